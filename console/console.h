@@ -1,0 +1,272 @@
+// The console layer: an 80x25 colour text screen, a keyboard, text channels and text files, and
+// the end sequence, for programs written in the style of a PC text-mode application.
+//
+// One console exists per process. Start() picks the backend: the terminal (ncursesw) when standard
+// input and standard output are both terminals, headless otherwise. StartInProcess() builds a
+// console over a scripted key sequence for unit tests; its screen is read through Cells().
+//
+// Coordinates are 1-based (column, row) everywhere in this interface. Texts are single bytes of
+// the program's code page; only the backends translate to and from Unicode.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr std::size_t kScreenBytes = 2 * kColumns * kRows;  // character, attribute per cell
+
+// The 4000 bytes of screen memory: row by row, each cell a character byte then an attribute byte.
+using ScreenMemory = std::array<std::uint8_t, kScreenBytes>;
+
+enum class CodePage : std::uint8_t { cp437, cp852 };
+
+// Attribute bits: foreground colour in bits 0..3 (bit 3 is high intensity), background colour in
+// bits 4..6, blink in bit 7. Text colours given to TextColor() are 0..15, plus 128 for blink.
+constexpr std::uint8_t kNormalAttribute = 0x07;
+constexpr std::uint8_t kBlink = 0x80;
+constexpr std::uint8_t kHighIntensity = 0x08;
+
+// Second codes of the extended keys (ReadKey() gives 0, then one of these).
+namespace scan {
+constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t kF10 = 68;
+constexpr std::uint8_t kF11 = 133;
+constexpr std::uint8_t kF12 = 134;
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPageUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPageDown = 81;
+constexpr std::uint8_t kInsert = 82;
+constexpr std::uint8_t kDelete = 83;
+}  // namespace scan
+
+// Key codes the line editor and the programs test.
+constexpr std::uint8_t kKeyBackspace = 8;
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEscape = 27;
+
+// The most characters the line editor takes on one line.
+constexpr std::size_t kLineEditorMax = 126;
+
+// Exit code of a keyboard break (Ctrl-C, or the end of standard input when headless).
+constexpr int kBreakExitCode = 255;
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+// Starts the console for a program speaking `page`, with its command-line arguments. The screen
+// model starts cleared in the normal attribute with the cursor at (1,1); the start-up attribute is
+// the one under the cursor with its blink bit cleared. Both standard channels start bound to the
+// layer itself.
+void Start(CodePage page, int argc, char** argv);
+
+// Starts an in-process console for unit tests: `keys` are the bytes ReadKey() and the line editor
+// will read, decoded exactly as the headless backend decodes standard input (CR, LF and CR LF are
+// Enter, 0x7F is Backspace, 0x03 a break, 0x00 + byte an extended key, UTF-8 a character of the
+// page). When the keys are used up a read is a keyboard break. `args` are the command-line
+// arguments (without the program name). Replaces any console started before.
+void StartInProcess(CodePage page, std::string_view keys, std::vector<std::string> args = {});
+
+// The screen model's cells, for tests and for the notice box (same layout as ScreenMemory).
+const ScreenMemory& Cells();
+// Convenience for tests: the character bytes of one row (1-based), 80 of them.
+std::string RowText(int row);
+// The dumps the headless backend has written so far (in-process: what it would have written).
+const std::string& DumpLog();
+
+// ---- Window, cursor, attributes ----------------------------------------------------------------
+
+// Sets the output window by its corners (1-based, inclusive) and puts the cursor at its top-left.
+// Invalid corners are ignored, as the PC layer did.
+void Window(int left, int top, int right, int bottom);
+// Clears the window with the current attribute; the cursor goes to its top-left.
+void ClrScr();
+// Moves the cursor to (column, row) relative to the window; ignored when outside it.
+void GotoXY(int column, int row);
+// The cursor's column and row relative to the window.
+int WhereX();
+int WhereY();
+
+void TextColor(std::uint8_t colour);      // colour 0..15, plus kBlink; keeps the background
+void TextBackground(std::uint8_t colour);  // only the low three bits count
+void HighVideo();                          // sets the high-intensity bit of the attribute
+void LowVideo();                           // clears it
+void NormVideo();                          // back to the start-up attribute
+std::uint8_t TextAttr();
+void SetTextAttr(std::uint8_t attribute);
+std::uint8_t StartupAttr();
+
+// ---- Writing through the layer --------------------------------------------------------------
+
+// Writes bytes at the cursor in the current attribute, inside the window: wraps at the window's
+// right edge, scrolls only the window; 13 returns to the window's first column, 10 moves down
+// (scrolling at the bottom), 8 moves left, 7 rings the bell; every other byte is a glyph.
+void WriteLayer(std::string_view bytes);
+
+// ---- Keys and time ------------------------------------------------------------------------------
+
+// Reads one key without echo; an extended key gives 0 here and its scan code on the next call.
+// A keyboard break ends the program with kBreakExitCode (throws ProgramEnd).
+std::uint8_t ReadKey();
+// True when a key is waiting.
+bool KeyPressed();
+// Pauses for `milliseconds` (headless and in-process: no real wait).
+void Delay(int milliseconds);
+
+struct TimeOfDay {
+  int hours;
+  int minutes;
+  int seconds;
+  int hundredths;
+};
+TimeOfDay GetTime();
+
+// Command-line arguments: their number, and argument i (1-based; empty when out of range).
+int ParamCount();
+std::string ParamStr(int index);
+
+// ---- Screen memory ----------------------------------------------------------------------------
+
+ScreenMemory SaveScreen();
+void RestoreScreen(const ScreenMemory& memory);
+
+// ---- Text files ---------------------------------------------------------------------------------
+
+// A text file: assigned a name, then opened for reading, writing or appending. Lines are written
+// with CR LF; reading takes CR, LF or CR LF as a line end. The name "CON" (any letter case) is the
+// console device: reads a line with its own echo, writes at the cursor over the whole screen,
+// wrapping at column 80 and scrolling the whole screen, keeping each cell's attribute.
+// Operations report failure by their result; the file owns its descriptor (RAII), and Close()
+// reports what a destructor could not.
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  void Assign(std::string name);
+  const std::string& Name() const;
+  bool IsOpen() const;
+  bool IsConsoleDevice() const;  // the name is "CON"
+
+  [[nodiscard]] bool Reset();    // open for reading from the start
+  [[nodiscard]] bool Rewrite();  // create, or empty, and open for writing
+  [[nodiscard]] bool Append();   // open for writing at the end
+  [[nodiscard]] bool Close();    // flush and close; true when all went well (also when not open)
+  [[nodiscard]] bool Erase();    // delete the (closed) file
+
+  // Writing. False when the write failed (the reason is in LastError()).
+  [[nodiscard]] bool Write(std::string_view bytes);
+  [[nodiscard]] bool WriteLine(std::string_view bytes = {});  // bytes, then CR LF
+
+  // Reading, byte by byte: the next byte, or -1 at the end of the file.
+  int PeekByte();
+  int GetByte();
+  bool AtEnd();
+  // Reads up to the line end (not included; the line end is consumed). At most `max` bytes are
+  // kept, the rest of the line is skipped. False only at the end of the file with nothing read.
+  bool ReadLine(std::string& line, std::size_t max = 255);
+
+  // The system's reason for the last failure ("No such file or directory" and so on).
+  const std::string& LastError() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// True when both names lead to the same existing file (same device and inode).
+bool SameFile(const std::string& a, const std::string& b);
+
+// ---- The standard channels -------------------------------------------------------------------
+
+// A program's standard input or output channel. Bound to the layer itself (the start-up binding:
+// the line editor for input, WriteLayer() for output), to the console device "CON", or to a text
+// file. A failing operation on a channel is a run-time error: it ends the program through the end
+// sequence (see RunTimeError) unless the program tests the result itself.
+class Channel {
+ public:
+  enum class Binding : std::uint8_t { bnLayer, bnDevice, bnFile };
+
+  Binding binding() const;
+  void BindToLayer();
+  // Binds to a text file that is already open (for reading or writing), taking it over.
+  void BindToFile(TextFile file);
+  // Binds to "CON"; false when the device cannot be opened.
+  [[nodiscard]] bool BindToDevice();
+  // Closes what the channel is bound to (a file is flushed and closed); the channel then writes to
+  // and reads from nothing until it is bound again. False when the close failed.
+  [[nodiscard]] bool Close();
+
+  // Writing; a failure is a run-time error naming `what` in the end message.
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view bytes = {});
+
+  // Reads one line (its line end consumed, not returned); at most `max` characters are kept, the
+  // rest of the line is skipped. From the layer the line editor reads it (up to kLineEditorMax
+  // characters), echoing it and ending the screen line. At the end of a file: an empty line.
+  std::string ReadLine(std::size_t max = 255);
+  // Skips bytes up to and including 32 (blanks, line ends, empty lines; reading further lines as
+  // needed), then takes the bytes above 32 up to `max` of them, then discards the rest of that
+  // line. At the end of a file: an empty token.
+  std::string ReadToken(std::size_t max);
+  bool AtEnd();
+
+ private:
+  friend Channel& Input();
+  friend Channel& Output();
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+Channel& Input();
+Channel& Output();
+
+// ---- The end sequence --------------------------------------------------------------------------
+
+// An end handler runs at the program's end. The chain works like a single slot: the end sequence
+// takes the installed handler, clears the slot and calls it, as long as the slot is not empty; a
+// handler that wants the chain to go on puts its predecessor back with SetEndHandler().
+using EndHandler = void (*)();
+EndHandler GetEndHandler();
+void SetEndHandler(EndHandler handler);
+
+// While the end sequence runs: the exit code, and whether a run-time error was recorded.
+int ExitCode();
+bool RunTimeErrorRecorded();
+
+// Thrown to end the program: by Halt(), by a keyboard break and by a run-time error. Caught only by
+// Run(), which then runs the end sequence.
+struct ProgramEnd {
+  int code;
+  bool runTimeError;
+  std::string message;  // for a run-time error: the one line written to standard error
+};
+
+// Ends the program with `code` (unwinds to Run()).
+[[noreturn]] void Halt(int code);
+// Ends the program with a run-time error: `code` (non-zero), and `what` failed for `reason`.
+[[noreturn]] void RunTimeError(int code, std::string_view what, std::string_view reason);
+
+// Runs the program body, then the end sequence: the end handlers (last installed first, knowing
+// the exit code and whether a run-time error was recorded; a halt inside a handler ends only that
+// handler), then the standard channels are closed (files flushed), then the terminal is restored;
+// a run-time error's line goes to standard error. Returns the exit code for main() to return.
+int Run(const std::function<void()>& body);
+
+}  // namespace con

@@ -1,0 +1,51 @@
+// The token record of the calculator and the counted list that holds an expression's tokens, or
+// its Polish form. Tokens are plain values (trivially copyable), so a whole Formula copies with no
+// allocation.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "exprcalc/real6.h"
+
+namespace calc {
+
+enum class TokenKind : std::uint8_t { tkNumber = 0, tkOperator = 1, tkName = 2, tkParen = 3 };
+
+// A short string of at most kMaxTokenText characters; building a longer one keeps its start.
+constexpr std::size_t kMaxTokenText = 6;
+struct TokenText {
+  std::uint8_t length = 0;
+  std::array<char, kMaxTokenText> chars{};
+
+  static TokenText From(std::string_view text) {
+    TokenText t;
+    t.length = static_cast<std::uint8_t>(text.size() < kMaxTokenText ? text.size() : kMaxTokenText);
+    for (std::size_t i = 0; i < t.length; ++i) t.chars[i] = text[i];
+    return t;
+  }
+  std::string_view view() const { return {chars.data(), length}; }
+  friend bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
+};
+
+// kind tkNumber: `value`; tkOperator and tkName: `text` (an operator "+", "-", "*", "/", "^", the
+// unary minus "~", or a function name; a name upper-cased and cut to six letters); tkParen: `text`
+// holds the one character "(" or ")".
+struct Token {
+  TokenKind kind = TokenKind::tkNumber;
+  r6::Real6 value;
+  TokenText text;
+};
+
+// Room for every token of a line the 126-character line editor accepts.
+constexpr std::size_t kMaxTokens = 128;
+
+// Tokens 0..count-1 are in use, in expression (or Polish) order.
+struct TokenList {
+  std::uint16_t count = 0;
+  std::array<Token, kMaxTokens> items{};
+};
+
+}  // namespace calc
