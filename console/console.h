@@ -99,7 +99,7 @@ void GotoXY(int column, int row);
 int WhereX();
 int WhereY();
 
-void TextColor(std::uint8_t colour);      // colour 0..15, plus kBlink; keeps the background
+void TextColor(std::uint8_t colour);       // colour 0..15, plus kBlink; keeps the background
 void TextBackground(std::uint8_t colour);  // only the low three bits count
 void HighVideo();                          // sets the high-intensity bit of the attribute
 void LowVideo();                           // clears it
@@ -226,6 +226,11 @@ class Channel {
   // line. At the end of a file: an empty token.
   std::string ReadToken(std::size_t max);
   bool AtEnd();
+
+  // What the channel is bound to ("console" for the layer, else the file's name), and the
+  // system's reason for its last failure.
+  std::string BoundName() const;
+  std::string LastError() const;
 
  private:
   friend Channel& Input();

@@ -1,0 +1,46 @@
+// The ways to show the screen model and to feed it keys. A backend never decides what is on the
+// screen: it reads the model and reports keys.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace con {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The next key; blocks until there is one. Before blocking the backend shows the screen.
+  virtual Key NextKey(const Screen& screen) = 0;
+  // True when a key is ready, without consuming it.
+  virtual bool KeyReady(const Screen& screen) = 0;
+  // The program starts waiting for a key in ReadKey (the headless backend dumps the screen).
+  virtual void ReadKeyStarts(const Screen& screen) { (void)screen; }
+  // The model changed; a backend may show it now or later.
+  virtual void Changed(const Screen& screen) { (void)screen; }
+  virtual void Bell() {}
+  virtual void Delay(const Screen& screen, int milliseconds) {
+    (void)screen;
+    (void)milliseconds;
+  }
+  // The program ends: restore what was changed, write the last dump if the screen changed.
+  virtual void Finish(const Screen& screen) { (void)screen; }
+  // The dumps written so far (headless and in-process).
+  virtual const std::string& DumpLog() const;
+};
+
+// The screen as a dump: 25 lines, each row's characters as UTF-8 without trailing blanks and
+// ending in "\n", then a line holding one form feed.
+std::string FormatDump(CodePage page, const Screen& screen);
+
+std::unique_ptr<Backend> MakeInProcessBackend(CodePage page, std::string keys);
+std::unique_ptr<Backend> MakeHeadlessBackend(CodePage page);
+// Null when the terminal cannot be set up (the caller then goes headless).
+std::unique_ptr<Backend> MakeTerminalBackend(CodePage page);
+
+}  // namespace con

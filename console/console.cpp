@@ -1,0 +1,227 @@
+// Start-up, window, cursor, attributes, writing, keys, time and arguments: the layer's calls on
+// the one console of the process.
+#include "console/console.h"
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <utility>
+
+#include "console/state.h"
+
+namespace con {
+namespace detail {
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+void NotifyChanged() {
+  State& s = GetState();
+  if (s.backend) s.backend->Changed(s.screen);
+}
+
+Key NextKeyOrBreak() {
+  State& s = GetState();
+  const Key key = s.backend->NextKey(s.screen);
+  if (key.kind == KeyKind::kkBreak) Halt(kBreakExitCode);
+  return key;
+}
+
+void WriteDevice(std::string_view bytes) {
+  State& s = GetState();
+  for (char byte : bytes) {
+    if (s.screen.PutDevice(static_cast<std::uint8_t>(byte))) s.backend->Bell();
+  }
+  NotifyChanged();
+}
+
+namespace {
+
+// Replaces the console with a fresh one on `backend`.
+void Reset(CodePage page, std::unique_ptr<Backend> backend, std::vector<std::string> args) {
+  State& s = GetState();
+  const std::uint64_t generation = s.generation + 1;
+  s.backend.reset();  // the old backend restores its terminal before the new one starts
+  s = State{};
+  s.generation = generation;
+  s.page = page;
+  s.args = std::move(args);
+  s.startupAttr = static_cast<std::uint8_t>(s.screen.AttrAt(1, 1) & ~kBlink);
+  s.screen.SetAttr(s.startupAttr);
+  s.backend = std::move(backend);
+  NotifyChanged();
+}
+
+std::string BaseName(const char* path) {
+  std::string name = path ? path : "";
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+}  // namespace detail
+
+using detail::GetState;
+using detail::State;
+
+void Start(CodePage page, int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  if (args.empty()) args.emplace_back();
+  std::unique_ptr<Backend> backend;
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) backend = MakeTerminalBackend(page);
+  if (!backend) backend = MakeHeadlessBackend(page);
+  detail::Reset(page, std::move(backend), std::move(args));
+  GetState().programName = detail::BaseName(argc > 0 ? argv[0] : nullptr);
+}
+
+void StartInProcess(CodePage page, std::string_view keys, std::vector<std::string> args) {
+  args.insert(args.begin(), std::string());
+  detail::Reset(page, MakeInProcessBackend(page, std::string(keys)), std::move(args));
+  GetState().programName = "program";
+}
+
+const ScreenMemory& Cells() {
+  return GetState().screen.Cells();
+}
+
+std::string RowText(int row) {
+  std::string text;
+  if (row < 1 || row > kRows) return text;
+  for (int column = 1; column <= kColumns; ++column) {
+    text += static_cast<char>(GetState().screen.CharAt(column, row));
+  }
+  return text;
+}
+
+const std::string& DumpLog() {
+  State& s = GetState();
+  if (!s.backend) {
+    static const std::string kEmpty;
+    return kEmpty;
+  }
+  return s.backend->DumpLog();
+}
+
+void Window(int left, int top, int right, int bottom) {
+  GetState().screen.SetWindow(left, top, right, bottom);
+  detail::NotifyChanged();
+}
+
+void ClrScr() {
+  GetState().screen.ClearWindow();
+  detail::NotifyChanged();
+}
+
+void GotoXY(int column, int row) {
+  Screen& screen = GetState().screen;
+  const WindowRect& w = screen.window();
+  if (column < 1 || row < 1 || column > w.right - w.left + 1 || row > w.bottom - w.top + 1) return;
+  screen.SetCursor(w.left + column - 1, w.top + row - 1);
+  detail::NotifyChanged();
+}
+
+int WhereX() {
+  const Screen& screen = GetState().screen;
+  return screen.column() - screen.window().left + 1;
+}
+
+int WhereY() {
+  const Screen& screen = GetState().screen;
+  return screen.row() - screen.window().top + 1;
+}
+
+void TextColor(std::uint8_t colour) {
+  Screen& screen = GetState().screen;
+  screen.SetAttr(static_cast<std::uint8_t>((screen.attr() & 0x70) | (colour & 0x8F)));
+}
+
+void TextBackground(std::uint8_t colour) {
+  Screen& screen = GetState().screen;
+  screen.SetAttr(static_cast<std::uint8_t>((screen.attr() & 0x8F) | ((colour & 0x07) << 4)));
+}
+
+void HighVideo() {
+  Screen& screen = GetState().screen;
+  screen.SetAttr(static_cast<std::uint8_t>(screen.attr() | kHighIntensity));
+}
+
+void LowVideo() {
+  Screen& screen = GetState().screen;
+  screen.SetAttr(static_cast<std::uint8_t>(screen.attr() & ~kHighIntensity));
+}
+
+void NormVideo() {
+  GetState().screen.SetAttr(GetState().startupAttr);
+}
+std::uint8_t TextAttr() {
+  return GetState().screen.attr();
+}
+void SetTextAttr(std::uint8_t attribute) {
+  GetState().screen.SetAttr(attribute);
+}
+std::uint8_t StartupAttr() {
+  return GetState().startupAttr;
+}
+
+void WriteLayer(std::string_view bytes) {
+  State& s = GetState();
+  for (char byte : bytes) {
+    if (s.screen.PutLayer(static_cast<std::uint8_t>(byte))) s.backend->Bell();
+  }
+  detail::NotifyChanged();
+}
+
+std::uint8_t ReadKey() {
+  State& s = GetState();
+  if (s.pendingScan) return *std::exchange(s.pendingScan, std::nullopt);
+  s.backend->ReadKeyStarts(s.screen);
+  const Key key = detail::NextKeyOrBreak();
+  if (key.kind == KeyKind::kkExtended) {
+    s.pendingScan = key.code;
+    return 0;
+  }
+  return key.code;
+}
+
+bool KeyPressed() {
+  State& s = GetState();
+  return s.pendingScan.has_value() || s.backend->KeyReady(s.screen);
+}
+
+void Delay(int milliseconds) {
+  State& s = GetState();
+  if (milliseconds > 0) s.backend->Delay(s.screen, milliseconds);
+}
+
+TimeOfDay GetTime() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 10000)};
+}
+
+int ParamCount() {
+  return static_cast<int>(GetState().args.size()) - 1;
+}
+
+std::string ParamStr(int index) {
+  const auto& args = GetState().args;
+  if (index < 0 || index >= static_cast<int>(args.size())) return {};
+  return args[static_cast<std::size_t>(index)];
+}
+
+ScreenMemory SaveScreen() {
+  return GetState().screen.Cells();
+}
+
+void RestoreScreen(const ScreenMemory& memory) {
+  GetState().screen.SetCells(memory);
+  detail::NotifyChanged();
+}
+
+}  // namespace con

@@ -1,0 +1,115 @@
+// The end sequence: end handlers (last installed first), closing the standard channels, restoring
+// the terminal, then the run-time error lines on standard error.
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/state.h"
+
+namespace con {
+namespace {
+
+using detail::GetState;
+
+std::string ErrorLine(std::string_view what, std::string_view reason) {
+  std::string line = GetState().programName;
+  line += ": run-time error: ";
+  line += what;
+  if (!reason.empty()) {
+    line += ": ";
+    line += reason;
+  }
+  return line;
+}
+
+// Records how the program (or a handler) ended; a run-time error's line is kept for stderr.
+void Record(const ProgramEnd& end, std::vector<std::string>& errorLines) {
+  detail::State& s = GetState();
+  s.exitCode = end.code;
+  if (end.runTimeError) {
+    s.runTimeError = true;
+    errorLines.push_back(end.message);
+  }
+}
+
+// Runs `step`, turning every way it can end into a recorded exit.
+template <typename Step>
+void Guarded(Step step, std::vector<std::string>& errorLines) {
+  try {
+    step();
+  } catch (const ProgramEnd& end) {
+    Record(end, errorLines);
+  } catch (const std::exception& e) {
+    Record(ProgramEnd{2, true, ErrorLine("internal failure", e.what())}, errorLines);
+  }
+}
+
+void CloseStandardChannel(Channel& channel, std::vector<std::string>& errorLines) {
+  const std::string name = channel.BoundName();
+  if (!channel.Close()) {
+    detail::State& s = GetState();
+    if (s.exitCode == 0) s.exitCode = 2;
+    s.runTimeError = true;
+    errorLines.push_back(ErrorLine("writing " + name, channel.LastError()));
+  }
+}
+
+void WriteErrorLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+}  // namespace
+
+EndHandler GetEndHandler() {
+  return GetState().endHandler;
+}
+void SetEndHandler(EndHandler handler) {
+  GetState().endHandler = handler;
+}
+int ExitCode() {
+  return GetState().exitCode;
+}
+bool RunTimeErrorRecorded() {
+  return GetState().runTimeError;
+}
+
+void Halt(int code) {
+  throw ProgramEnd{code, false, {}};
+}
+
+void RunTimeError(int code, std::string_view what, std::string_view reason) {
+  throw ProgramEnd{code == 0 ? 1 : code, true, ErrorLine(what, reason)};
+}
+
+int Run(const std::function<void()>& body) {
+  std::vector<std::string> errorLines;
+  detail::State& s = GetState();
+  s.exitCode = 0;
+  s.runTimeError = false;
+  Guarded(body, errorLines);
+
+  while (EndHandler handler = s.endHandler) {
+    s.endHandler = nullptr;
+    Guarded(handler, errorLines);
+  }
+
+  Guarded([&] { CloseStandardChannel(Input(), errorLines); }, errorLines);
+  Guarded([&] { CloseStandardChannel(Output(), errorLines); }, errorLines);
+
+  if (s.backend) s.backend->Finish(s.screen);
+  WriteErrorLines(errorLines);
+  return s.exitCode;
+}
+
+}  // namespace con

@@ -1,0 +1,77 @@
+// The screen model: 80x25 cells of (character byte, attribute byte), laid out exactly as the
+// 4000 bytes of PC screen memory, with an output window, a cursor and the current attribute.
+//
+// Coordinates are 1-based (column, row) on the whole screen unless a name says "in window".
+// The model knows nothing of terminals: backends read Cells() and the cursor to show it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace con {
+
+struct WindowRect {
+  int left = 1;
+  int top = 1;
+  int right = kColumns;
+  int bottom = kRows;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  const ScreenMemory& Cells() const { return cells_; }
+  void SetCells(const ScreenMemory& cells);
+  std::uint8_t CharAt(int column, int row) const { return cells_[Index(column, row)]; }
+  std::uint8_t AttrAt(int column, int row) const { return cells_[Index(column, row) + 1]; }
+
+  const WindowRect& window() const { return window_; }
+  // False (and nothing changes) for corners outside the screen or crossed.
+  bool SetWindow(int left, int top, int right, int bottom);
+  // Fills the window with blanks in the current attribute; cursor to its top-left.
+  void ClearWindow();
+
+  int column() const { return column_; }
+  int row() const { return row_; }
+  // Places the cursor anywhere on the screen (clamped to it).
+  void SetCursor(int column, int row);
+
+  std::uint8_t attr() const { return attr_; }
+  void SetAttr(std::uint8_t attribute) { attr_ = attribute; }
+
+  // Writes one byte through the layer: inside the window, in the current attribute. Returns true
+  // when the byte was the bell (7), which the caller lets the backend ring.
+  bool PutLayer(std::uint8_t byte);
+  // Writes one byte as the console device: over the whole screen, keeping the cell's attribute.
+  bool PutDevice(std::uint8_t byte);
+
+  // Removes the character left of the cursor, stepping back over a wrap to the end of the row
+  // above, within the window (layer) or the screen (device). Used by the line editor.
+  void EraseBackLayer();
+  void EraseBackDevice();
+
+  // Counts every change of cells, so backends can tell whether anything moved since they looked.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  static std::size_t Index(int column, int row) {
+    return 2 *
+           (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1));
+  }
+  void SetCell(int column, int row, std::uint8_t character, std::uint8_t attribute);
+  // Moves rows top+1..bottom of the columns left..right one row up and blanks the bottom row;
+  // `attribute` < 0 keeps each blanked cell's attribute.
+  void ScrollUp(const WindowRect& area, int attribute);
+
+  ScreenMemory cells_{};
+  WindowRect window_;
+  int column_ = 1;
+  int row_ = 1;
+  std::uint8_t attr_ = kNormalAttribute;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace con

@@ -1,0 +1,130 @@
+// The two backends without a terminal: headless (keys from standard input, dumps to standard
+// output) and in-process (keys from a script, dumps kept in memory). They share the decoding of
+// the key bytes and the dump rules: a dump each time ReadKey starts waiting, and one at the end
+// when the screen differs from the last dump.
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "console/backend.h"
+#include "console/codepage.h"
+
+namespace con {
+namespace {
+
+class ScriptedBackend : public Backend {
+ public:
+  // `readByte` gives the key bytes (-1 at their end); `headless` sends dumps to standard output
+  // and reports the end of input as a ready key (the break that follows), since a program
+  // polling for keys would otherwise wait for ever.
+  ScriptedBackend(CodePage page, std::function<int()> readByte, bool headless)
+      : page_(page), decoder_(page, std::move(readByte)), toStdout_(headless) {
+    lastDump_ = FormatDump(page_, Screen());
+  }
+
+  Key NextKey(const Screen&) override {
+    if (lookahead_) return *std::exchange(lookahead_, std::nullopt);
+    return decoder_.Next();
+  }
+
+  bool KeyReady(const Screen&) override {
+    if (!lookahead_) lookahead_ = decoder_.Next();
+    return toStdout_ || !lookahead_->endOfInput;
+  }
+
+  void ReadKeyStarts(const Screen& screen) override { WriteDump(FormatDump(page_, screen)); }
+
+  void Finish(const Screen& screen) override {
+    std::string dump = FormatDump(page_, screen);
+    if (dump != lastDump_) WriteDump(std::move(dump));
+  }
+
+  const std::string& DumpLog() const override { return log_; }
+
+ private:
+  void WriteDump(std::string dump) {
+    if (toStdout_) {
+      std::string_view rest = dump;
+      while (!rest.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a closed pipe: nobody reads the dumps any more
+        rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+    }
+    log_ += dump;
+    lastDump_ = std::move(dump);
+  }
+
+  CodePage page_;
+  KeyDecoder decoder_;
+  bool toStdout_;
+  std::optional<Key> lookahead_;
+  std::string lastDump_;
+  std::string log_;
+};
+
+// Standard input, read in blocks.
+class StdinReader {
+ public:
+  int operator()() {
+    if (pos_ == len_) {
+      if (atEnd_) return -1;
+      ssize_t n;
+      do {
+        n = read(STDIN_FILENO, buffer_, sizeof buffer_);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) {
+        atEnd_ = true;
+        return -1;
+      }
+      pos_ = 0;
+      len_ = static_cast<std::size_t>(n);
+    }
+    return static_cast<unsigned char>(buffer_[pos_++]);
+  }
+
+ private:
+  char buffer_[4096];
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool atEnd_ = false;
+};
+
+}  // namespace
+
+const std::string& Backend::DumpLog() const {
+  static const std::string kEmpty;
+  return kEmpty;
+}
+
+std::string FormatDump(CodePage page, const Screen& screen) {
+  std::string out;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= kColumns; ++column) {
+      AppendUtf8(line, ToUnicode(page, screen.CharAt(column, row)));
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line;
+    out += '\n';
+  }
+  out += "\f\n";
+  return out;
+}
+
+std::unique_ptr<Backend> MakeInProcessBackend(CodePage page, std::string keys) {
+  auto source = [keys = std::move(keys), pos = std::size_t{0}]() mutable {
+    return pos < keys.size() ? static_cast<unsigned char>(keys[pos++]) : -1;
+  };
+  return std::make_unique<ScriptedBackend>(page, std::move(source), false);
+}
+
+std::unique_ptr<Backend> MakeHeadlessBackend(CodePage page) {
+  auto reader = std::make_shared<StdinReader>();
+  return std::make_unique<ScriptedBackend>(
+      page, [reader] { return (*reader)(); }, true);
+}
+
+}  // namespace con

@@ -1,0 +1,9 @@
+#include "console/backend.h"
+
+namespace con {
+
+std::unique_ptr<Backend> MakeTerminalBackend(CodePage) {
+  return nullptr;
+}
+
+}  // namespace con

@@ -1,0 +1,248 @@
+// Text files on descriptors, with a read buffer and a write buffer; and the console device
+// "CON", which reads lines through the device line editor and writes at the cursor.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "console/console.h"
+#include "console/state.h"
+
+namespace con {
+namespace {
+
+constexpr std::size_t kWriteBufferBytes = 8192;
+constexpr std::size_t kReadBufferBytes = 8192;
+
+bool IsDeviceName(const std::string& name) {
+  return strcasecmp(name.c_str(), "CON") == 0;
+}
+
+}  // namespace
+
+struct TextFile::Impl {
+  enum class Mode : std::uint8_t { mdClosed, mdReading, mdWriting };
+
+  std::string name;
+  Mode mode = Mode::mdClosed;
+  bool device = false;
+  int fd = -1;
+  std::string readBuffer;
+  std::size_t readPos = 0;
+  bool readEnd = false;
+  std::string writeBuffer;
+  std::string lastError;
+
+  bool Fail(int error) {
+    lastError = std::strerror(error);
+    return false;
+  }
+  bool Fail(const char* reason) {
+    lastError = reason;
+    return false;
+  }
+
+  // Opens the named file with `flags`; regular files and devices only, not directories.
+  bool OpenFile(int flags, Mode newMode) {
+    if (mode != Mode::mdClosed) return Fail("file already open");
+    if (device) {
+      mode = newMode;
+      return true;
+    }
+    int opened;
+    do {
+      opened = open(name.c_str(), flags | O_CLOEXEC, 0666);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) return Fail(errno);
+    struct stat info {};
+    if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
+      close(opened);
+      return Fail(EISDIR);
+    }
+    fd = opened;
+    mode = newMode;
+    readBuffer.clear();
+    readPos = 0;
+    readEnd = false;
+    writeBuffer.clear();
+    return true;
+  }
+
+  bool Flush() {
+    if (device) {
+      detail::WriteDevice(writeBuffer);
+      writeBuffer.clear();
+      return true;
+    }
+    std::size_t done = 0;
+    while (done < writeBuffer.size()) {
+      const ssize_t n = write(fd, writeBuffer.data() + done, writeBuffer.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int error = errno;
+        writeBuffer.clear();
+        return Fail(error);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    writeBuffer.clear();
+    return true;
+  }
+
+  // Makes sure the read buffer holds a byte unless the file is at its end.
+  void Fill() {
+    if (readPos < readBuffer.size() || readEnd) return;
+    readBuffer.clear();
+    readPos = 0;
+    if (device) {
+      readBuffer = detail::EditLine(detail::EchoMode::emDevice, detail::kDeviceLineMax);
+      readBuffer += "\r\n";
+      return;
+    }
+    readBuffer.resize(kReadBufferBytes);
+    ssize_t n;
+    do {
+      n = read(fd, readBuffer.data(), readBuffer.size());
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      if (n < 0) Fail(errno);
+      readBuffer.clear();
+      readEnd = true;
+      return;
+    }
+    readBuffer.resize(static_cast<std::size_t>(n));
+  }
+};
+
+TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
+
+TextFile::~TextFile() {
+  if (impl_ && impl_->mode != Impl::Mode::mdClosed) (void)Close();
+}
+
+TextFile::TextFile(TextFile&& other) noexcept : impl_(std::move(other.impl_)) {
+  other.impl_ = std::make_unique<Impl>();
+}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+  if (this != &other) {
+    if (impl_->mode != Impl::Mode::mdClosed) (void)Close();
+    impl_ = std::move(other.impl_);
+    other.impl_ = std::make_unique<Impl>();
+  }
+  return *this;
+}
+
+void TextFile::Assign(std::string name) {
+  if (IsOpen()) (void)Close();
+  impl_->device = IsDeviceName(name);
+  impl_->name = std::move(name);
+}
+
+const std::string& TextFile::Name() const {
+  return impl_->name;
+}
+bool TextFile::IsOpen() const {
+  return impl_->mode != Impl::Mode::mdClosed;
+}
+bool TextFile::IsConsoleDevice() const {
+  return impl_->device;
+}
+
+bool TextFile::Reset() {
+  return impl_->OpenFile(O_RDONLY, Impl::Mode::mdReading);
+}
+bool TextFile::Rewrite() {
+  return impl_->OpenFile(O_WRONLY | O_CREAT | O_TRUNC, Impl::Mode::mdWriting);
+}
+bool TextFile::Append() {
+  return impl_->OpenFile(O_WRONLY | O_APPEND, Impl::Mode::mdWriting);
+}
+
+bool TextFile::Close() {
+  Impl& f = *impl_;
+  if (f.mode == Impl::Mode::mdClosed) return true;
+  bool ok = true;
+  if (f.mode == Impl::Mode::mdWriting) ok = f.Flush();
+  if (f.fd >= 0) {
+    if (close(f.fd) != 0 && ok) ok = f.Fail(errno);
+    f.fd = -1;
+  }
+  f.mode = Impl::Mode::mdClosed;
+  f.readBuffer.clear();
+  f.readPos = 0;
+  f.readEnd = false;
+  return ok;
+}
+
+bool TextFile::Erase() {
+  Impl& f = *impl_;
+  if (f.mode != Impl::Mode::mdClosed) return f.Fail("file is open");
+  if (f.device) return f.Fail(EPERM);
+  if (unlink(f.name.c_str()) != 0) return f.Fail(errno);
+  return true;
+}
+
+bool TextFile::Write(std::string_view bytes) {
+  Impl& f = *impl_;
+  if (f.mode != Impl::Mode::mdWriting) return f.Fail("file not open for writing");
+  f.writeBuffer.append(bytes);
+  if (f.device || f.writeBuffer.size() >= kWriteBufferBytes) return f.Flush();
+  return true;
+}
+
+bool TextFile::WriteLine(std::string_view bytes) {
+  if (!Write(bytes)) return false;
+  return Write("\r\n");
+}
+
+int TextFile::PeekByte() {
+  Impl& f = *impl_;
+  if (f.mode != Impl::Mode::mdReading) return -1;
+  f.Fill();
+  if (f.readPos >= f.readBuffer.size()) return -1;
+  return static_cast<unsigned char>(f.readBuffer[f.readPos]);
+}
+
+int TextFile::GetByte() {
+  const int byte = PeekByte();
+  if (byte >= 0) ++impl_->readPos;
+  return byte;
+}
+
+bool TextFile::AtEnd() {
+  if (impl_->device) return false;
+  return PeekByte() < 0;
+}
+
+bool TextFile::ReadLine(std::string& line, std::size_t max) {
+  line.clear();
+  int byte = GetByte();
+  if (byte < 0) return false;
+  for (; byte >= 0; byte = GetByte()) {
+    if (byte == '\n') break;
+    if (byte == '\r') {
+      if (PeekByte() == '\n') GetByte();
+      break;
+    }
+    if (line.size() < max) line += static_cast<char>(byte);
+  }
+  return true;
+}
+
+const std::string& TextFile::LastError() const {
+  return impl_->lastError;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat infoA {};
+  struct stat infoB {};
+  if (stat(a.c_str(), &infoA) != 0 || stat(b.c_str(), &infoB) != 0) return false;
+  return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+}
+
+}  // namespace con
