@@ -1,0 +1,127 @@
+// Key decoding and ReadKey: the bytes of standard input (or the script) become key codes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+// Every code ReadKey gives for `keys`, until the keyboard break at their end.
+std::vector<int> CodesOf(con::CodePage page, const std::string& keys) {
+  con::StartInProcess(page, keys);
+  std::vector<int> codes;
+  try {
+    for (;;) codes.push_back(con::ReadKey());
+  } catch (const con::ProgramEnd& end) {
+    EXPECT_EQ(end.code, con::kBreakExitCode);
+    EXPECT_FALSE(end.runTimeError);
+  }
+  return codes;
+}
+
+TEST(Keys, BytesDecodeToCodes) {
+  struct Case {
+    const char* name;
+    con::CodePage page;
+    std::string keys;
+    std::vector<int> codes;
+  };
+  using con::CodePage;
+  const Case cases[] = {
+      {"plain characters", CodePage::cp437, "a1 ~", {'a', '1', ' ', '~'}},
+      {"CR, LF and CR LF are one Enter each",
+       CodePage::cp437,
+       "\r\n\r\nx\n\r",
+       {13, 13, 'x', 13, 13}},
+      {"DEL is Backspace", CodePage::cp437, "\x7f\b", {8, 8}},
+      {"Esc and Tab are themselves", CodePage::cp437, "\x1b\t", {27, 9}},
+      {"NUL and a byte is an extended key",
+       CodePage::cp437,
+       std::string("\0;\0\x86", 4),
+       {0, 59, 0, 134}},
+      {"extended key with a NUL scan code", CodePage::cp437, std::string("\0\0z", 3), {0, 0, 'z'}},
+      {"UTF-8 letters of page 437",
+       CodePage::cp437,
+       "\xc3\xa9\xc3\xbc\xc3\xb4",
+       {0x82, 0x81, 0x93}},
+      {"UTF-8 letters of page 852",
+       CodePage::cp852,
+       "\xc5\x91\xc5\xb1\xc3\x9c",
+       {0x8B, 0xFB, 0x9A}},
+      {"a letter page 437 lacks is dropped",
+       CodePage::cp437,
+       "a\xc5\x91"
+       "b",
+       {'a', 'b'}},
+      {"box drawing from UTF-8", CodePage::cp437, "\xe2\x95\x94", {0xC9}},
+      {"stray high bytes are dropped",
+       CodePage::cp437,
+       "\xff"
+       "a\x80\xc3"
+       "b",
+       {'a', 'b'}},
+      {"overlong forms are dropped",
+       CodePage::cp437,
+       "\xe0\x81\x81"
+       "c",
+       {'c'}},
+      {"a truncated sequence at the end", CodePage::cp437, "d\xe2\x95", {'d'}},
+      {"an extended key cut by the end", CodePage::cp437, std::string("e\0", 2), {'e'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CodesOf(c.page, c.keys), c.codes);
+  }
+}
+
+TEST(Keys, CtrlCIsAKeyboardBreakWithExitCode255) {
+  EXPECT_EQ(CodesOf(con::CodePage::cp437,
+                    "ab\x03"
+                    "cd"),
+            (std::vector<int>{'a', 'b'}));
+  con::StartInProcess(con::CodePage::cp437, "\x03");
+  EXPECT_EQ(con::Run([] { con::ReadKey(); }), 255);
+}
+
+TEST(Keys, KeyPressedSeesTheWaitingKeyAndTheSecondCode) {
+  con::StartInProcess(con::CodePage::cp437, std::string("\0H", 2));
+  EXPECT_TRUE(con::KeyPressed());
+  EXPECT_EQ(con::ReadKey(), 0);
+  EXPECT_TRUE(con::KeyPressed());
+  EXPECT_EQ(con::ReadKey(), con::scan::kUp);
+  EXPECT_FALSE(con::KeyPressed());
+}
+
+TEST(Keys, EachReadKeyWaitDumpsTheScreen) {
+  con::StartInProcess(con::CodePage::cp437, std::string("x\0H", 3));
+  con::WriteLayer("\xc9\xcd\xbb");
+  EXPECT_EQ(con::ReadKey(), 'x');
+  EXPECT_EQ(con::ReadKey(), 0);
+  EXPECT_EQ(con::ReadKey(), con::scan::kUp);  // the second code does not wait: no dump
+  const std::string dump =
+      "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n" + std::string(24, '\n') + "\f\n";
+  EXPECT_EQ(con::DumpLog(), dump + dump);
+}
+
+TEST(Keys, DelayDoesNotWaitAndTimeOfDayIsInRange) {
+  con::StartInProcess(con::CodePage::cp437, "");
+  con::Delay(100000);  // would take 100 s with a real wait
+  const con::TimeOfDay t = con::GetTime();
+  EXPECT_TRUE(t.hours >= 0 && t.hours < 24);
+  EXPECT_TRUE(t.minutes >= 0 && t.minutes < 60);
+  EXPECT_TRUE(t.seconds >= 0 && t.seconds < 61);
+  EXPECT_TRUE(t.hundredths >= 0 && t.hundredths < 100);
+}
+
+TEST(Keys, CommandLineArguments) {
+  con::StartInProcess(con::CodePage::cp852, "", {"in.txt", "out.txt"});
+  EXPECT_EQ(con::ParamCount(), 2);
+  EXPECT_EQ(con::ParamStr(1), "in.txt");
+  EXPECT_EQ(con::ParamStr(2), "out.txt");
+  EXPECT_EQ(con::ParamStr(3), "");
+  EXPECT_EQ(con::ParamStr(-1), "");
+}
+
+}  // namespace

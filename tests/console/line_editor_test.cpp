@@ -1,0 +1,164 @@
+// The line editor and the standard channels bound to the layer and to "CON".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+
+namespace {
+
+std::string Trimmed(int row) {
+  std::string text = con::RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::uint8_t AttrAt(int column, int row) {
+  return con::Cells()[2 * ((row - 1) * con::kColumns + (column - 1)) + 1];
+}
+
+TEST(LineEditor, EditsAndEchoesTheLine) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string line;
+    std::string echo;
+  };
+  const Case cases[] = {
+      {"plain line", "abc\r", "abc", "abc"},
+      {"Backspace removes one character", "abx\by\r", "aby", "aby"},
+      {"DEL is Backspace", "ab\x7f\r", "a", "a"},
+      {"Backspace on an empty line does nothing", "\b\bq\r", "q", "q"},
+      {"Esc removes the whole line",
+       "abc\x1b"
+       "de\r",
+       "de", "de"},
+      {"control characters are refused",
+       "a\tb\x01\x1a"
+       "c\r",
+       "abc", "abc"},
+      {"extended keys are ignored", std::string("a\0Kb\0S\r", 7), "ab", "ab"},
+      {"letters of the page", "\xc3\xa1rv\xc3\xadz\r", "\xa0rv\xa1z", "\xa0rv\xa1z"},
+      {"an empty line", "x\b\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con::StartInProcess(con::CodePage::cp437, c.keys);
+    con::WriteLayer(">");
+    EXPECT_EQ(con::Input().ReadLine(), c.line);
+    EXPECT_EQ(Trimmed(1), ">" + c.echo);
+    EXPECT_EQ(con::WhereX(), 1) << "Enter ends the screen line";
+    EXPECT_EQ(con::WhereY(), 2);
+    EXPECT_EQ(con::DumpLog(), "") << "the line editor's waits are not dumps";
+  }
+}
+
+TEST(LineEditor, TakesAtMost126Characters) {
+  con::StartInProcess(con::CodePage::cp437, std::string(130, 'x') + "\b\ryz\r");
+  const std::string line = con::Input().ReadLine();
+  EXPECT_EQ(line, std::string(125, 'x'));
+  EXPECT_EQ(con::Input().ReadLine(), "yz");
+}
+
+TEST(LineEditor, BackspaceStepsBackOverAWrapInsideTheWindow) {
+  con::StartInProcess(con::CodePage::cp437, "abcdef\b\b\bX\r");
+  con::Window(5, 2, 8, 4);  // four columns
+  EXPECT_EQ(con::Input().ReadLine(), "abcX");
+  EXPECT_EQ(Trimmed(2), "    abcX");
+  EXPECT_EQ(Trimmed(3), "");
+}
+
+TEST(LineEditor, EscInAScrolledWindowErasesEveryRowOfTheLine) {
+  con::StartInProcess(con::CodePage::cp437,
+                      "abcdefghij\x1b"
+                      "z\r");
+  con::Window(1, 1, 4, 2);  // four columns, two rows: the echo scrolls
+  EXPECT_EQ(con::Input().ReadLine(), "z");
+  EXPECT_EQ(Trimmed(1), "z");
+}
+
+TEST(LineEditor, TheEndOfTheKeysIsAKeyboardBreak) {
+  con::StartInProcess(con::CodePage::cp437, "abc");
+  try {
+    (void)con::Input().ReadLine();
+    FAIL() << "no break";
+  } catch (const con::ProgramEnd& end) {
+    EXPECT_EQ(end.code, con::kBreakExitCode);
+  }
+}
+
+TEST(Channels, ReadTokenSkipsBlanksAndLineEndsAndDiscardsTheRestOfTheLine) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::size_t max;
+    std::string token;
+    std::string nextLine;
+  };
+  const Case cases[] = {
+      {"a plain number", "12.5\rnext\r", 20, "12.5", "next"},
+      {"blanks before and junk after", "   -3e2 junk\rnext\r", 20, "-3e2", "next"},
+      {"empty lines before", "\r\r  \r7\rnext\r", 20, "7", "next"},
+      {"longer than its maximum", "123456789\rnext\r", 4, "1234", "next"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con::StartInProcess(con::CodePage::cp437, c.keys);
+    EXPECT_EQ(con::Input().ReadToken(c.max), c.token);
+    EXPECT_EQ(con::Input().ReadLine(), c.nextLine);
+  }
+}
+
+TEST(Channels, OutputThroughTheLayerUsesWindowAndColours) {
+  con::StartInProcess(con::CodePage::cp437, "");
+  EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnLayer);
+  con::Window(3, 3, 10, 5);
+  con::TextColor(14);
+  con::Output().WriteLine("one");
+  con::Output().Write("two");
+  EXPECT_EQ(Trimmed(3), "  one");
+  EXPECT_EQ(Trimmed(4), "  two");
+  EXPECT_EQ(AttrAt(3, 4), 0x0E);
+}
+
+TEST(Device, WritesOverTheWholeScreenKeepingEachCellsAttribute) {
+  con::StartInProcess(con::CodePage::cp852, "");
+  con::TextBackground(4);
+  con::ClrScr();  // every cell red
+  con::Window(10, 10, 20, 12);
+  con::NormVideo();
+  ASSERT_TRUE(con::Output().Close());
+  ASSERT_TRUE(con::Output().BindToDevice());
+  EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnDevice);
+  con::Output().Write(std::string(85, 'd'));  // from (10,10): past column 80 onto row 11
+  EXPECT_EQ(Trimmed(10), std::string(9, ' ') + std::string(71, 'd'));
+  EXPECT_EQ(Trimmed(11), "dddddddddddddd");
+  EXPECT_EQ(AttrAt(80, 10), 0x47) << "the device keeps the cell's attribute";
+}
+
+TEST(Device, ScrollsTheWholeScreenAtTheBottom) {
+  con::StartInProcess(con::CodePage::cp852, "");
+  con::WriteLayer("first row");
+  con::Window(1, 20, 40, 25);
+  con::GotoXY(1, 6);
+  con::TextFile device;
+  device.Assign("con");
+  ASSERT_TRUE(device.IsConsoleDevice());
+  ASSERT_TRUE(device.Rewrite());
+  ASSERT_TRUE(device.WriteLine("last"));
+  ASSERT_TRUE(device.Close());
+  EXPECT_EQ(Trimmed(1), "");
+  EXPECT_EQ(Trimmed(24), "last");
+  EXPECT_EQ(Trimmed(25), "");
+}
+
+TEST(Device, ReadsALineWithItsOwnEchoUpTo255Characters) {
+  con::StartInProcess(con::CodePage::cp852, std::string(260, 'k') + "\rab\bc\r");
+  ASSERT_TRUE(con::Input().BindToDevice());
+  EXPECT_EQ(con::Input().ReadLine(1000), std::string(255, 'k'));
+  EXPECT_EQ(con::Input().ReadLine(), "ac");
+  EXPECT_EQ(Trimmed(5), "ac");
+  EXPECT_FALSE(con::Input().AtEnd());
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Text files: opening, writing with CR LF, reading lines and bytes, failures with their reasons.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/console_files_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    con::StartInProcess(con::CodePage::cp852, "");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(TextFileTest, RewriteCreatesOrEmptiesAndLinesEndInCrLf) {
+  Put("out.txt", "old contents\r\n");
+  con::TextFile file;
+  file.Assign(PathOf("out.txt"));
+  ASSERT_TRUE(file.Rewrite());
+  EXPECT_TRUE(file.IsOpen());
+  ASSERT_TRUE(file.Write("1 "));
+  ASSERT_TRUE(file.WriteLine("\xfb"));
+  ASSERT_TRUE(file.WriteLine());
+  ASSERT_TRUE(file.Close());
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(Contents("out.txt"), "1 \xfb\r\n\r\n");
+}
+
+TEST_F(TextFileTest, AppendWritesAtTheEndAndNeedsAnExistingFile) {
+  Put("log.txt", "a\r\n");
+  con::TextFile file;
+  file.Assign(PathOf("log.txt"));
+  ASSERT_TRUE(file.Append());
+  ASSERT_TRUE(file.WriteLine("b"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Contents("log.txt"), "a\r\nb\r\n");
+
+  con::TextFile missing;
+  missing.Assign(PathOf("none.txt"));
+  EXPECT_FALSE(missing.Append());
+  EXPECT_EQ(missing.LastError(), "No such file or directory");
+  EXPECT_FALSE(fs::exists(PathOf("none.txt")));
+}
+
+TEST_F(TextFileTest, ReadLineTakesEveryKindOfLineEnd) {
+  Put("in.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
+  con::TextFile file;
+  file.Assign(PathOf("in.txt"));
+  ASSERT_TRUE(file.Reset());
+  std::vector<std::string> lines;
+  for (std::string line; file.ReadLine(line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "last"}));
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.GetByte(), -1);
+  ASSERT_TRUE(file.Close());
+}
+
+TEST_F(TextFileTest, ReadLineKeepsAtMostMaxBytesAndSkipsTheRest) {
+  Put("in.txt", "abcdefgh\r\nnext\r\n");
+  con::TextFile file;
+  file.Assign(PathOf("in.txt"));
+  ASSERT_TRUE(file.Reset());
+  std::string line;
+  ASSERT_TRUE(file.ReadLine(line, 3));
+  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(file.PeekByte(), 'n');
+  ASSERT_TRUE(file.ReadLine(line));
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(file.ReadLine(line));
+}
+
+TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
+  struct Case {
+    const char* name;
+    bool (*open)(con::TextFile&);
+    std::string target;
+    std::string reason;
+  };
+  fs::create_directory(PathOf("sub"));
+  const Case cases[] = {
+      {"reading a missing file", [](con::TextFile& f) { return f.Reset(); }, "missing.txt",
+       "No such file or directory"},
+      {"reading a directory", [](con::TextFile& f) { return f.Reset(); }, "sub", "Is a directory"},
+      {"creating in a missing directory", [](con::TextFile& f) { return f.Rewrite(); },
+       "nodir/x.txt", "No such file or directory"},
+      {"erasing a missing file", [](con::TextFile& f) { return f.Erase(); }, "missing.txt",
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con::TextFile file;
+    file.Assign(PathOf(c.target));
+    EXPECT_FALSE(c.open(file));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.LastError(), c.reason);
+  }
+}
+
+TEST_F(TextFileTest, EraseDeletesAClosedFileOnly) {
+  Put("gone.txt", "x");
+  con::TextFile file;
+  file.Assign(PathOf("gone.txt"));
+  ASSERT_TRUE(file.Reset());
+  EXPECT_FALSE(file.Erase());
+  EXPECT_TRUE(fs::exists(PathOf("gone.txt")));
+  ASSERT_TRUE(file.Close());
+  EXPECT_TRUE(file.Erase());
+  EXPECT_FALSE(fs::exists(PathOf("gone.txt")));
+}
+
+TEST_F(TextFileTest, AFullDiskFailsAtTheLatestOnClose) {
+  con::TextFile file;
+  file.Assign("/dev/full");
+  ASSERT_TRUE(file.Rewrite());
+  bool written = true;
+  for (int i = 0; i < 1000 && written; ++i) written = file.WriteLine(std::string(100, 'z'));
+  EXPECT_FALSE(written && file.Close());
+  EXPECT_EQ(file.LastError(), "No space left on device");
+}
+
+TEST_F(TextFileTest, WritingAFileOpenForReadingFails) {
+  Put("in.txt", "x");
+  con::TextFile file;
+  file.Assign(PathOf("in.txt"));
+  ASSERT_TRUE(file.Reset());
+  EXPECT_FALSE(file.Write("y"));
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(Contents("in.txt"), "x");
+}
+
+TEST_F(TextFileTest, SameFileComparesTheFilesNotTheNames) {
+  Put("a.txt", "x");
+  EXPECT_TRUE(con::SameFile(PathOf("a.txt"), dir_ + "/./a.txt"));
+  Put("b.txt", "x");
+  EXPECT_FALSE(con::SameFile(PathOf("a.txt"), PathOf("b.txt")));
+  EXPECT_FALSE(con::SameFile(PathOf("a.txt"), PathOf("missing.txt")));
+}
+
+TEST_F(TextFileTest, InputChannelBoundToAFileReadsLinesAndTokens) {
+  Put("in.txt", "  \r\n 3.25 rest\r\nline two\r\n");
+  con::TextFile file;
+  file.Assign(PathOf("in.txt"));
+  ASSERT_TRUE(file.Reset());
+  con::Input().BindToFile(std::move(file));
+  EXPECT_EQ(con::Input().binding(), con::Channel::Binding::bnFile);
+  EXPECT_EQ(con::Input().ReadToken(30), "3.25");
+  EXPECT_EQ(con::Input().ReadLine(), "line two");
+  EXPECT_TRUE(con::Input().AtEnd());
+  EXPECT_EQ(con::Input().ReadLine(), "");
+  EXPECT_EQ(con::Input().ReadToken(30), "");
+}
+
+}  // namespace
