@@ -1,0 +1,290 @@
+// Pseudo-terminal sessions: forkpty, and libvterm as the terminal that reads the output.
+#include "harness/pty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rgb {
+  int red, green, blue;
+};
+
+// The VGA text palette, indexed by PC colour.
+constexpr std::array<Rgb, 16> kVgaPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// ANSI colour index (0..15) to PC colour: the two orders of red, green and blue differ.
+constexpr std::array<int, 16> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// The RGB value of an xterm 256-colour index from 16 up.
+Rgb XtermRgb(int index) {
+  if (index >= 232) {
+    const int level = 8 + 10 * (index - 232);
+    return {level, level, level};
+  }
+  static constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[cube / 36], kLevels[(cube / 6) % 6], kLevels[cube % 6]};
+}
+
+int PcColourOf(const VTermColor& colour, int fallback) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return fallback;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    const int index = colour.indexed.idx;
+    if (index < 16) return kAnsiToPc[static_cast<std::size_t>(index)];
+    const Rgb rgb = XtermRgb(index);
+    return NearestPcColour(rgb.red, rgb.green, rgb.blue);
+  }
+  return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int ExitStatusOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+int NearestPcColour(int red, int green, int blue) {
+  int best = 0;
+  int bestDistance = INT_MAX;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& p = kVgaPalette[static_cast<std::size_t>(i)];
+    const int distance = (p.red - red) * (p.red - red) + (p.green - green) * (p.green - green) +
+                         (p.blue - blue) * (p.blue - blue);
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+PtySession::PtySession(const std::string& binary, const std::vector<std::string>& args,
+                       const std::string& workDir, int columns, int rows)
+    : columns_(columns), rows_(rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFL, O_NONBLOCK);
+  vterm_ = vterm_new(rows, columns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtySession::~PtySession() {
+  if (!exited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (vterm_) vterm_free(vterm_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      ReadOnce(5);  // let the program drain its input while we drain its output
+    } else {
+      return;
+    }
+  }
+}
+
+bool PtySession::ReadOnce(int timeoutMs) {
+  pollfd fd{master_, POLLIN, 0};
+  if (poll(&fd, 1, timeoutMs) <= 0) return false;
+  char buffer[65536];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n <= 0) {
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
+    // The child closed the terminal (EIO on Linux): nothing more will come.
+    usleep(static_cast<useconds_t>(timeoutMs) * 1000);
+    return false;
+  }
+  output_.append(buffer, static_cast<std::size_t>(n));
+  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  // Answers the terminal would give (cursor reports and the like) go back to the program.
+  char reply[4096];
+  for (std::size_t r; (r = vterm_output_read(vterm_, reply, sizeof reply)) > 0;) {
+    if (write(master_, reply, r) < 0) break;
+  }
+  return true;
+}
+
+void PtySession::Pump(int milliseconds) {
+  const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    ReadOnce(
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) +
+        1);
+  }
+}
+
+bool PtySession::WaitForText(std::string_view text, int timeoutMs, int row) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (row > 0 ? RowText(row).find(text) != std::string::npos
+                : ScreenText().find(text) != std::string::npos) {
+      return true;
+    }
+    const auto now = Clock::now();
+    if (now >= end) return false;
+    ReadOnce(static_cast<int>(std::min<long long>(
+        50, std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1)));
+  }
+}
+
+std::string PtySession::RowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns_; ++column) text += Cell(column, row).text;
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string PtySession::ScreenText() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) {
+    if (row > 1) text += '\n';
+    text += RowText(row);
+  }
+  return text;
+}
+
+ScreenCell PtySession::Cell(int column, int row) const {
+  ScreenCell result;
+  VTermScreenCell cell{};
+  if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell)) {
+    result.text = " ";
+    return result;
+  }
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    AppendUtf8(result.text, cell.chars[i]);
+  }
+  if (result.text.empty()) result.text = " ";
+  int fg = PcColourOf(cell.fg, 7);
+  int bg = PcColourOf(cell.bg, 0);
+  if (cell.attrs.reverse) std::swap(fg, bg);
+  result.fg = fg;
+  result.bg = bg;
+  result.blink = cell.attrs.blink;
+  result.bold = cell.attrs.bold;
+  return result;
+}
+
+std::pair<int, int> PtySession::Cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
+std::size_t PtySession::BytesReceived() const {
+  return output_.size();
+}
+
+void PtySession::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+int PtySession::WaitExit(int timeoutMs) {
+  if (exited_) return exitCode_;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    ReadOnce(10);
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exited_ = true;
+      exitCode_ = ExitStatusOf(status);
+      while (ReadOnce(0)) {
+      }
+      return exitCode_;
+    }
+    if (Clock::now() >= end) return -1;
+  }
+}
+
+int PtySession::pid() const {
+  return pid_;
+}
+
+void PtySession::Signal(int signal) {
+  kill(pid_, signal);
+}
+
+}  // namespace e2e
