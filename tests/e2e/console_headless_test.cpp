@@ -1,0 +1,98 @@
+// consoledemo run headless: keys piped in, dumps compared byte for byte, the end of input, the
+// keyboard break and a run-time error.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "harness/headless.h"
+
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(E2E_GOLDEN_DIR) + "/console/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Row `row` (1-based) of a dump.
+std::string RowOf(const std::string& dump, int row) {
+  std::istringstream lines(dump);
+  std::string line;
+  for (int i = 0; i < row && std::getline(lines, line); ++i) {
+  }
+  return line;
+}
+
+// The name, edited with DEL, Esc and a refused Tab; Enter for the notice; F1, x, F12 and q.
+constexpr char kSessionKeys[] = "Pet\x7fter\x1bP\xc3\xa9ter\t\n\r\n\0;x\0\x86q";
+const std::string kSession(kSessionKeys, sizeof kSessionKeys - 1);
+
+TEST(ConsoleHeadless, ASessionGivesTheGoldenDumps) {
+  const e2e::HeadlessRun run = e2e::RunHeadless(CONSOLEDEMO_BIN, kSession);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, Golden("session.out"));
+  ASSERT_EQ(run.dumps.size(), 6u) << "one per ReadKey wait (notice and four keys), one at the end";
+  for (const std::string& dump : run.dumps) {
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 24);
+  }
+  EXPECT_EQ(RowOf(run.dumps[0], 1).substr(0, 3), "\xe2\x95\x94");
+  EXPECT_EQ(RowOf(run.dumps[0], 11),
+            "\xe2\x95\x91                     Nyomjon meg egy billenty\xc3\xbbt!"
+            "                              \xe2\x95\x91");
+  EXPECT_EQ(RowOf(run.dumps[1], 11), "\xe2\x95\x91" + std::string(78, ' ') + "\xe2\x95\x91")
+      << "the notice is gone after its key";
+  EXPECT_EQ(RowOf(run.dumps[1], 12).rfind("\xe2\x95\x91 N\xc3\xa9v: P\xc3\xa9ter   ", 0), 0u);
+  EXPECT_EQ(RowOf(run.dumps[5], 23).substr(0, 63),
+            "\xe2\x95\x91" + std::string(48, ' ') + "viszl\xc3\xa1t CON");
+}
+
+TEST(ConsoleHeadless, TheEndOfInputIsABreakAndKeepsFilesWrittenBefore) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::size_t dumps;
+  };
+  const Case cases[] = {
+      {"end of input at the notice", "Anna\n", 1},
+      {"end of input after two keys", "Anna\n\nab", 4},
+      {"Ctrl-C at the notice",
+       "Anna\n\x03"
+       "more",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    const e2e::HeadlessRun run =
+        e2e::RunHeadless(CONSOLEDEMO_BIN, c.input, {"name.txt"}, dir.path());
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.dumps.size(), c.dumps) << "no dump at the end: the screen did not change";
+    EXPECT_EQ(dir.Read("name.txt"), "Anna\r\n");
+  }
+}
+
+TEST(ConsoleHeadless, AnEndOfInputInTheLineEditorGivesOneLastDump) {
+  const e2e::HeadlessRun run = e2e::RunHeadless(CONSOLEDEMO_BIN, "Ann");
+  EXPECT_EQ(run.exitCode, 255);
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(RowOf(run.dumps[0], 12),
+            "\xe2\x95\x91 N\xc3\xa9v: Ann" + std::string(69, ' ') + "\xe2\x95\x91");
+  EXPECT_EQ(run.out.substr(run.out.size() - 2), "\f\n");
+}
+
+TEST(ConsoleHeadless, ARunTimeErrorEndsWithOneLineOnStandardError) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run =
+      e2e::RunHeadless(CONSOLEDEMO_BIN, "Anna\n", {dir.File("missing/name.txt")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "consoledemo: run-time error: creating " + dir.File("missing/name.txt") +
+                         ": No such file or directory\n");
+  EXPECT_EQ(run.dumps.size(), 1u);
+}
+
+}  // namespace
