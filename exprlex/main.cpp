@@ -1,6 +1,31 @@
-#include <cstdio>
+// exprlex: reads one expression, sets its symbols apart, classifies its tokens, lists them and
+// writes them to the token file "lexKif.txt".
+#include "console/console.h"
+#include "exprlex/dialogue.h"
+#include "exprlex/normalise.h"
+#include "exprlex/write_tokens.h"
+#include "redirio/redirio.h"
 
-int main() {
-  std::fputs("exprlex is not built yet.\n", stderr);
-  return 1;
+namespace {
+
+constexpr const char* kTokenFileName = "lexKif.txt";
+
+void RunLexicalStage() {
+  redirio::InitRedirection();
+  exprlex::ShowTitle("Lengyelforma", 0);
+  con::TextColor(exprlex::kDialogueColour);
+  con::TextBackground(15);  // light grey: only the low three bits count
+  const std::string expression = exprlex::ReadNormalisedExpression();
+  con::TextFile tokenFile;
+  exprlex::CreateOutputFile(kTokenFileName, tokenFile);
+  exprlex::WriteTokens(expression, tokenFile);
+  if (!tokenFile.Close()) con::RunTimeError(2, "closing lexKif.txt", tokenFile.LastError());
+  redirio::WaitForKey();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  con::Start(con::CodePage::cp852, argc, argv);
+  return con::Run(RunLexicalStage);
 }

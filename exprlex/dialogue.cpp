@@ -1,0 +1,69 @@
+// The title screen and the output-file dialogue.
+#include "exprlex/dialogue.h"
+
+#include "console/console.h"
+#include "redirio/redirio.h"
+
+namespace exprlex {
+namespace {
+
+constexpr std::string_view kCannotOpen = "A file nem nyithat\xA2 meg:";
+constexpr std::string_view kBadName = "  Hib\xA0s file-n\x82v.";
+constexpr std::string_view kOverwriteWarning =
+    "  Ilyen file m\xA0r van. A file fel\x81l\xA1r\xA2"
+    "dik.";
+
+void WriteWarningLine(std::string_view line) {
+  con::TextColor(kWarningColour);
+  con::Output().WriteLine(line);
+  con::TextColor(kDialogueColour);
+}
+
+// True when something of that name exists: a file that opens for reading, or one the system knows
+// of but will not let be read (which would be emptied without a word otherwise).
+bool Exists(con::TextFile& file, const std::string& name) {
+  if (file.Reset()) {
+    (void)file.Close();  // nothing was read, so nothing can be lost
+    return true;
+  }
+  return con::SameFile(name, name);
+}
+
+}  // namespace
+
+void ShowTitle(std::string_view title, std::int16_t pause) {
+  if (pause < 0) {
+    redirio::WaitForKey();
+  } else {
+    con::Delay(pause * 100);
+  }
+  con::ClrScr();
+  con::Output().WriteLine(redirio::PadLeft(title, title.size() / 2 + 40));
+}
+
+void WaitForKeyOrGiveUp() {
+  const std::uint8_t key = con::ReadKey();
+  if (key == con::kKeyEscape) con::Halt(1);
+  if (key == 0) (void)con::ReadKey();
+}
+
+void ShowOpenFailure() {
+  WriteWarningLine(kCannotOpen);
+  WriteWarningLine(kBadName);
+  WaitForKeyOrGiveUp();
+}
+
+void CreateOutputFile(const std::string& name, con::TextFile& file) {
+  ShowTitle(kFileTitle, 0);
+  for (;;) {
+    file.Assign(name);
+    if (Exists(file, name)) {
+      WriteWarningLine(kOverwriteWarning);
+      WaitForKeyOrGiveUp();
+    }
+    if (file.Rewrite()) return;
+    ShowOpenFailure();
+  }
+}
+
+}  // namespace exprlex

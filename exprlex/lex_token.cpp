@@ -1,0 +1,31 @@
+// Building, writing and classifying the codes of token-file lines.
+#include "exprlex/lex_token.h"
+
+#include "console/console.h"
+
+namespace exprlex {
+
+LexToken MakeLexToken(LexKind kind, std::string_view text) {
+  return LexToken{kind, std::string(text.substr(0, kLexTextMax))};
+}
+
+std::string FormatLexTokenLine(const LexToken& token) {
+  std::string line(1, static_cast<char>('0' + LexKindCode[static_cast<std::size_t>(token.Kind)]));
+  line += ' ';
+  line += token.Text;
+  return line;
+}
+
+void WriteLexToken(con::TextFile& file, const LexToken& token) {
+  if (!file.WriteLine(FormatLexTokenLine(token))) {
+    con::RunTimeError(2, "writing " + file.Name(), file.LastError());
+  }
+}
+
+LexKind LexKindOfCode(std::string_view code) {
+  CodeReading reading;
+  for (const char byte : code) reading.Add(byte);
+  return reading.Kind();
+}
+
+}  // namespace exprlex

@@ -1,0 +1,66 @@
+// The normalising passes over the expression, and its reading screen.
+#include "exprlex/normalise.h"
+
+#include "console/console.h"
+#include "exprlex/dialogue.h"
+#include "exprlex/symbol_table.h"
+
+namespace exprlex {
+namespace {
+
+constexpr std::string_view kReadingTitle = "Lengyelforma -- kifejez\x82s-beolvas\xA0s";
+constexpr std::string_view kPrompt = "K\x82rem az aritmetikai kifejez\x82st:";
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& byte : upper) {
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+  }
+  return upper;
+}
+
+std::string SetSymbolApart(std::string_view text, std::string_view symbol) {
+  std::string result;
+  std::string_view rest = text;
+  for (std::size_t found = rest.find(symbol); found != std::string_view::npos;
+       found = rest.find(symbol)) {
+    result += rest.substr(0, found);
+    result += ' ';
+    result += symbol;
+    result += ' ';
+    rest.remove_prefix(found + symbol.size());
+    if (result.size() >= kExpressionMax) break;  // nothing more fits
+  }
+  result += rest;
+  if (result.size() > kExpressionMax) result.resize(kExpressionMax);
+  return result;
+}
+
+std::string CleanBlanks(std::string_view text) {
+  std::string clean;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ') {
+      clean += text[i];
+    } else if (!clean.empty() && clean.back() != ' ') {
+      clean += ' ';
+    }
+  }
+  if (!clean.empty() && clean.back() == ' ') clean.pop_back();
+  return clean;
+}
+
+std::string NormaliseExpression(std::string_view line) {
+  std::string text = UpperCase(line.substr(0, kExpressionMax));
+  for (const SymbolEntry& entry : SymbolTable) text = SetSymbolApart(text, entry.Text);
+  return CleanBlanks(text);
+}
+
+std::string ReadNormalisedExpression() {
+  ShowTitle(kReadingTitle, 0);
+  con::Output().Write(kPrompt);
+  return NormaliseExpression(con::Input().ReadLine(kExpressionMax));
+}
+
+}  // namespace exprlex

@@ -1,0 +1,147 @@
+// Binding the standard channels at start-up, and the end handler that reports a run-time error.
+#include "redirio/redirio.h"
+
+#include <utility>
+
+#include "console/console.h"
+
+namespace redirio {
+namespace {
+
+constexpr std::string_view kInputNoticeHead = "File-Input: ";
+constexpr std::string_view kOutputNoticeHead = "File-Output: ";
+
+// The end handler that was installed before ReportRunTimeError.
+con::EndHandler savedEndHandler = nullptr;
+
+// "<head>"<name>"!!!", cut to kMaxText bytes.
+std::string FileNotice(std::string_view head, const std::string& name) {
+  std::string text(head);
+  text += '"';
+  text += name;
+  text += "\"!!!";
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  return text;
+}
+
+// Closes the standard output channel; a failure (buffered output that cannot be written out) is
+// a run-time error.
+void CloseOutput() {
+  con::Channel& output = con::Output();
+  const std::string name = output.BoundName();
+  if (!output.Close()) con::RunTimeError(2, "closing " + name, output.LastError());
+}
+
+// Leaves `name` an empty file: an existing one is deleted (OpenOutputFile creates it anew), a
+// missing one is created empty.
+void EmptyOutputFile(const std::string& name) {
+  con::TextFile file;
+  file.Assign(name);
+  if (file.Reset()) {
+    (void)file.Close();  // nothing was read, so nothing can be lost
+    if (!file.Erase()) con::RunTimeError(2, "deleting " + name, file.LastError());
+    return;
+  }
+  if (!file.Rewrite() || !file.Close()) con::RunTimeError(2, "creating " + name, file.LastError());
+}
+
+// At an end without a run-time error: writes out an output file the channel is bound to, so that
+// a failure is still shown and reported as a run-time error (the end sequence would only report
+// it after this handler has gone).
+void CloseOutputFile() {
+  con::Channel& output = con::Output();
+  if (output.binding() != con::Channel::Binding::bnFile) return;
+  const std::string name = output.BoundName();
+  if (output.Close()) return;
+  const std::string reason = output.LastError();
+  output.BindToLayer();
+  ShowEndNotice();
+  con::RunTimeError(2, "writing " + name, reason);
+}
+
+}  // namespace
+
+void InitRedirection() {
+  const int count = con::ParamCount();
+  if (count == 1 || count == 2) {
+    savedEndHandler = con::GetEndHandler();
+    con::SetEndHandler(ReportRunTimeError);
+  }
+  if (count == 0) {
+    UseConsoleInput();
+    UseConsoleOutput();
+    return;
+  }
+  if (count >= 3) return;
+
+  const std::string input = con::ParamStr(1);
+  ShowNotice(FileNotice(kInputNoticeHead, input));
+  OpenInputFile(input);
+  if (count == 1) {
+    UseConsoleOutput();
+    return;
+  }
+
+  const std::string output = con::ParamStr(2);
+  ShowNotice(FileNotice(kOutputNoticeHead, output));
+  // Emptying the output file would destroy the input when both name one file.
+  if (con::SameFile(input, output)) {
+    ShowNotice(kSameFileNotice);
+    UseConsoleOutput();
+    return;
+  }
+  EmptyOutputFile(output);
+  OpenOutputFile(output);
+}
+
+void ReportRunTimeError() {
+  if (con::ExitCode() != 0 && con::RunTimeErrorRecorded()) {
+    ShowEndNotice();
+    // The program ends on its first error: a second failure while writing out the notice's lines
+    // would only add a line on standard error.
+    if (con::Output().binding() == con::Channel::Binding::bnFile) (void)con::Output().Close();
+    con::SetEndHandler(savedEndHandler);
+    return;
+  }
+  con::SetEndHandler(savedEndHandler);
+  CloseOutputFile();
+}
+
+void OpenInputFile(const std::string& name) {
+  con::TextFile file;
+  file.Assign(name);
+  if (file.Reset()) {
+    con::Input().BindToFile(std::move(file));
+    return;
+  }
+  ShowNotice(kInputFailedNotice);
+  UseConsoleInput();
+}
+
+void OpenOutputFile(const std::string& name) {
+  CloseOutput();
+  con::TextFile probe;
+  probe.Assign(name);
+  const bool exists = probe.Reset();
+  (void)probe.Close();
+
+  con::TextFile file;
+  file.Assign(name);
+  if (exists ? !file.Append() : !file.Rewrite()) {
+    con::RunTimeError(2, (exists ? "appending to " : "creating ") + name, file.LastError());
+  }
+  con::Output().BindToFile(std::move(file));
+}
+
+void UseConsoleInput() {
+  con::Channel& input = con::Input();
+  if (!input.BindToDevice()) con::RunTimeError(2, "opening CON for reading", input.LastError());
+}
+
+void UseConsoleOutput() {
+  CloseOutput();
+  con::Channel& output = con::Output();
+  if (!output.BindToDevice()) con::RunTimeError(2, "opening CON for writing", output.LastError());
+}
+
+}  // namespace redirio
