@@ -1,6 +1,36 @@
-#include <cstdio>
+// exprpfx: converts the token file "lexKif.txt" to Polish form and writes it to "pfKif.txt".
+#include "console/console.h"
+#include "exprlex/dialogue.h"
+#include "exprpfx/convert.h"
+#include "exprpfx/open_file.h"
+#include "redirio/redirio.h"
 
-int main() {
-  std::fputs("exprpfx is not built yet.\n", stderr);
-  return 1;
+namespace {
+
+constexpr const char* kTokenFileName = "lexKif.txt";
+constexpr const char* kPolishFileName = "pfKif.txt";
+
+void CloseFile(con::TextFile& file) {
+  if (!file.Close()) con::RunTimeError(2, "closing " + file.Name(), file.LastError());
+}
+
+void RunPolishStage() {
+  redirio::InitRedirection();
+  exprlex::ShowTitle("Lengyelforma", 0);
+  con::TextColor(exprlex::kDialogueColour);
+  con::TextBackground(15);  // light grey: only the low three bits count
+  con::TextFile tokenFile;
+  exprpfx::OpenFileForReading(kTokenFileName, tokenFile);
+  con::TextFile polishFile;
+  exprlex::CreateOutputFile(kPolishFileName, polishFile);
+  exprpfx::ConvertTokenFile(tokenFile, polishFile);
+  CloseFile(tokenFile);
+  CloseFile(polishFile);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  con::Start(con::CodePage::cp852, argc, argv);
+  return con::Run(RunPolishStage);
 }

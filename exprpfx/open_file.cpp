@@ -1,0 +1,18 @@
+// Opening the token file for reading.
+#include "exprpfx/open_file.h"
+
+#include "console/console.h"
+#include "exprlex/dialogue.h"
+
+namespace exprpfx {
+
+void OpenFileForReading(const std::string& name, con::TextFile& file) {
+  exprlex::ShowTitle(exprlex::kFileTitle, 0);
+  for (;;) {
+    file.Assign(name);
+    if (file.Reset()) return;
+    exprlex::ShowOpenFailure();
+  }
+}
+
+}  // namespace exprpfx

@@ -1,0 +1,49 @@
+// The stack of symbols waiting in the Polish-form conversion: a fixed array of at most
+// StackCapacity texts of up to nine characters, the top at index count - 1.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "exprlex/lex_token.h"
+
+namespace exprpfx {
+
+constexpr std::size_t StackCapacity = 100;
+
+class SymbolStack {
+ public:
+  void Init() { count_ = 0; }
+  // Pushes `text` cut to nine characters; on a full stack nothing happens.
+  void Push(std::string_view text) {
+    if (IsFull()) return;
+    entries_[count_++] = text.substr(0, exprlex::kLexTextMax);
+  }
+  // Pops the top into `text`; on an empty stack nothing happens and `text` keeps its value.
+  void Pop(std::string& text) {
+    if (IsEmpty()) return;
+    text = entries_[--count_];
+  }
+  bool IsFull() const { return count_ == StackCapacity; }
+  bool IsEmpty() const { return count_ == 0; }
+  // The top entry; the stack must not be empty.
+  const std::string& Top() const {
+    assert(!IsEmpty());
+    return entries_[count_ - 1];
+  }
+  std::size_t Count() const { return count_; }
+
+ private:
+  std::array<std::string, StackCapacity> entries_;
+  std::size_t count_ = 0;
+};
+
+// The Priority of the first SymbolTable entry whose Text equals `text` (cut to nine characters);
+// a text that is no symbol gets the functions' priority, 10, so it binds like one.
+std::uint8_t PriorityOf(std::string_view text);
+
+}  // namespace exprpfx
