@@ -9,10 +9,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace r6 {
 
@@ -36,9 +38,6 @@ Real6 FromBytes(const Real6Bytes& bytes);
 Real6 FromInteger(std::int64_t v);
 // The exact value as a double (every Real6 is one).
 double ToDouble(Real6 a);
-// The Real6 nearest to d (ties away from zero); out-of-range gives status rsOverflow.
-// For tests and constants only: the arithmetic never goes through double.
-
 // What an operation met on its way. The value of a failed operation is defined (0) but the caller
 // reports the status instead of using it.
 enum class Status : std::uint8_t {
@@ -55,21 +54,38 @@ struct Result {
   Status status = Status::rsOk;
 };
 
+// The Real6 nearest to d (ties away from zero); out-of-range (or not finite) gives status
+// rsOverflow, below the smallest magnitude 0. For tests, constants and the functions' last
+// step: the arithmetic never goes through double.
 Result FromDouble(double d);
+// The same for a long double.
+Result FromLongDouble(long double d);
 
 // Arithmetic: exact result rounded to 40 bits, nearest, ties away from zero; addition with 8 guard
-// bits as the PC's software real did. Underflow gives 0 without a status.
-Result Add(Real6 a, Real6 b);
-Result Sub(Real6 a, Real6 b);
-Result Mul(Real6 a, Real6 b);
-Result Div(Real6 a, Real6 b);
+// bits as the PC's software real did. Underflow gives 0 without a status. Defined inline below so
+// that the evaluator's loops keep their operands in registers.
+//
+// Add and Sub: the operand with the larger exponent fixes a register of its 40 bits and 8 guard
+// bits; the other is shifted right by the exponent difference and what falls below the guard bits
+// is dropped; the exact sum is then normalised and rounded. From an exponent difference of 41 on
+// the larger operand comes back unchanged. An exact zero sum is +0.
+inline Result Add(Real6 a, Real6 b);
+inline Result Sub(Real6 a, Real6 b);
+inline Result Mul(Real6 a, Real6 b);
+inline Result Div(Real6 a, Real6 b);  // b = 0 gives rsDivisionByZero
 
 // Exact comparison: negative, zero or positive as a < b, a == b, a > b.
-int Compare(Real6 a, Real6 b);
-inline bool operator<(Real6 a, Real6 b) { return Compare(a, b) < 0; }
+inline int Compare(Real6 a, Real6 b);
+inline bool operator<(Real6 a, Real6 b) {
+  return Compare(a, b) < 0;
+}
 
-Real6 Negate(Real6 a);  // a zero stays zero
-Real6 Abs(Real6 a);
+inline Real6 Negate(Real6 a);  // a zero stays zero
+inline Real6 Abs(Real6 a);
+
+// The Real6 nearest to pi (3.1415926535883 to 14 digits) and to e = Exp(1).
+Real6 Pi();
+Real6 E();
 
 // Functions of the evaluator, each rounded once to 40 bits.
 Result Sqr(Real6 a);
@@ -114,5 +130,125 @@ ParseResult ParseNumber(std::string_view text);
 // lie in the signed 32-bit range and in [low, high]. False otherwise.
 [[nodiscard]] bool ParseTypedInteger(std::string_view token, std::int64_t low, std::int64_t high,
                                      std::int64_t& value);
+
+// ---- Inline arithmetic -------------------------------------------------------------------------
+
+namespace detail {
+
+constexpr std::int32_t kMinExponent = 1;
+constexpr std::int32_t kMaxExponent = 255;
+constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 39;
+
+// The one normalise-round-pack step every operation ends in. `m` has its leading bit at bit 63 and
+// the value is m * 2^(exponent - 129 - 63); bits below bit 23 may be truncated already, since a
+// tie away from zero needs only the first dropped bit. Rounds to 40 bits, nearest, ties away;
+// gives rsOverflow (value 0) above the largest magnitude and 0 below the smallest.
+inline Result RoundPack(bool negative, std::int32_t exponent, std::uint64_t m) {
+  std::uint64_t significand = (m >> 24) + ((m >> 23) & 1);
+  if (significand >> 40) {
+    significand >>= 1;
+    ++exponent;
+  }
+  if (exponent > kMaxExponent) return {Real6{}, Status::rsOverflow};
+  if (exponent < kMinExponent) return {};
+  return {Real6{significand, exponent, negative}};
+}
+
+// Magnitude order key: exponent above the significand; zero gives 0.
+inline std::uint64_t MagnitudeKey(Real6 a) {
+  return (static_cast<std::uint64_t>(a.exponent) << 40) | a.significand;
+}
+
+}  // namespace detail
+
+inline Real6 Negate(Real6 a) {
+  if (!a.IsZero()) a.negative = !a.negative;
+  return a;
+}
+
+inline Real6 Abs(Real6 a) {
+  a.negative = false;
+  return a;
+}
+
+inline Result Add(Real6 a, Real6 b) {
+  if (b.IsZero()) return {a};
+  if (a.IsZero()) return {b};
+
+  // Align: a gets the larger exponent and fixes the register of 40 bits and 8 guard bits.
+  if (a.exponent < b.exponent) std::swap(a, b);
+  const std::int32_t shift = a.exponent - b.exponent;
+  if (shift >= 41) return {a};
+  const std::uint64_t sigA = a.significand << 8;
+  const std::uint64_t sigB = (b.significand << 8) >> shift;
+
+  // Operate on the magnitudes.
+  bool negative = a.negative;
+  std::uint64_t sigZ;
+  if (a.negative == b.negative) {
+    sigZ = sigA + sigB;
+  } else if (sigA >= sigB) {
+    sigZ = sigA - sigB;
+  } else {
+    sigZ = sigB - sigA;
+    negative = !negative;
+  }
+  if (sigZ == 0) return {};
+
+  // Normalise: the register's leading bit is bit 47.
+  const int zeros = std::countl_zero(sigZ);
+  return detail::RoundPack(negative, a.exponent + 16 - zeros, sigZ << zeros);
+}
+
+inline Result Sub(Real6 a, Real6 b) {
+  return Add(a, Negate(b));
+}
+
+inline Result Mul(Real6 a, Real6 b) {
+  if (a.IsZero() || b.IsZero()) return {};
+  const bool negative = a.negative != b.negative;
+
+  // The 79- or 80-bit product; its lowest 15 or 16 bits never decide a tie away from zero.
+  const unsigned __int128 product =
+      static_cast<unsigned __int128>(a.significand) * static_cast<unsigned __int128>(b.significand);
+  const std::int32_t exponent = a.exponent + b.exponent - 129;
+  if (static_cast<std::uint64_t>(product >> 79)) {
+    return detail::RoundPack(negative, exponent + 1, static_cast<std::uint64_t>(product >> 16));
+  }
+  return detail::RoundPack(negative, exponent, static_cast<std::uint64_t>(product >> 15));
+}
+
+inline Result Div(Real6 a, Real6 b) {
+  if (b.IsZero()) return {Real6{}, Status::rsDivisionByZero};
+  if (a.IsZero()) return {};
+  const bool negative = a.negative != b.negative;
+
+  // q = floor(sigA * 2^41 / sigB), 41 or 42 bits: a double quotient is within one of it, and the
+  // remainder, small and exact modulo 2^64, corrects it.
+  const std::uint64_t sigA = a.significand;
+  const std::uint64_t sigB = b.significand;
+  std::uint64_t q =
+      static_cast<std::uint64_t>(static_cast<double>(sigA) / static_cast<double>(sigB) * 0x1p41);
+  auto remainder = static_cast<std::int64_t>((sigA << 41) - q * sigB);
+  while (remainder < 0) {
+    --q;
+    remainder += static_cast<std::int64_t>(sigB);
+  }
+  while (remainder >= static_cast<std::int64_t>(sigB)) {
+    ++q;
+    remainder -= static_cast<std::int64_t>(sigB);
+  }
+
+  const int zeros = std::countl_zero(q);
+  return detail::RoundPack(negative, a.exponent - b.exponent + 151 - zeros, q << zeros);
+}
+
+inline int Compare(Real6 a, Real6 b) {
+  if (a.negative != b.negative) return a.negative ? -1 : 1;
+  const std::uint64_t keyA = detail::MagnitudeKey(a);
+  const std::uint64_t keyB = detail::MagnitudeKey(b);
+  const int order = (keyA > keyB) - (keyA < keyB);
+  return a.negative ? -order : order;
+}
 
 }  // namespace r6

@@ -1,0 +1,199 @@
+// Number text to Real6, and the typed reals and integers of the dialogues.
+//
+// number  := blank* [sign] digit* ["." digit*] [("E" | "e") integer]
+// integer := [sign] (digit+ | "$" hexdigit+)
+// The mantissa needs a digit or a point. All digits, those after the point included, are read as
+// one whole number in Real6 (value * 10 + digit, each step rounded), which is then scaled by one
+// multiplication or division by the Real6 nearest to 10^|n|, n = exponent - digits after the point.
+#include <limits>
+
+#include "exprcalc/real6.h"
+
+namespace r6 {
+namespace {
+
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMaxDecimalExponent = 63;
+// 10^38 is the largest power of ten below the largest Real6.
+constexpr int kMaxPowerOfTen = 38;
+
+using Uint128 = unsigned __int128;
+
+// The Real6 nearest to 10^n, 0 <= n <= 38, from the exact integer.
+Real6 NearestPowerOfTen(int n) {
+  Uint128 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  int bits = 0;
+  while (bits < 128 && (p >> bits) != 0) ++bits;
+  // Keep the top 64 bits; the bits below them never decide a tie away from zero.
+  const auto m = bits > 64 ? static_cast<std::uint64_t>(p >> (bits - 64))
+                           : static_cast<std::uint64_t>(p) << (64 - bits);
+  return detail::RoundPack(false, 128 + bits, m).value;
+}
+
+const std::array<Real6, kMaxPowerOfTen + 1>& PowersOfTen() {
+  static const std::array<Real6, kMaxPowerOfTen + 1> table = [] {
+    std::array<Real6, kMaxPowerOfTen + 1> t{};
+    for (int n = 0; n <= kMaxPowerOfTen; ++n) t[n] = NearestPowerOfTen(n);
+    return t;
+  }();
+  return table;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Reading position over the text, 0-based; At gives '\0' past the end.
+struct Cursor {
+  std::string_view text;
+  std::size_t position = 0;
+
+  char At() const { return position < text.size() ? text[position] : '\0'; }
+  bool AtEnd() const { return position >= text.size(); }
+};
+
+// What reading an integer gave: its value (saturated far beyond the 32-bit range) or the 0-based
+// place of the fault (the text's length when it ended too early).
+struct IntegerRead {
+  std::int64_t value = 0;
+  bool ok = false;
+  std::size_t errorPlace = 0;
+};
+
+// integer := [sign] (digit+ | "$" hexdigit+), up to a character that is neither.
+IntegerRead ReadInteger(Cursor& cursor) {
+  constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
+  IntegerRead read;
+  bool negative = false;
+  if (cursor.At() == '+' || cursor.At() == '-') {
+    negative = cursor.At() == '-';
+    ++cursor.position;
+  }
+  const bool hex = cursor.At() == '$';
+  if (hex) ++cursor.position;
+  const int base = hex ? 16 : 10;
+  const std::size_t first = cursor.position;
+  std::int64_t magnitude = 0;
+  while (!cursor.AtEnd()) {
+    const int digit = hex ? HexValue(cursor.At()) : (IsDigit(cursor.At()) ? cursor.At() - '0' : -1);
+    if (digit < 0) break;
+    magnitude = std::min(magnitude * base + digit, kSaturation);
+    ++cursor.position;
+  }
+  if (cursor.position == first) {
+    read.errorPlace = cursor.position;
+    return read;
+  }
+  read.value = negative ? -magnitude : magnitude;
+  read.ok = true;
+  return read;
+}
+
+ParseResult Fail(std::size_t place) {
+  return {Real6{}, false, place + 1};
+}
+
+// number from the sign on; `cursor` stands after the leading blanks.
+ParseResult ReadNumber(Cursor cursor) {
+  const std::size_t end = cursor.text.size();
+  bool negative = false;
+  if (cursor.At() == '+' || cursor.At() == '-') {
+    negative = cursor.At() == '-';
+    ++cursor.position;
+  }
+
+  // Digits, with at most one point; the whole number is built in Real6.
+  const Real6 ten = FromInteger(10);
+  Real6 whole;
+  bool overflow = false;
+  bool sawMantissa = false;
+  bool sawPoint = false;
+  std::int64_t fractionDigits = 0;
+  for (;; ++cursor.position) {
+    const char c = cursor.At();
+    if (c == '.' && !sawPoint && !cursor.AtEnd()) {
+      sawPoint = true;
+    } else if (IsDigit(c) && !cursor.AtEnd()) {
+      if (sawPoint) ++fractionDigits;
+      const Result times = Mul(whole, ten);
+      const Result plus = Add(times.value, FromInteger(c - '0'));
+      overflow = overflow || times.status != Status::rsOk || plus.status != Status::rsOk;
+      whole = plus.value;
+    } else {
+      break;
+    }
+    sawMantissa = true;
+  }
+  if (!sawMantissa) return Fail(cursor.position);
+
+  // Optional exponent.
+  std::int64_t exponent = 0;
+  if (cursor.At() == 'E' || cursor.At() == 'e') {
+    ++cursor.position;
+    const IntegerRead read = ReadInteger(cursor);
+    if (!read.ok) return Fail(read.errorPlace);
+    if (read.value < -kMaxDecimalExponent || read.value > kMaxDecimalExponent) return Fail(end);
+    exponent = read.value;
+  }
+  if (!cursor.AtEnd()) return Fail(cursor.position);
+  if (overflow) return Fail(end);
+
+  // Scale by 10^n: one multiplication or division where 10^|n| is a Real6; a smaller n divides by
+  // 10^38 first, as often as needed.
+  std::int64_t n = exponent - fractionDigits;
+  Real6 value = whole;
+  const auto& powers = PowersOfTen();
+  while (n < -kMaxPowerOfTen && !value.IsZero()) {
+    value = Div(value, powers[kMaxPowerOfTen]).value;
+    n += kMaxPowerOfTen;
+  }
+  Result scaled{value};
+  if (value.IsZero()) {
+    scaled = {};
+  } else if (n > kMaxPowerOfTen) {
+    scaled = {Real6{}, Status::rsOverflow};
+  } else if (n >= 0) {
+    scaled = Mul(value, powers[static_cast<std::size_t>(n)]);
+  } else {
+    scaled = Div(value, powers[static_cast<std::size_t>(-n)]);
+  }
+  if (scaled.status != Status::rsOk) return Fail(end);
+  return {negative ? Negate(scaled.value) : scaled.value, true, 0};
+}
+
+}  // namespace
+
+ParseResult ParseNumber(std::string_view text) {
+  Cursor cursor{text};
+  while (cursor.At() == ' ' && !cursor.AtEnd()) ++cursor.position;
+  return ReadNumber(cursor);
+}
+
+bool ParseTypedReal(std::string_view token, Real6& value) {
+  const ParseResult result = ReadNumber(Cursor{token});
+  if (!result.ok) return false;
+  value = result.value;
+  return true;
+}
+
+bool ParseTypedInteger(std::string_view token, std::int64_t low, std::int64_t high,
+                       std::int64_t& value) {
+  Cursor cursor{token};
+  const IntegerRead read = ReadInteger(cursor);
+  if (!read.ok || !cursor.AtEnd()) return false;
+  if (read.value < kInt32Min || read.value > kInt32Max) return false;
+  if (read.value < low || read.value > high) return false;
+  value = read.value;
+  return true;
+}
+
+}  // namespace r6
