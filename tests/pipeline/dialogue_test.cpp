@@ -1,0 +1,196 @@
+// The stage dialogues on an in-process console: the title, opening the output and the input file,
+// and the token stage's screen listing and token file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "exprlex/dialogue.h"
+#include "exprlex/write_tokens.h"
+#include "exprpfx/open_file.h"
+#include "stage_test_support.h"
+
+namespace {
+
+using stagetest::Attribute;
+using stagetest::Row;
+
+constexpr unsigned kGreyBackground = 0x70;
+constexpr std::string_view kFileTitleRow =
+    "                         Lengyelforma -- file-megnyit\xA0s";
+constexpr std::string_view kCannotOpen = "A file nem nyithat\xA2 meg:";
+constexpr std::string_view kBadName = "  Hib\xA0s file-n\x82v.";
+constexpr std::string_view kWarning =
+    "  Ilyen file m\xA0r van. A file fel\x81l\xA1r\xA2"
+    "dik.";
+
+// Starts an in-process console over `keys` in the stage programs' dialogue colours.
+void StartStage(std::string_view keys) {
+  con::StartInProcess(con::CodePage::cp852, keys);
+  con::TextColor(exprlex::kDialogueColour);
+  con::TextBackground(15);
+}
+
+TEST(ShowTitle, CentresTheTitleOnAClearedScreen) {
+  StartStage("");
+  con::WriteLayer("old text");
+  EXPECT_EQ(con::Run([] { exprlex::ShowTitle("Lengyelforma", 0); }), 0);
+  EXPECT_EQ(Row(1), std::string(34, ' ') + "Lengyelforma");
+  EXPECT_EQ(Attribute(1, 1), kGreyBackground);
+  EXPECT_EQ(Row(2), "");
+}
+
+TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
+  struct Case {
+    const char* name;
+    bool exists;
+    std::string keys;
+    int exitCode;
+    std::string row2;
+    std::string contents;  // afterwards
+  };
+  const Case cases[] = {
+      {"a missing file is created without a key", false, "", 0, "", ""},
+      {"an existing file is emptied after the warning and a key", true, "x", 0,
+       std::string(kWarning), ""},
+      {"Esc at the warning keeps the file and ends with 1", true, "\x1b", 1, std::string(kWarning),
+       "old\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stagetest::TempDir dir;
+    const std::string path = dir.File("lexKif.txt");
+    if (c.exists) stagetest::WriteBytes(path, "old\r\n");
+    StartStage(c.keys);
+    const int code = con::Run([&] {
+      con::TextFile file;
+      exprlex::CreateOutputFile(path, file);
+      EXPECT_TRUE(file.IsOpen());
+      ASSERT_TRUE(file.Close());
+    });
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(Row(1), kFileTitleRow);
+    EXPECT_EQ(Row(2), c.row2);
+    if (!c.row2.empty()) {
+      EXPECT_EQ(Attribute(3, 2), 0x80u | kGreyBackground | 4) << "blinking red";
+    }
+    EXPECT_EQ(Row(3), "");
+    ASSERT_TRUE(stagetest::Exists(path));
+    EXPECT_EQ(stagetest::ReadBytes(path), c.contents);
+  }
+}
+
+TEST(CreateOutputFile, RetriesAFileThatCannotBeCreatedUntilEsc) {
+  stagetest::TempDir dir;
+  const std::string path = dir.File("missing-directory/lexKif.txt");
+  StartStage("x\x1b");  // one retry, then give up
+  EXPECT_EQ(con::Run([&] {
+              con::TextFile file;
+              exprlex::CreateOutputFile(path, file);
+            }),
+            1);
+  EXPECT_EQ(Row(2), kCannotOpen);
+  EXPECT_EQ(Row(3), kBadName);
+  EXPECT_EQ(Row(4), kCannotOpen) << "the second attempt adds the lines below the first ones";
+  EXPECT_EQ(Row(5), kBadName);
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(Attribute(1, 2), 0x80u | kGreyBackground | 4);
+  EXPECT_EQ(Attribute(1, 6), kGreyBackground) << "the colour is back to black after the lines";
+}
+
+TEST(OpenFileForReading, RetriesAMissingFileWithoutTouchingAnything) {
+  stagetest::TempDir dir;
+  const std::string path = dir.File("lexKif.txt");
+  StartStage(std::string("\0\x48", 2) + "x\x1b");  // an extended key counts as one key
+  EXPECT_EQ(con::Run([&] {
+              con::TextFile file;
+              exprpfx::OpenFileForReading(path, file);
+            }),
+            1);
+  EXPECT_EQ(Row(1), kFileTitleRow);
+  for (int row = 2; row <= 7; row += 2) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Row(row), kCannotOpen);
+    EXPECT_EQ(Row(row + 1), kBadName);
+  }
+  EXPECT_EQ(Row(8), "");
+  EXPECT_FALSE(stagetest::Exists(path));
+}
+
+TEST(OpenFileForReading, OpensAnExistingFileAtItsStart) {
+  stagetest::TempDir dir;
+  const std::string path = dir.File("lexKif.txt");
+  stagetest::WriteBytes(path, "1 X\r\n");
+  StartStage("");
+  std::string line;
+  EXPECT_EQ(con::Run([&] {
+              con::TextFile file;
+              exprpfx::OpenFileForReading(path, file);
+              ASSERT_TRUE(file.ReadLine(line));
+            }),
+            0);
+  EXPECT_EQ(line, "1 X");
+  EXPECT_EQ(Row(2), "");
+}
+
+TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
+  struct Case {
+    const char* name;
+    std::string expression;
+    std::vector<std::string> screen;  // rows 2 onwards
+    std::string file;
+  };
+  const Case cases[] = {
+      {"the example",
+       "SIN ( X ) + 2 * PI",
+       {"2 (Muv) SIN", "2 (Muv) (", "1 (Valt) X", "2 (Muv) )", "2 (Muv) +", "0 (Szam) 2",
+        "2 (Muv) *", "2 (Muv) PI"},
+       "2 SIN\r\n2 (\r\n1 X\r\n2 )\r\n2 +\r\n0 2\r\n2 *\r\n2 PI\r\n"},
+      {"long tokens are cut in the file only",
+       "ALPHABETAXYZ + 3.14159265",
+       {"1 (Valt) ALPHABETAXYZ", "2 (Muv) +", "0 (Szam) 3.14159265"},
+       "1 ALPHABETA\r\n2 +\r\n0 3.1415926\r\n"},
+      {"an exponent's minus",
+       "1E - 5",
+       {"1 (Valt) 1E", "2 (Muv) -", "0 (Szam) 5"},
+       "1 1E\r\n2 -\r\n0 5\r\n"},
+      {"a lone point", ".", {"0 (Szam) ."}, "0 .\r\n"},
+      {"empty", "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stagetest::TempDir dir;
+    const std::string path = dir.File("lexKif.txt");
+    StartStage("");
+    EXPECT_EQ(con::Run([&] {
+                con::TextFile file;
+                file.Assign(path);
+                ASSERT_TRUE(file.Rewrite());
+                exprlex::WriteTokens(c.expression, file);
+                ASSERT_TRUE(file.Close());
+              }),
+              0);
+    EXPECT_EQ(Row(1), std::string(22, ' ') + "Lengyelforma -- kifejez\x82s-felbont\xA0s");
+    for (std::size_t i = 0; i < c.screen.size(); ++i) EXPECT_EQ(Row(2 + int(i)), c.screen[i]);
+    EXPECT_EQ(Row(2 + int(c.screen.size())), "");
+    EXPECT_EQ(stagetest::ReadBytes(path), c.file);
+  }
+}
+
+TEST(WriteTokens, AFailedWriteEndsWithARunTimeError) {
+  StartStage("");
+  const int code = con::Run([] {
+    con::TextFile file;
+    file.Assign("/dev/full");
+    ASSERT_TRUE(file.Rewrite());
+    // More lines than a write buffer holds, so the failure shows while writing.
+    std::string expression = "X";
+    for (int i = 0; i < 5000; ++i) expression += " X";
+    exprlex::WriteTokens(expression, file);
+    ADD_FAILURE() << "the writes did not fail";
+  });
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(con::RunTimeErrorRecorded());
+}
+
+}  // namespace
