@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -285,6 +286,26 @@ int PtySession::pid() const {
 
 void PtySession::Signal(int signal) {
   kill(pid_, signal);
+}
+
+bool PtySession::LineModeWithEcho() const {
+  const char* name = ptsname(master_);
+  if (name == nullptr) return false;
+  const int slave = open(name, O_RDWR | O_NOCTTY);
+  if (slave < 0) return false;
+  termios modes{};
+  const bool read = tcgetattr(slave, &modes) == 0;
+  close(slave);
+  return read && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_iflag & ICRNL);
+}
+
+bool PtySession::WaitForCursor(int column, int row, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Cursor() != std::make_pair(column, row)) {
+    if (Clock::now() >= end) return false;
+    ReadOnce(20);
+  }
+  return true;
 }
 
 }  // namespace e2e

@@ -50,6 +50,10 @@ class PtySession {
   std::string ScreenText() const;
   // Sends a signal to the child.
   void Signal(int signal);
+  // Pumps output until the cursor is at (column, row), 1-based; false on timeout.
+  bool WaitForCursor(int column, int row, int timeoutMs = 5000);
+  // True when the terminal is in line mode with echo, as a shell expects it after a program.
+  bool LineModeWithEcho() const;
 
  private:
   // Reads what is there within `timeoutMs`; false when nothing came.

@@ -1,0 +1,150 @@
+// consoledemo in a pseudo-terminal: the characters, colours and cursor a terminal shows, keys as
+// a terminal sends them, resizing, and the terminal restored after every kind of end.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "harness/pty.h"
+
+namespace {
+
+const char kNamePrompt[] = "N\xc3\xa9v:";
+// What leaves the alternate screen: the last thing a restored terminal gets.
+const char kLeaveAlternateScreen[] = "\x1b[?1049l";
+
+// Starts consoledemo and waits for its prompt.
+class ConsolePty : public ::testing::Test {
+ protected:
+  // The frame is complete once its last row is there and the cursor waits after the prompt.
+  void SetUp() override {
+    ASSERT_TRUE(session_.WaitForText(kNamePrompt)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForText("q : kil", 5000, 25)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForCursor(8, 12));
+  }
+
+  // After the program's end: the terminal left the alternate screen and is in line mode again.
+  void ExpectRestored() {
+    const std::string& out = session_.Output();
+    const std::size_t leave = out.rfind(kLeaveAlternateScreen);
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_EQ(out.find("\x1b[?1049h", leave), std::string::npos) << "entered again afterwards";
+    EXPECT_TRUE(session_.LineModeWithEcho());
+  }
+
+  e2e::PtySession session_{CONSOLEDEMO_BIN};
+};
+
+TEST_F(ConsolePty, TheFrameTheColoursAndTheCursorAreWhereTheModelHasThem) {
+  EXPECT_EQ(session_.Cell(1, 1).text, "\xe2\x95\x94");
+  EXPECT_EQ(session_.Cell(80, 1).text, "\xe2\x95\x97");
+  EXPECT_EQ(session_.Cell(1, 24).text, "\xe2\x95\x9a");
+  EXPECT_EQ(session_.Cell(80, 12).text, "\xe2\x95\x91");
+  EXPECT_NE(session_.RowText(1).find(" Konzol pr\xc3\xb3"
+                                     "ba "),
+            std::string::npos);
+  EXPECT_EQ(session_.RowText(25), std::string(29, ' ') + "q : kil\xc3\xa9p\xc3\xa9s");
+  EXPECT_EQ(session_.Cell(34, 1).fg, 15) << "the title is in high intensity";
+  EXPECT_EQ(session_.Cell(2, 1).fg, 7);
+  for (int colour = 0; colour < 16; ++colour) {
+    SCOPED_TRACE(colour);
+    const e2e::ScreenCell cell = session_.Cell(3 + colour, 3);
+    EXPECT_EQ(cell.text, "\xe2\x96\x88");
+    EXPECT_EQ(cell.fg, colour);
+    EXPECT_EQ(cell.bg, 0);
+    EXPECT_FALSE(cell.blink);
+  }
+  EXPECT_TRUE(session_.Cell(20, 3).blink);
+  EXPECT_EQ(session_.Cell(20, 3).fg, 14);
+  for (int colour = 0; colour < 8; ++colour) {
+    SCOPED_TRACE(colour);
+    EXPECT_EQ(session_.Cell(3 + 2 * colour, 4).bg, colour);
+    EXPECT_EQ(session_.Cell(4 + 2 * colour, 4).bg, colour);
+  }
+  EXPECT_EQ(session_.RowText(6),
+            "\xe2\x95\x91 ablak sor 4" + std::string(66, ' ') + "\xe2\x95\x91");
+  EXPECT_EQ(session_.Cell(30, 9).bg, 1) << "the scrolled window's empty last row";
+  EXPECT_EQ(session_.Cell(31, 9).bg, 0);
+  EXPECT_TRUE(session_.WaitForCursor(8, 12));
+}
+
+TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
+  session_.Send("Pxy\x7f\x7f\xc3\xa9ter\r");
+  ASSERT_TRUE(session_.WaitForText("Szia, P\xc3\xa9ter!"));
+  ASSERT_TRUE(session_.WaitForText("Nyomjon meg", 5000, 11));
+  EXPECT_EQ(session_.Cell(20, 10).bg, 4);
+  EXPECT_EQ(session_.Cell(30, 11).fg, 15);
+  session_.Send("\r");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"F1", "\x1bOP", ": 0 59"},
+      {"F10", "\x1b[21~", ": 0 68"},
+      {"F12", "\x1b[24~", ": 0 134"},
+      {"Up", "\x1bOA", ": 0 72"},
+      {"Left, normal mode", "\x1b[D", ": 0 75"},
+      {"Delete", "\x1b[3~", ": 0 83"},
+      {"Page Down", "\x1b[6~", ": 0 81"},
+      {"Backspace", "\x7f", ": 8"},
+      {"Esc", "\x1b", ": 27"},
+      {"a letter of the page", "\xc3\xbc", ": 129"},
+  };
+  int row = 16;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.Send(c.bytes);
+    ASSERT_TRUE(session_.WaitForText(c.shown, 5000, std::min(row, 21))) << session_.ScreenText();
+    ++row;
+  }
+  EXPECT_TRUE(session_.WaitForText("\xe2\x95\x91", 5000, 11)) << "the notice was restored";
+  EXPECT_EQ(session_.RowText(11), "\xe2\x95\x91" + std::string(78, ' ') + "\xe2\x95\x91");
+  session_.Send("q");
+  EXPECT_EQ(session_.WaitExit(), 0);
+  ExpectRestored();
+}
+
+TEST_F(ConsolePty, EveryKindOfEndRestoresTheTerminal) {
+  session_.Send("x");
+  ASSERT_TRUE(session_.WaitForText("N\xc3\xa9v: x"));
+  session_.Send("\x03");  // Ctrl-C arrives as a byte in raw mode: the keyboard break
+  EXPECT_EQ(session_.WaitExit(), 255);
+  ExpectRestored();
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+class ConsolePtySignal : public ConsolePty, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(ConsolePtySignal, EndsThroughTheEndSequence) {
+  session_.Signal(GetParam().signal);
+  EXPECT_EQ(session_.WaitExit(), 128 + GetParam().signal);
+  ExpectRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ConsolePtySignal,
+                         ::testing::Values(SignalCase{"INT", SIGINT}, SignalCase{"TERM", SIGTERM},
+                                           SignalCase{"HUP", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
+  e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 60, 20);
+  ASSERT_TRUE(session.WaitForText("enlarge the terminal to at least 80x25"))
+      << session.ScreenText();
+  session.Resize(100, 30);
+  ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
+  EXPECT_EQ(session.Cell(1, 1).text, "\xe2\x95\x94");
+  EXPECT_EQ(session.Cell(81, 1).text, " ");
+  session.Resize(70, 25);
+  ASSERT_TRUE(session.WaitForText("it is 70x25"));
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForText(kNamePrompt));
+  EXPECT_TRUE(session.WaitForCursor(8, 12));
+}
+
+}  // namespace
