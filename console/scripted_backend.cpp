@@ -20,7 +20,9 @@ class ScriptedBackend : public Backend {
   // polling for keys would otherwise wait for ever.
   ScriptedBackend(CodePage page, std::function<int()> readByte, bool headless)
       : page_(page), decoder_(page, std::move(readByte)), toStdout_(headless) {
-    lastDump_ = FormatDump(page_, Screen());
+    // A blank screen dumps the same in every code page.
+    static const std::string kBlankDump = FormatDump(CodePage::cp437, Screen());
+    lastDump_ = kBlankDump;
   }
 
   Key NextKey(const Screen&) override {

@@ -1,0 +1,58 @@
+// Random key bytes through the key decoder, the line editor (layer and console device) and
+// ReadKey of an in-process console, in a small window that scrolls. Every line must respect the
+// editor's limits and the cursor must stay on the screen; the sanitizers watch the memory.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void CheckLine(const std::string& line, std::size_t max) {
+  Check(line.size() <= max);
+  for (char c : line) Check(static_cast<unsigned char>(c) >= 32);
+}
+
+// After the layer's line editor the cursor is inside the 11x6 window.
+void CheckCursorInWindow() {
+  Check(con::WhereX() >= 1 && con::WhereX() <= 11 && con::WhereY() >= 1 && con::WhereY() <= 6);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const auto page = (data[0] & 1) ? con::CodePage::cp852 : con::CodePage::cp437;
+  con::StartInProcess(page, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const int code = con::Run([] {
+    con::Window(70, 20, 80, 25);
+    con::TextFile device;
+    device.Assign("CON");
+    Check(device.Reset());
+    for (int round = 0;; ++round) {
+      switch (round % 3) {
+        case 0:
+          CheckLine(con::Input().ReadLine(), con::kLineEditorMax);
+          CheckCursorInWindow();
+          break;
+        case 1: {
+          std::string line;
+          Check(device.ReadLine(line, 1000));
+          CheckLine(line, 255);
+          break;
+        }
+        default:
+          if (con::ReadKey() == 0) con::ReadKey();
+          break;
+      }
+    }
+  });
+  Check(code == con::kBreakExitCode);
+  return 0;
+}
