@@ -1,6 +1,8 @@
 // Binding the standard channels at start-up, and the end handler that reports a run-time error.
 #include "redirio/redirio.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "console/console.h"
@@ -33,12 +35,15 @@ void CloseOutput() {
 }
 
 // Leaves `name` an empty file: an existing one is deleted (OpenOutputFile creates it anew), a
-// missing one is created empty.
+// missing one is created empty. Only a regular file is deleted: a device such as /dev/null is
+// written as it is, never removed.
 void EmptyOutputFile(const std::string& name) {
   con::TextFile file;
   file.Assign(name);
   if (file.Reset()) {
     (void)file.Close();  // nothing was read, so nothing can be lost
+    std::error_code error;
+    if (file.IsConsoleDevice() || !std::filesystem::is_regular_file(name, error)) return;
     if (!file.Erase()) con::RunTimeError(2, "deleting " + name, file.LastError());
     return;
   }
