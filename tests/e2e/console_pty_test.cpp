@@ -121,7 +121,9 @@ struct SignalCase {
 
 class ConsolePtySignal : public ConsolePty, public ::testing::WithParamInterface<SignalCase> {};
 
-TEST_P(ConsolePtySignal, EndsThroughTheEndSequence) {
+// INT, TERM and HUP end through the end sequence with 128 + the signal as exit code; a crash
+// signal restores the terminal and then kills the program as the signal would.
+TEST_P(ConsolePtySignal, RestoresTheTerminal) {
   session_.Signal(GetParam().signal);
   EXPECT_EQ(session_.WaitExit(), 128 + GetParam().signal);
   ExpectRestored();
@@ -129,8 +131,20 @@ TEST_P(ConsolePtySignal, EndsThroughTheEndSequence) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ConsolePtySignal,
                          ::testing::Values(SignalCase{"INT", SIGINT}, SignalCase{"TERM", SIGTERM},
-                                           SignalCase{"HUP", SIGHUP}),
+                                           SignalCase{"HUP", SIGHUP}, SignalCase{"SEGV", SIGSEGV},
+                                           SignalCase{"ABRT", SIGABRT}, SignalCase{"BUS", SIGBUS},
+                                           SignalCase{"FPE", SIGFPE}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
+  e2e::PtySession session(CONSOLEDEMO_BIN, {"--scroll", "800"});
+  ASSERT_TRUE(session.WaitForText("sor 800 ", 20000, 22)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitForText("sor 780 ", 5000, 2));
+  EXPECT_EQ(session.Cell(1, 12).text, "\xe2\x95\x91");
+  session.Send("x");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_LT(session.BytesReceived(), 200000u);
+}
 
 TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
   e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 60, 20);

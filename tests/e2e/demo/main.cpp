@@ -5,6 +5,9 @@
 // word; a four-row blue window that scrolls; a prompt read by the line editor; a notice box saved
 // and restored through screen memory; then every key is shown by its codes until 'q'. With an
 // argument, the typed name is written to that file before the notice.
+//
+// "consoledemo --scroll N" instead writes N numbered lines into the framed window and waits for a
+// key, as a long tabulation does.
 #include <string>
 
 #include "console/console.h"
@@ -106,7 +109,20 @@ void SayGoodbyeThroughTheDevice() {
   }
 }
 
+void ScrollLines(int count) {
+  DrawFrame();
+  con::Window(2, 2, 79, 23);
+  for (int line = 1; line <= count; ++line) {
+    con::Output().WriteLine("sor " + std::to_string(line) + " " + std::string(40, '.'));
+  }
+  con::ReadKey();
+}
+
 void Body() {
+  if (con::ParamStr(1) == "--scroll") {
+    ScrollLines(std::stoi(con::ParamStr(2)));
+    return;
+  }
   DrawFrame();
   DrawColours();
   DrawScrollingWindow();
