@@ -1,0 +1,198 @@
+// The evaluator: values of whole expressions, the faults of the arithmetic, the operand checks
+// on malformed Polish forms, and the fault texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exprcalc/evaluate.h"
+#include "logic_test_support.h"
+
+namespace calc {
+namespace {
+
+using testing::PolishOf;
+using testing::R;
+
+EvalResult EvaluateText(const char* text, double x = 0, double y = 0) {
+  return Evaluate(PolishOf(text), R(x), R(y));
+}
+
+struct ValueCase {
+  const char* input;
+  double x;
+  double y;
+  double value;
+  double tolerance;  // 0: exact
+};
+
+TEST(Evaluator, ComputesTheValueOfAnExpression) {
+  const ValueCase cases[] = {
+      {"1-2-3", 0, 0, -4, 0},
+      {"8/4/2", 0, 0, 1, 0},
+      {"2+3*4", 0, 0, 14, 0},
+      {"(2+3)*4", 0, 0, 20, 0},
+      {"2^3", 0, 0, 8, 1e-10},
+      {"2^3^2", 0, 0, 64, 1e-9},
+      {"2^0.5", 0, 0, std::sqrt(2.0), 1e-11},
+      {"2^-1", 0, 0, 0.5, 1e-12},
+      {"1^0", 0, 0, 1, 1e-12},
+      {"ROUND(2.5)", 0, 0, 3, 0},
+      {"ROUND(-2.5)", 0, 0, -3, 0},
+      {"ROUND(2.49)", 0, 0, 2, 0},
+      {"TRUNC(-2.7)", 0, 0, -2, 0},
+      {"INT(-2.7)", 0, 0, -2, 0},
+      {"FRAC(-2.7)", 0, 0, -0.7, 1e-11},
+      {"INT(10000000000000.5)", 0, 0, 1e13, 0},  // beyond the 32-bit range: no limit
+      {"INT(0.99)", 0, 0, 0, 0},
+      {"TRUNC(2147483647.9)", 0, 0, 2147483647, 0},
+      {"ROUND(-2147483648.4)", 0, 0, -2147483648.0, 0},
+      {"ABS(-3)", 0, 0, 3, 0},
+      {"SQR(3)", 0, 0, 9, 0},
+      {"SQRT(16)", 0, 0, 4, 0},
+      {"SQRT(0)", 0, 0, 0, 0},
+      {"X*Y", 2, 3, 6, 0},
+      {"X-Y", 2, 3, -1, 0},
+      {"Y", 7, 3, 3, 0},
+      {"2*-SIN(X)", 1, 0, -2 * std::sin(1.0), 1e-11},
+      {"-SIN(X)", 1, 0, -std::sin(1.0), 1e-11},
+      {"1+-SIN(X)", 1, 0, 1 - std::sin(1.0), 1e-11},
+      {"2^-SIN(X)", 1, 0, std::pow(2.0, -std::sin(1.0)), 1e-11},
+      {"COS(PI)", 0, 0, -1, 1e-11},
+      {"LN(EE)", 0, 0, std::log(2.7182818285), 1e-11},  // EE held to 11 digits
+      {"EXP(1)", 0, 0, std::exp(1.0), 1e-11},
+      {"ARCTAN(1)*4", 0, 0, std::acos(-1.0), 1e-11},
+      {"SIN(X)*EXP(-X/10)+SQRT(ABS(X))", -2, 0, std::sin(-2.0) * std::exp(0.2) + std::sqrt(2.0),
+       1e-11},
+      {"X*X*3-X/7+2*X-1", 1.5, 0, 1.5 * 1.5 * 3 - 1.5 / 7 + 3 - 1, 1e-10},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const EvalResult result = EvaluateText(c.input, c.x, c.y);
+    ASSERT_EQ(result.fault, EvalFault::efNone);
+    if (c.tolerance == 0) {
+      EXPECT_EQ(r6::ToDouble(result.value), c.value);
+    } else {
+      EXPECT_NEAR(r6::ToDouble(result.value), c.value, c.tolerance);
+    }
+  }
+}
+
+TEST(Evaluator, NegatingZeroGivesPlainZero) {
+  const EvalResult result = EvaluateText("-X", 0);
+  ASSERT_EQ(result.fault, EvalFault::efNone);
+  EXPECT_TRUE(result.value.IsZero());
+  EXPECT_FALSE(result.value.negative);
+}
+
+TEST(Evaluator, UnderflowGivesZeroAndGoesOn) {
+  // 1e-30 squared is below the smallest Real6: 0, and the sum goes on with it.
+  const EvalResult result = EvaluateText("SQR(.000000000000000000000000000001)+1");
+  ASSERT_EQ(result.fault, EvalFault::efNone);
+  EXPECT_EQ(r6::ToDouble(result.value), 1.0);
+}
+
+TEST(Evaluator, ArithmeticLimitsGiveFaults) {
+  struct FaultCase {
+    const char* input;
+    double x;
+    EvalFault fault;
+  };
+  const FaultCase cases[] = {
+      {"1/0", 0, EvalFault::efDivisionByZero},
+      {"1/X", 0, EvalFault::efDivisionByZero},
+      {"1/(X-X)+SQRT(-1)", 3, EvalFault::efDivisionByZero},  // the first fault stops
+      {"100000000000000000000*10000000000000000000", 0, EvalFault::efOverflow},
+      {"170000000000000000000000000000000000000+100000000000000000000000000000000000000", 0,
+       EvalFault::efOverflow},
+      {"EXP(100)", 0, EvalFault::efOverflow},
+      {"SQR(10000000000000000000000)", 0, EvalFault::efOverflow},
+      {"1000/.0000000000000000000000000000000000001", 0, EvalFault::efOverflow},
+      {"10^39", 0, EvalFault::efOverflow},
+      {"LN(0)", 0, EvalFault::efLogDomain},
+      {"LN(-1)", 0, EvalFault::efLogDomain},
+      {"-2^2", 0, EvalFault::efLogDomain},  // the square of -2: a power of a negative base
+      {"0^2", 0, EvalFault::efLogDomain},
+      {"X^0", 0, EvalFault::efLogDomain},
+      {"SQRT(-1)", 0, EvalFault::efSqrtDomain},
+      {"SQRT(X)", -0.5, EvalFault::efSqrtDomain},
+      {"ROUND(2147483647.5)", 0, EvalFault::efIntRange},
+      {"TRUNC(2147483648)", 0, EvalFault::efIntRange},
+      {"TRUNC(-2147483649)", 0, EvalFault::efIntRange},
+      {"ROUND(10000000000000)", 0, EvalFault::efIntRange},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(EvaluateText(c.input, c.x).fault, c.fault);
+  }
+}
+
+// Polish forms that no accepted expression gives: an operator short of operands, or not
+// exactly one value left, is reported, never read past the stack.
+TEST(Evaluator, MalformedPolishFormIsAFault) {
+  const auto op = [](const char* text) { return MakeTextToken(TokenKind::tkOperator, text); };
+  const Token one = MakeNumberToken(R(1));
+  const Token x = MakeTextToken(TokenKind::tkName, "X");
+  struct BadCase {
+    const char* name;
+    std::vector<Token> tokens;
+  };
+  const BadCase cases[] = {
+      {"empty", {}},
+      {"unary first", {op("~"), x, op("SIN")}},
+      {"binary short", {one, op("+")}},
+      {"function alone", {op("SQRT")}},
+      {"two values left", {one, x}},
+      {"parenthesis", {one, MakeTextToken(TokenKind::tkParen, "(")}},
+      {"unknown operator", {one, op("FOO")}},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Formula formula;
+    for (const Token& token : c.tokens) formula.polish.items[formula.polish.count++] = token;
+    EXPECT_EQ(Evaluate(formula, R(1), R(2)).fault, EvalFault::efBadPolishForm);
+  }
+}
+
+TEST(Evaluator, AcceptsTokensMadeWithoutOpCodes) {
+  // A Polish form built field by field (op left unset) evaluates like the scanner's.
+  Formula formula;
+  const auto add = [&formula](TokenKind kind, const char* text, double value) {
+    Token token{kind, R(value), TokenText::From(text)};
+    formula.polish.items[formula.polish.count++] = token;
+  };
+  add(TokenKind::tkName, "X", 0);
+  add(TokenKind::tkName, "Y", 0);
+  add(TokenKind::tkOperator, "^", 0);
+  add(TokenKind::tkNumber, "", 0.5);
+  add(TokenKind::tkOperator, "-", 0);
+  add(TokenKind::tkOperator, "SQRT", 0);
+  add(TokenKind::tkOperator, "~", 0);
+  const EvalResult result = Evaluate(formula, R(2), R(3));
+  ASSERT_EQ(result.fault, EvalFault::efNone);
+  EXPECT_NEAR(r6::ToDouble(result.value), -std::sqrt(7.5), 1e-11);
+}
+
+TEST(Evaluator, FaultTextsAreTheCalculatorsMessages) {
+  struct TextCase {
+    EvalFault fault;
+    const char* text;
+  };
+  const TextCase cases[] = {
+      {EvalFault::efDivisionByZero, "Nullával való osztás!"},
+      {EvalFault::efOverflow, "Túl nagy szám, túlcsordulás!"},
+      {EvalFault::efLogDomain, "Nem pozitív szám logaritmusa!"},
+      {EvalFault::efSqrtDomain, "Negatív szám négyzetgyöke!"},
+      {EvalFault::efIntRange, "Az egész érték nem fér el!"},
+      {EvalFault::efBadPolishForm, "Hibás lengyelforma!"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(testing::Cp437ToUtf8(FaultText(c.fault)), c.text);
+  }
+  EXPECT_TRUE(FaultText(EvalFault::efNone).empty());
+}
+
+}  // namespace
+}  // namespace calc

@@ -1,0 +1,107 @@
+// Helpers shared by the tests of the scanner, checker, conversion, names and evaluator.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "exprcalc/convert.h"
+#include "exprcalc/evaluate.h"
+#include "exprcalc/real6.h"
+#include "exprcalc/scanner.h"
+#include "exprcalc/token.h"
+
+namespace calc::testing {
+
+// The tokens of a list, blank-separated: numbers by their shortest double text, every other
+// token by its text.
+inline std::string TokensText(const TokenList& list) {
+  std::string out;
+  for (std::size_t i = 0; i < list.count; ++i) {
+    const Token& token = list.items[i];
+    if (!out.empty()) out += ' ';
+    if (token.kind == TokenKind::tkNumber) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%.12g", r6::ToDouble(token.value));
+      out += buffer;
+    } else {
+      out += token.text.view();
+    }
+  }
+  return out;
+}
+
+// The kinds of a list as letters: N number, O operator, M name, P parenthesis.
+inline std::string KindsText(const TokenList& list) {
+  std::string out;
+  for (std::size_t i = 0; i < list.count; ++i) out += "NOMP"[static_cast<int>(list.items[i].kind)];
+  return out;
+}
+
+// Scans text that must be accepted; a rejection shows as a test failure at the caller.
+inline TokenList ScanAccepted(std::string_view text) {
+  TokenList tokens;
+  int code = -1;
+  const bool ok = ScanExpression(text, tokens, code);
+  EXPECT_TRUE(ok) << "rejected with code " << code;
+  return tokens;
+}
+
+// The Polish form of an accepted text with its names collected (no parameter dialogue).
+inline Formula PolishOf(std::string_view text) {
+  Formula formula;
+  formula.polish = BuildPolishForm(ScanAccepted(text));
+  CollectNames(formula);
+  return formula;
+}
+
+// Code page 437 bytes to UTF-8, for the letters the calculator's texts use.
+inline std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xA0:
+        out += "á";
+        break;
+      case 0x82:
+        out += "é";
+        break;
+      case 0xA1:
+        out += "í";
+        break;
+      case 0xA2:
+        out += "ó";
+        break;
+      case 0x94:
+        out += "ö";
+        break;
+      case 0x81:
+        out += "ü";
+        break;
+      case 0xA3:
+        out += "ú";
+        break;
+      case 0x93:
+        out += "ő";
+        break;
+      case 0x96:
+        out += "ű";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          out += "<?>";
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+inline r6::Real6 R(double d) {
+  return r6::FromDouble(d).value;
+}
+
+}  // namespace calc::testing
