@@ -321,12 +321,14 @@ void TerminalBackend::StyleOf(std::uint8_t attribute, attr_t& attrs, int& pair, 
       if (bg != 0) attrs |= A_REVERSE;
       break;
     case ColourMode::cm8:
-      // Bright colours as bold; black on black, which has no pair here, as a blank.
+      // Bright colours as bold. Pair 0 is the terminal's own default, so the two colours on
+      // black that would need it differ: black shows as a blank, dark grey as light grey.
       if (fg >= 8) attrs |= A_BOLD;
       pair = (fg & 7) + 8 * bg;
       if (pair == 0) {
         pair = 7;
-        blank = true;
+        blank = fg == 0;
+        attrs &= ~A_BOLD;
       }
       break;
     default:

@@ -136,6 +136,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, ConsolePtySignal,
                                            SignalCase{"FPE", SIGFPE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where the terminal has 8 colours, the bright ones are sent as bold; without colours, high
+// intensity is bold and a background is reverse video.
+TEST(ConsolePtyColours, TerminalsWithFewerColours) {
+  {
+    e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 80, 25, "xterm");
+    ASSERT_TRUE(session.WaitForText(kNamePrompt));
+    ASSERT_TRUE(session.WaitForCursor(8, 12));
+    for (int colour = 1; colour < 16; ++colour) {
+      if (colour == 8) continue;
+      SCOPED_TRACE(colour);
+      const e2e::ScreenCell cell = session.Cell(3 + colour, 3);
+      EXPECT_EQ(cell.fg, colour & 7);
+      EXPECT_EQ(cell.bold, colour >= 8);
+    }
+    EXPECT_EQ(session.Cell(3, 3).text, " ") << "black on black shows as a blank";
+    EXPECT_EQ(session.Cell(11, 3).fg, 7) << "dark grey on black has no pair: light grey";
+    EXPECT_FALSE(session.Cell(11, 3).bold);
+    for (int colour = 0; colour < 8; ++colour)
+      EXPECT_EQ(session.Cell(3 + 2 * colour, 4).bg, colour);
+  }
+  {
+    e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 80, 25, "xterm-mono");
+    ASSERT_TRUE(session.WaitForText(kNamePrompt));
+    ASSERT_TRUE(session.WaitForCursor(8, 12));
+    EXPECT_TRUE(session.Cell(34, 1).bold);
+    EXPECT_FALSE(session.Cell(2, 1).bold);
+    EXPECT_EQ(session.Cell(5, 6).bg, 7) << "the blue window in reverse video";
+  }
+}
+
 TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
   e2e::PtySession session(CONSOLEDEMO_BIN, {"--scroll", "800"});
   ASSERT_TRUE(session.WaitForText("sor 800 ", 20000, 22)) << session.ScreenText();

@@ -114,6 +114,10 @@ int NearestPcColour(int red, int green, int blue) {
 
 PtySession::PtySession(const std::string& binary, const std::vector<std::string>& args,
                        const std::string& workDir, int columns, int rows)
+    : PtySession(binary, args, workDir, columns, rows, "xterm-256color") {}
+
+PtySession::PtySession(const std::string& binary, const std::vector<std::string>& args,
+                       const std::string& workDir, int columns, int rows, const std::string& term)
     : columns_(columns), rows_(rows) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
@@ -121,7 +125,7 @@ PtySession::PtySession(const std::string& binary, const std::vector<std::string>
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term.c_str(), 1);
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));

@@ -26,6 +26,9 @@ class PtySession {
   // Starts `binary` under forkpty with TERM=xterm-256color at 80x25 in `workDir`.
   PtySession(const std::string& binary, const std::vector<std::string>& args = {},
              const std::string& workDir = "", int columns = 80, int rows = 25);
+  // The same with another terminal type in TERM (e.g. "xterm" for 8 colours).
+  PtySession(const std::string& binary, const std::vector<std::string>& args,
+             const std::string& workDir, int columns, int rows, const std::string& term);
   ~PtySession();  // kills the child if still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
