@@ -5,6 +5,7 @@
 #include "exprcalc/evaluate.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace calc {
 
@@ -76,17 +77,36 @@ r6::Result ApplyUnary(OpCode op, r6::Real6 v) {
   }
 }
 
-// One place of the value stack, left uninitialised: clearing 128 places would cost more than
-// a whole evaluation of a short formula.
-union StackSlot {
-  StackSlot() {}
-  r6::Real6 value;
+// One place of the value stack, its fields copied one by one: a Real6 copied whole is moved
+// with overlapping stores that the next loads cannot forward from, which doubles the cost of a
+// short formula. The places are left uninitialised.
+struct StackSlot {
+  std::uint64_t significand;
+  std::int32_t exponent;
+  std::uint32_t negative;
 };
+
+void Store(StackSlot& slot, const r6::Real6& value) {
+  slot.significand = value.significand;
+  slot.exponent = value.exponent;
+  slot.negative = value.negative;
+}
+
+r6::Real6 Load(const StackSlot& slot) {
+  r6::Real6 value;
+  value.significand = slot.significand;
+  value.exponent = slot.exponent;
+  value.negative = slot.negative != 0;
+  return value;
+}
 
 }  // namespace
 
+// The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
+// only receives the unused `top` of the first push.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
-  StackSlot stack[kMaxTokens];
+  StackSlot below[kMaxTokens + 1];
+  r6::Real6 top;
   std::size_t depth = 0;
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
   const EvalResult bad{{}, EvalFault::efBadPolishForm};
@@ -97,13 +117,11 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
     if (op == OpCode::opUnset) op = OpCodeOf(token.kind, token.text.view());
     switch (op) {
       case OpCode::opNumber:
-        stack[depth++].value = token.value;
-        break;
       case OpCode::opVarX:
-        stack[depth++].value = x;
-        break;
       case OpCode::opVarY:
-        stack[depth++].value = y;
+        Store(below[depth], top);
+        top = op == OpCode::opNumber ? token.value : op == OpCode::opVarX ? x : y;
+        ++depth;
         break;
       case OpCode::opAdd:
       case OpCode::opSub:
@@ -112,9 +130,9 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
       case OpCode::opPow: {
         if (depth < 2) return bad;
         --depth;
-        const r6::Result r = ApplyBinary(op, stack[depth - 1].value, stack[depth].value);
+        const r6::Result r = ApplyBinary(op, Load(below[depth]), top);
         if (r.status != r6::Status::rsOk) return {{}, FaultOf(r.status)};
-        stack[depth - 1].value = r.value;
+        top = r.value;
         break;
       }
       case OpCode::opNegate:
@@ -131,9 +149,9 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
       case OpCode::opSin:
       case OpCode::opTrunc: {
         if (depth < 1) return bad;
-        const r6::Result r = ApplyUnary(op, stack[depth - 1].value);
+        const r6::Result r = ApplyUnary(op, top);
         if (r.status != r6::Status::rsOk) return {{}, FaultOf(r.status)};
-        stack[depth - 1].value = r.value;
+        top = r.value;
         break;
       }
       case OpCode::opUnset:
@@ -143,7 +161,7 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
     }
   }
   if (depth != 1) return bad;
-  return {stack[0].value, EvalFault::efNone};
+  return {top, EvalFault::efNone};
 }
 
 std::string_view FaultText(EvalFault fault) {

@@ -1,0 +1,142 @@
+// Evaluate per point, beside the same Polish form evaluated in double in the same run: the
+// overhead of Real6 and of the evaluator over plain floating point.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "exprcalc/convert.h"
+#include "exprcalc/evaluate.h"
+#include "exprcalc/scanner.h"
+
+namespace {
+
+constexpr const char* kPolynomial = "X*X*3-X/7+2*X-1";
+constexpr const char* kFunctions = "SIN(X)*EXP(-X/10)+SQRT(ABS(X))";
+constexpr std::size_t kPoints = 1024;
+
+calc::Formula FormulaOf(const char* text) {
+  calc::TokenList tokens;
+  int code = 0;
+  calc::Formula formula;
+  if (!calc::ScanExpression(text, tokens, code)) return formula;
+  formula.polish = calc::BuildPolishForm(tokens);
+  calc::CollectNames(formula);
+  return formula;
+}
+
+// Points spread over [-10, 10).
+std::array<double, kPoints> Points() {
+  std::array<double, kPoints> points{};
+  for (std::size_t i = 0; i < kPoints; ++i) points[i] = -10.0 + 20.0 * i / kPoints;
+  return points;
+}
+
+// The same Polish form as a double program: the op codes with their numbers made double once.
+struct DoubleStep {
+  calc::OpCode op;
+  double value;
+};
+struct DoubleProgram {
+  std::array<DoubleStep, calc::kMaxTokens> steps{};
+  std::size_t count = 0;
+};
+
+DoubleProgram DoubleProgramOf(const calc::Formula& formula) {
+  DoubleProgram program;
+  for (std::size_t i = 0; i < formula.polish.count; ++i) {
+    const calc::Token& token = formula.polish.items[i];
+    program.steps[program.count++] = {token.op, r6::ToDouble(token.value)};
+  }
+  return program;
+}
+
+// The same walk as Evaluate, in double.
+double EvaluateDouble(const DoubleProgram& program, double x, double y) {
+  double stack[calc::kMaxTokens];
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < program.count; ++i) {
+    const DoubleStep& step = program.steps[i];
+    double& top = stack[depth > 0 ? depth - 1 : 0];
+    switch (step.op) {
+      case calc::OpCode::opNumber:
+        stack[depth++] = step.value;
+        break;
+      case calc::OpCode::opVarX:
+        stack[depth++] = x;
+        break;
+      case calc::OpCode::opVarY:
+        stack[depth++] = y;
+        break;
+      case calc::OpCode::opAdd:
+        --depth;
+        stack[depth - 1] += stack[depth];
+        break;
+      case calc::OpCode::opSub:
+        --depth;
+        stack[depth - 1] -= stack[depth];
+        break;
+      case calc::OpCode::opMul:
+        --depth;
+        stack[depth - 1] *= stack[depth];
+        break;
+      case calc::OpCode::opDiv:
+        --depth;
+        stack[depth - 1] /= stack[depth];
+        break;
+      case calc::OpCode::opNegate:
+        top = -top;
+        break;
+      case calc::OpCode::opAbs:
+        top = std::fabs(top);
+        break;
+      case calc::OpCode::opSin:
+        top = std::sin(top);
+        break;
+      case calc::OpCode::opExp:
+        top = std::exp(top);
+        break;
+      case calc::OpCode::opSqrt:
+        top = std::sqrt(top);
+        break;
+      default:
+        return 0;
+    }
+  }
+  return stack[0];
+}
+
+void BenchReal6(benchmark::State& state, const char* text) {
+  const calc::Formula formula = FormulaOf(text);
+  std::array<r6::Real6, kPoints> points{};
+  const std::array<double, kPoints> doubles = Points();
+  for (std::size_t i = 0; i < kPoints; ++i) points[i] = r6::FromDouble(doubles[i]).value;
+  const r6::Real6 y = r6::FromInteger(0);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(calc::Evaluate(formula, points[i], y));
+    i = (i + 1) % kPoints;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BenchDouble(benchmark::State& state, const char* text) {
+  const DoubleProgram program = DoubleProgramOf(FormulaOf(text));
+  const std::array<double, kPoints> points = Points();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(EvaluateDouble(program, points[i], 0.0));
+    i = (i + 1) % kPoints;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(BenchReal6, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BenchDouble, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BenchReal6, functions, kFunctions);
+BENCHMARK_CAPTURE(BenchDouble, functions, kFunctions);
+
+}  // namespace
+
+BENCHMARK_MAIN();
