@@ -93,7 +93,7 @@ void ShowKeysUntilQ() {
   for (;;) {
     const std::uint8_t key = con::ReadKey();
     std::string line = "billenty\x96: " + std::to_string(key);
-    if (key == 0) line += " " + std::to_string(con::ReadKey());
+    if (key == 0) line.append(1, ' ').append(std::to_string(con::ReadKey()));
     con::Output().WriteLine(line);
     if (key == 'q') return;
   }

@@ -229,13 +229,13 @@ ScreenCell PtySession::Cell(int column, int row) const {
   ScreenCell result;
   VTermScreenCell cell{};
   if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell)) {
-    result.text = " ";
+    result.text.assign(1, ' ');
     return result;
   }
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
     AppendUtf8(result.text, cell.chars[i]);
   }
-  if (result.text.empty()) result.text = " ";
+  if (result.text.empty()) result.text.assign(1, ' ');
   int fg = PcColourOf(cell.fg, 7);
   int bg = PcColourOf(cell.bg, 0);
   if (cell.attrs.reverse) std::swap(fg, bg);
