@@ -1,0 +1,72 @@
+// The token listing and the Polish-form listing.
+#include "exprcalc/listing.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace calc {
+
+namespace {
+
+constexpr std::string_view kTokenCountBefore = "     A tagokra szedett kifejez\x82s ";
+constexpr std::string_view kTokenCountAfter = " elemb\x93l \xA0ll.";
+constexpr std::string_view kPolishCountBefore = "     A lengyelform\xA0ra hozott kifejez\x82s : ";
+constexpr std::string_view kPolishCountAfter = " tagb\xA2l \xA0ll.";
+constexpr std::string_view kVariablesBefore = " A f\x81ggv\x82ny ";
+constexpr std::string_view kVariablesAfter = " v\xA0ltoz\xA2s fv.";
+constexpr std::string_view kNoVariables = " A kifejez\x82sben nincs f\x81ggetlen v\xA0ltoz\xA2.";
+
+constexpr int kRuleLength = 76;
+
+// A token as both listings show it: a number in the fixed form, a name or operator by its text, a
+// parenthesis by its character.
+std::string TokenShown(const Token& token) {
+  if (token.kind == TokenKind::tkNumber) return r6::FormatFixed(token.value, 5, 2);
+  return std::string(token.text.view());
+}
+
+std::string CountLine(std::string_view before, int count, std::string_view after) {
+  return std::string(before) + r6::FormatInteger(count) + std::string(after);
+}
+
+}  // namespace
+
+std::string RuleLine() {
+  return " " + std::string(kRuleLength, '\xC4');
+}
+
+void ListTokens(const TokenList& tokens) {
+  con::Channel& out = con::Output();
+  out.WriteLine();
+  out.WriteLine(RuleLine());
+  out.WriteLine(CountLine(kTokenCountBefore, tokens.count, kTokenCountAfter));
+  std::string line;
+  for (std::size_t i = 0; i < tokens.count; ++i) line += TokenShown(tokens.items[i]) + " ";
+  out.Write(line);
+  out.WriteLine();
+  out.WriteLine();
+}
+
+void ListPolishForm(const Formula& formula) {
+  con::Channel& out = con::Output();
+  const TokenList& polish = formula.polish;
+  out.WriteLine();
+  out.WriteLine(RuleLine());
+  out.WriteLine(CountLine(kPolishCountBefore, polish.count, kPolishCountAfter));
+  out.WriteLine();
+  std::string line;
+  for (std::size_t i = 0; i < polish.count; ++i) {
+    const Token& token = polish.items[i];
+    if (token.kind != TokenKind::tkParen) line += TokenShown(token) + " ";
+  }
+  out.Write(line);
+  out.WriteLine();
+  const int independent = formula.vars.independentCount;
+  out.WriteLine(independent > 0 ? CountLine(kVariablesBefore, independent, kVariablesAfter)
+                                : std::string(kNoVariables));
+  out.WriteLine(RuleLine());
+}
+
+}  // namespace calc

@@ -1,0 +1,47 @@
+// The parameter dialogue: the value of every name other than "X" and "Y" is asked once.
+#include <string>
+
+#include "console/console.h"
+#include "exprcalc/convert.h"
+#include "exprcalc/frame.h"
+
+namespace calc {
+
+namespace {
+
+constexpr std::string_view kCountBefore = "A be\xA1rt kifejez\x82sben ";
+constexpr std::string_view kCountAfter = " db param\x82ter van.";
+constexpr std::string_view kAskValues = "     K\x82rem ezek \x82rt\x82k\x82t:";
+constexpr std::string_view kPromptIndent = "          ";
+
+bool IsIndependent(const TokenText& name) {
+  return name.view() == "X" || name.view() == "Y";
+}
+
+// Asks one parameter: ten blanks, the name and ":=", then a typed real. A word that does not
+// convert gets the same prompt again on a new line, as often as needed.
+r6::Real6 AskValue(const TokenText& name) {
+  const std::string prompt = std::string(kPromptIndent) + std::string(name.view()) + ":=";
+  r6::Real6 value;
+  for (;;) {
+    con::Output().Write(prompt);
+    if (ReadTypedReal(value)) return value;
+    if (con::WhereX() != 1) con::Output().WriteLine();
+  }
+}
+
+}  // namespace
+
+void AskParameterValues(VariableTable& vars) {
+  con::Channel& out = con::Output();
+  const int parameters = vars.nameCount - vars.independentCount;
+  out.WriteLine(std::string(kCountBefore) + r6::FormatInteger(parameters) +
+                std::string(kCountAfter));
+  out.WriteLine(kAskValues);
+  for (int i = 0; i < vars.nameCount; ++i) {
+    NameEntry& entry = vars.entries[i];
+    if (!IsIndependent(entry.name)) entry.value = AskValue(entry.name);
+  }
+}
+
+}  // namespace calc

@@ -1,0 +1,95 @@
+// The calculator's loop: one pass reads an expression and takes it through scanning, listing,
+// conversion and evaluation or tabulation; the key-wait line closes every pass.
+#include "exprcalc/pass.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "exprcalc/convert.h"
+#include "exprcalc/formula.h"
+#include "exprcalc/frame.h"
+#include "exprcalc/listing.h"
+#include "exprcalc/scanner.h"
+#include "exprcalc/tabulate.h"
+
+namespace calc {
+
+namespace {
+
+constexpr std::string_view kResultLabel = "eredm\x82ny:= ";
+constexpr std::string_view kErrorLabel = "Hib\xA0s kifejez\x82s:  ";
+constexpr std::string_view kErrorArrow = "  <--";
+constexpr std::string_view kKeyWaitText = "Nyomjon meg egy billenty\x96t!";
+constexpr int kKeyWaitColumn = 25;
+
+// The key-wait line over the status text, one key, and the whole screen cleared.
+void WaitForKey() {
+  con::Window(1, 1, con::kColumns, con::kRows);
+  con::GotoXY(kKeyWaitColumn, con::kRows);
+  con::Output().Write(kKeyWaitText);
+  con::ReadKey();
+  con::ClrScr();
+}
+
+// The listings, the dialogues and the value or tabulation of an accepted expression.
+void ProcessAccepted(const TokenList& tokens) {
+  ListTokens(tokens);
+  Formula formula;
+  ConvertToPolish(tokens, formula);
+  ListPolishForm(formula);
+  switch (formula.vars.independentCount) {
+    case 0:
+      con::Output().WriteLine(ResultLine(Evaluate(formula, r6::Real6{}, r6::Real6{})));
+      break;
+    case 1:
+      TabulateInterval(formula);
+      break;
+    default:
+      TabulateGrid(formula);
+      break;
+  }
+}
+
+}  // namespace
+
+std::string ResultLine(const EvalResult& result) {
+  if (result.fault != EvalFault::efNone)
+    return std::string(kResultLabel) + std::string(FaultText(result.fault));
+  return std::string(kResultLabel) + r6::FormatScientific(result.value, 17);
+}
+
+std::string ErrorLine(std::string_view expression, int errorCode) {
+  return std::string(kErrorLabel) + std::string(expression) + std::string(kErrorArrow) +
+         std::string(ErrorMessage(errorCode));
+}
+
+void StartCalculator() {
+  con::Window(1, 1, con::kColumns, con::kRows);
+  con::NormVideo();
+  con::ClrScr();
+  const con::TimeOfDay now = con::GetTime();
+  SeedRandom(SeedFromTime(now.hours, now.minutes, now.seconds, now.hundredths));
+}
+
+bool RunPass() {
+  const std::string expression = ReadExpression();
+  if (expression == kEndWord) return false;
+  TokenList tokens;
+  int errorCode = 0;
+  if (ScanExpression(expression, tokens, errorCode)) {
+    ProcessAccepted(tokens);
+  } else {
+    con::Output().WriteLine(ErrorLine(expression, errorCode));
+  }
+  WaitForKey();
+  return true;
+}
+
+void RunCalculator() {
+  while (RunPass()) {
+  }
+  con::Window(1, 1, con::kColumns, con::kRows);
+  con::ClrScr();
+}
+
+}  // namespace calc

@@ -1,0 +1,32 @@
+// One pass of the calculator's loop and the lines the loop itself writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exprcalc/evaluate.h"
+
+namespace calc {
+
+// The word that ends the loop (blanks are already removed, so "v e g e" ends it too).
+inline constexpr std::string_view kEndWord = "vege";
+
+// Starts the program: the whole screen cleared in the normal attribute, the generator of RANDOM
+// seeded once from the time of day.
+void StartCalculator();
+
+// Runs one pass: reads an expression and, unless it is the end word, scans, lists, converts,
+// evaluates or tabulates it, then writes the key-wait line and waits for a key. Returns false
+// when the end word was typed (nothing else of the pass runs then).
+bool RunPass();
+
+// The loop of passes until the end word, then the whole screen cleared.
+void RunCalculator();
+
+// "eredmény:= " and the value in the 17-character form, or the fault's text in its place.
+std::string ResultLine(const EvalResult& result);
+
+// "Hibás kifejezés:  ", the blank-free text, "  <--" and the message of `errorCode`.
+std::string ErrorLine(std::string_view expression, int errorCode);
+
+}  // namespace calc
