@@ -137,18 +137,27 @@ TEST(Random, SeedIsMadeFromTheTimeOfDay) {
   EXPECT_EQ(SeedFromTime(23, 59, 59, 99), (59u * 256 + 99) << 16 | (23u * 256 + 59));
 }
 
+// head, then `count` times `c`, then tail.
+std::string RepeatedText(std::string_view head, std::size_t count, char c,
+                         std::string_view tail = {}) {
+  std::string text(head);
+  text.append(count, c);
+  text.append(tail);
+  return text;
+}
+
 TEST(Scanner, NumberBeyondTheLargestReal6FailsWithCodeTwo) {
   struct RangeCase {
     std::string input;
     bool accepted;
   };
   const RangeCase cases[] = {
-      {"1" + std::string(38, '0'), true},        // 1e38 is below about 1.7e38
-      {"1" + std::string(39, '0'), false},       // 1e39 is not
-      {"." + std::string(38, '9'), true},        // the digits as one whole number: 99..9 (38)
-      {"." + std::string(39, '9'), false},       // small value, but 39 nines exceed the range
-      {"." + std::string(60, '0') + "1", true},  // far below the smallest Real6: 0
-      {"2*" + std::string(50, '9'), false},
+      {RepeatedText("1", 38, '0'), true},       // 1e38 is below about 1.7e38
+      {RepeatedText("1", 39, '0'), false},      // 1e39 is not
+      {RepeatedText(".", 38, '9'), true},       // the digits as one whole number: 99..9 (38)
+      {RepeatedText(".", 39, '9'), false},      // small value, but 39 nines exceed the range
+      {RepeatedText(".", 60, '0', "1"), true},  // far below the smallest Real6: 0
+      {RepeatedText("2*", 50, '9'), false},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.input);
@@ -159,7 +168,7 @@ TEST(Scanner, NumberBeyondTheLargestReal6FailsWithCodeTwo) {
       EXPECT_EQ(code, 2);
     }
   }
-  EXPECT_TRUE(ScanAccepted("." + std::string(60, '0') + "1").items[0].value.IsZero());
+  EXPECT_TRUE(ScanAccepted(RepeatedText(".", 60, '0', "1")).items[0].value.IsZero());
 }
 
 TEST(Scanner, FaultKeepsTheTokensAcceptedBeforeIt) {
@@ -185,7 +194,7 @@ TEST(Scanner, NeverWritesPastTheTokenList) {
   int code = -1;
   EXPECT_TRUE(ScanExpression(sum(64), tokens, code));
   EXPECT_EQ(tokens.count, 127);
-  EXPECT_TRUE(ScanExpression("-" + sum(64), tokens, code));  // exactly kMaxTokens
+  EXPECT_TRUE(ScanExpression(sum(64).insert(0, 1, '-'), tokens, code));  // exactly kMaxTokens
   EXPECT_EQ(tokens.count, kMaxTokens);
 
   for (const int ones : {65, 100, 1000}) {
