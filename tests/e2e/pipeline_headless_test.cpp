@@ -276,6 +276,26 @@ TEST(PipelineHeadless, ARunTimeErrorEndsWithItsNoticeAndOneLine) {
   }
 }
 
+TEST(PipelineHeadless, TheEndNoticeWritesItsLinesIntoTheOutputFile) {
+  e2e::TempDir dir;
+  dir.Write("in.txt", "x\r\n");
+  ASSERT_EQ(symlink("/dev/full", dir.File("lexKif.txt").c_str()), 0);
+  const e2e::HeadlessRun run =
+      e2e::RunHeadless(EXPRLEX_BIN, "kkkk", {"in.txt", "out.txt"}, dir.path());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  const std::string notice = std::string(27, ' ') + "Fut\xA0si hiba t\x94rt\x82nt!\r\n\r\n" +
+                             std::string(25, ' ') +
+                             "\x9A"
+                             "ss\x94"
+                             "n le egy billenty\xFB"
+                             "t!";
+  const std::string out = dir.Read("out.txt");
+  ASSERT_GE(out.size(), notice.size());
+  EXPECT_EQ(out.substr(out.size() - notice.size()), notice);
+  EXPECT_NE(out.find("1 (Valt) X"), std::string::npos) << "what was written before is kept";
+}
+
 TEST(PipelineHeadless, WithoutArgumentsARunTimeErrorShowsNoNotice) {
   e2e::TempDir dir;
   ASSERT_EQ(symlink("/dev/full", dir.File("lexKif.txt").c_str()), 0);

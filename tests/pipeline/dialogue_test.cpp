@@ -40,6 +40,16 @@ TEST(ShowTitle, CentresTheTitleOnAClearedScreen) {
   EXPECT_EQ(Row(2), "");
 }
 
+TEST(ShowTitle, ANegativePauseWaitsForAKeyFirst) {
+  StartStage("k");
+  con::WriteLayer("old text");
+  EXPECT_EQ(con::Run([] { exprlex::ShowTitle("Lengyelforma", -1); }), 0);
+  const auto dumps = stagetest::SplitDumps(con::DumpLog());
+  ASSERT_EQ(dumps.size(), 2u) << "one dump at the key wait, one at the end";
+  EXPECT_EQ(dumps[0][0], "old text") << "the wait comes before the screen is cleared";
+  EXPECT_EQ(Row(1), std::string(34, ' ') + "Lengyelforma");
+}
+
 TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
   struct Case {
     const char* name;
