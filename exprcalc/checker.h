@@ -1,6 +1,6 @@
 // The checker of the scanner: decides for each raw token, against the last token already stored,
 // whether the expression is still well formed, and runs the two closing checks. Used only by
-// ScanExpression; declared here so that the tests can reach the classification too.
+// ScanExpression, which defines ClassifyToken beside its table of function names.
 #pragma once
 
 #include <optional>
