@@ -120,7 +120,9 @@ void WriteLayer(std::string_view bytes);
 // Reads one key without echo; an extended key gives 0 here and its scan code on the next call.
 // A keyboard break ends the program with kBreakExitCode (throws ProgramEnd).
 std::uint8_t ReadKey();
-// True when a key is waiting.
+// True when a key is waiting. Headless, it waits for the next byte of standard input, and the end
+// of the input counts as a waiting key (the next read is the keyboard break); in-process, it is
+// false once the scripted keys are used up.
 bool KeyPressed();
 // Pauses for `milliseconds` (headless and in-process: no real wait).
 void Delay(int milliseconds);

@@ -173,10 +173,7 @@ class TerminalBackend : public Backend {
   void Changed(const Screen& screen) override;
   void Bell() override { beep(); }
   void Delay(const Screen& screen, int milliseconds) override;
-  void Finish(const Screen& screen) override {
-    Present(screen, false);
-    Restore();
-  }
+  void Finish(const Screen&) override { Restore(); }
 
   void Restore();
 

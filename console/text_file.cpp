@@ -73,6 +73,7 @@ struct TextFile::Impl {
   }
 
   bool Flush() {
+    if (writeBuffer.empty()) return true;
     if (device) {
       detail::WriteDevice(writeBuffer);
       writeBuffer.clear();
@@ -121,7 +122,12 @@ struct TextFile::Impl {
 TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
 
 TextFile::~TextFile() {
-  if (impl_ && impl_->mode != Impl::Mode::mdClosed) (void)Close();
+  // Output to the console device may end the program (a signal noted meanwhile); a destructor
+  // must not pass that on.
+  try {
+    if (impl_ && impl_->mode != Impl::Mode::mdClosed) (void)Close();
+  } catch (...) {
+  }
 }
 
 TextFile::TextFile(TextFile&& other) noexcept : impl_(std::move(other.impl_)) {
@@ -130,7 +136,8 @@ TextFile::TextFile(TextFile&& other) noexcept : impl_(std::move(other.impl_)) {
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    if (impl_->mode != Impl::Mode::mdClosed) (void)Close();
+    TextFile closing;  // the old file closes in a destructor, which swallows a program end
+    std::swap(closing.impl_, impl_);
     impl_ = std::move(other.impl_);
     other.impl_ = std::make_unique<Impl>();
   }
