@@ -95,4 +95,11 @@ TEST(ConsoleHeadless, ARunTimeErrorEndsWithOneLineOnStandardError) {
   EXPECT_EQ(run.dumps.size(), 1u);
 }
 
+TEST(ConsoleHeadless, InputLeftUnreadAtTheEndDoesNotDisturbTheRun) {
+  const std::string input = "Anna\n\nq" + std::string(1 << 20, 'z');  // far more than a pipe holds
+  const e2e::HeadlessRun run = e2e::RunHeadless(CONSOLEDEMO_BIN, input);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.dumps.size(), 3u);
+}
+
 }  // namespace

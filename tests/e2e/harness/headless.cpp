@@ -52,6 +52,8 @@ std::vector<std::string> SplitDumps(const std::string& out) {
 
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
                         const std::vector<std::string>& args, const std::string& workDir) {
+  // A program that ends before reading all its input must not take the test down with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
