@@ -390,47 +390,35 @@ void TerminalBackend::Changed(const Screen& screen) {
   if (NowMs() - lastPresentMs_ >= kRefreshIntervalMs) Present(screen, false);
 }
 
+// The curses key codes that are PC extended keys, with their scan codes.
+struct ExtendedKey {
+  int key;
+  std::uint8_t scan;
+};
+constexpr ExtendedKey kExtendedKeys[] = {
+    {KEY_F(1), scan::kF1},     {KEY_F(2), scan::kF1 + 1},    {KEY_F(3), scan::kF1 + 2},
+    {KEY_F(4), scan::kF1 + 3}, {KEY_F(5), scan::kF1 + 4},    {KEY_F(6), scan::kF1 + 5},
+    {KEY_F(7), scan::kF1 + 6}, {KEY_F(8), scan::kF1 + 7},    {KEY_F(9), scan::kF1 + 8},
+    {KEY_F(10), scan::kF10},   {KEY_F(11), scan::kF11},      {KEY_F(12), scan::kF12},
+    {KEY_HOME, scan::kHome},   {KEY_UP, scan::kUp},          {KEY_PPAGE, scan::kPageUp},
+    {KEY_LEFT, scan::kLeft},   {KEY_RIGHT, scan::kRight},    {KEY_END, scan::kEnd},
+    {KEY_DOWN, scan::kDown},   {KEY_NPAGE, scan::kPageDown}, {KEY_IC, scan::kInsert},
+    {KEY_DC, scan::kDelete},
+};
+
 void TerminalBackend::Translate(int status, wint_t character) {
-  auto extended = [this](std::uint8_t scan) { keys_.push_back(Key{KeyKind::kkExtended, scan}); };
   auto plain = [this](std::uint8_t code) { keys_.push_back(Key{KeyKind::kkCharacter, code}); };
   if (status == KEY_CODE_YES) {
     const int key = static_cast<int>(character);
-    if (key >= KEY_F(1) && key <= KEY_F(10)) {
-      extended(static_cast<std::uint8_t>(scan::kF1 + (key - KEY_F(1))));
-      return;
+    for (const ExtendedKey& extended : kExtendedKeys) {
+      if (extended.key == key) {
+        keys_.push_back(Key{KeyKind::kkExtended, extended.scan});
+        return;
+      }
     }
-    switch (key) {
-      case KEY_F(11):
-        return extended(scan::kF11);
-      case KEY_F(12):
-        return extended(scan::kF12);
-      case KEY_HOME:
-        return extended(scan::kHome);
-      case KEY_UP:
-        return extended(scan::kUp);
-      case KEY_PPAGE:
-        return extended(scan::kPageUp);
-      case KEY_LEFT:
-        return extended(scan::kLeft);
-      case KEY_RIGHT:
-        return extended(scan::kRight);
-      case KEY_END:
-        return extended(scan::kEnd);
-      case KEY_DOWN:
-        return extended(scan::kDown);
-      case KEY_NPAGE:
-        return extended(scan::kPageDown);
-      case KEY_IC:
-        return extended(scan::kInsert);
-      case KEY_DC:
-        return extended(scan::kDelete);
-      case KEY_BACKSPACE:
-        return plain(kKeyBackspace);
-      case KEY_ENTER:
-        return plain(kKeyEnter);
-      default:
-        return;  // other keys have no PC code
-    }
+    if (key == KEY_BACKSPACE) plain(kKeyBackspace);
+    if (key == KEY_ENTER) plain(kKeyEnter);
+    return;  // other keys have no PC code
   }
   switch (character) {
     case 3:
