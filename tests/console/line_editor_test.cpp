@@ -121,6 +121,39 @@ TEST(Channels, OutputThroughTheLayerUsesWindowAndColours) {
   EXPECT_EQ(AttrAt(3, 4), 0x0E);
 }
 
+TEST(Channels, AClosedChannelIsARunTimeErrorUntilBoundAgain) {
+  struct Case {
+    const char* name;
+    void (*use)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"writing", [] { con::Output().Write("x"); },
+       "program: run-time error: writing console: file not open"},
+      {"reading", [] { (void)con::Input().ReadLine(); },
+       "program: run-time error: reading console: file not open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con::StartInProcess(con::CodePage::cp852, "line\r");
+    ASSERT_TRUE(con::Output().Close());
+    ASSERT_TRUE(con::Input().Close());
+    try {
+      c.use();
+      ADD_FAILURE() << "no run-time error";
+    } catch (const con::ProgramEnd& end) {
+      EXPECT_TRUE(end.runTimeError);
+      EXPECT_EQ(end.code, 103);
+      EXPECT_EQ(end.message, c.message);
+    }
+    con::Output().BindToLayer();
+    con::Input().BindToLayer();
+    con::Output().Write("ok ");
+    EXPECT_EQ(con::Input().ReadLine(), "line");
+    EXPECT_EQ(Trimmed(1), "ok line");
+  }
+}
+
 TEST(Device, WritesOverTheWholeScreenKeepingEachCellsAttribute) {
   con::StartInProcess(con::CodePage::cp852, "");
   con::TextBackground(4);
