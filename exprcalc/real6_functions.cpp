@@ -3,8 +3,13 @@
 // Sine, cosine, arc tangent, exponential and logarithm are evaluated in double, whose error is
 // below one unit of its 53-bit last place. Rounding that to 40 bits is correct unless the double
 // lies within its error bound of a Real6 rounding boundary (a midpoint between two neighbours);
-// then the value is recomputed in long double (64 bits) and rounded from there. The square root
-// is exact: an integer square root with its remainder.
+// then the value is recomputed in long double (64 bits) and rounded from there.
+//
+// Near 0 (and LN near 1) the leading terms of the series can form a midpoint exactly, with the
+// deciding term below even long double's resolution (COS of 2^-20 is 1 - 2^-41 - 2^-84/3). There
+// the value is taken as an exact leading part plus a small tail computed on its own, and the
+// rounding decided on the two. The square root is exact: an integer square root with its
+// remainder.
 #include <cmath>
 
 #include "exprcalc/real6.h"
@@ -25,6 +30,76 @@ bool IsSafeToRound(double y) {
   const std::int64_t dropped = m & 0x1FFF;  // the 13 bits below the 40 kept ones
   const std::int64_t distance = dropped - 0x1000;
   return distance > kDoubleMargin || distance < -kDoubleMargin;
+}
+
+// Long double results closer than this many units of their last place to a midpoint are decided
+// on the exact leading part and the tail.
+constexpr std::int64_t kLongDoubleMargin = 64;
+// Below this magnitude of the argument (of LN: of its distance from 1) the series paths are taken.
+constexpr long double kSmallArgument = 0x1p-10L;
+
+bool IsSafeToRoundLong(long double y) {
+  if (y == 0 || !std::isfinite(y)) return true;
+  int binaryExponent = 0;
+  const long double fraction = std::frexp(std::fabs(y), &binaryExponent);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const auto dropped = static_cast<std::int64_t>(m & 0xFFFFFF);  // the 24 bits below the 40
+  const std::int64_t distance = dropped - 0x800000;
+  return distance > kLongDoubleMargin || distance < -kLongDoubleMargin;
+}
+
+// The nearest Real6 rounding midpoint to y (41 significant bits).
+long double NearestMidpoint(long double y) {
+  int binaryExponent = 0;
+  const long double fraction = std::frexp(y, &binaryExponent);
+  const long double scaled = std::ldexp(fraction, 40);  // 40 bits before the point
+  return std::ldexp(std::floor(scaled) + 0.5L, binaryExponent - 40);
+}
+
+// Rounds head + tail to Real6, where head is exact and tail is small and accurate far beyond the
+// 64 bits of their sum: near a midpoint m the sign of (head - m) + tail decides (head - m is exact,
+// the two being close).
+Result RoundSum(long double head, long double tail) {
+  const long double sum = head + tail;
+  if (IsSafeToRoundLong(sum)) return FromLongDouble(sum);
+  const long double midpoint = NearestMidpoint(sum);
+  const long double side = (head - midpoint) + tail;
+  const bool beyond = side == 0 || (side > 0) == (midpoint > 0);  // ties go away from zero
+  return FromLongDouble(beyond ? midpoint : std::nextafter(midpoint, 0.0L));
+}
+
+// sin(x) - x, atan(x) - x and ln(1 + x) - x by their series, for |x| < kSmallArgument: the terms
+// fall by 2^-20 or more each, six of them reach far below the last bit of the leading term.
+long double SinTail(long double x) {
+  const long double x2 = x * x;
+  long double term = x;
+  long double tail = 0;
+  for (int k = 2; k <= 14; k += 2) {
+    term *= -x2 / (k * (k + 1));
+    tail += term;
+  }
+  return tail;
+}
+
+long double ArcTanTail(long double x) {
+  const long double x2 = x * x;
+  long double power = x;
+  long double tail = 0;
+  for (int k = 3; k <= 15; k += 2) {
+    power *= -x2;
+    tail += power / k;
+  }
+  return tail;
+}
+
+long double Log1pTail(long double x) {
+  long double power = x;
+  long double tail = 0;
+  for (int k = 2; k <= 9; ++k) {
+    power *= -x;
+    tail += power / k;
+  }
+  return tail;
 }
 
 // Rounds a function value: `fast` in double, `slow` the same function in long double, both at x.
@@ -65,28 +140,41 @@ Result Sqrt(Real6 a) {
 }
 
 Result Sin(Real6 a) {
+  const double x = ToDouble(a);
+  if (std::fabs(x) < kSmallArgument) return RoundSum(x, SinTail(x));
   return RoundFunction(
       ToDouble(a), [](double x) { return std::sin(x); }, [](long double x) { return std::sin(x); });
 }
 
 Result Cos(Real6 a) {
+  const long double x = ToDouble(a);
+  if (std::fabs(x) < kSmallArgument) {
+    const long double half = std::sin(x / 2);
+    return RoundSum(1, -2 * half * half);
+  }
   return RoundFunction(
       ToDouble(a), [](double x) { return std::cos(x); }, [](long double x) { return std::cos(x); });
 }
 
 Result ArcTan(Real6 a) {
+  const double x = ToDouble(a);
+  if (std::fabs(x) < kSmallArgument) return RoundSum(x, ArcTanTail(x));
   return RoundFunction(
       ToDouble(a), [](double x) { return std::atan(x); },
       [](long double x) { return std::atan(x); });
 }
 
 Result Exp(Real6 a) {
+  const long double x = ToDouble(a);
+  if (std::fabs(x) < kSmallArgument) return RoundSum(1, std::expm1(x));
   return RoundFunction(
       ToDouble(a), [](double x) { return std::exp(x); }, [](long double x) { return std::exp(x); });
 }
 
 Result Ln(Real6 a) {
   if (a.IsZero() || a.negative) return {Real6{}, Status::rsLogDomain};
+  const long double t = static_cast<long double>(ToDouble(a)) - 1;  // exact
+  if (std::fabs(t) < kSmallArgument) return RoundSum(t, Log1pTail(t));
   return RoundFunction(
       ToDouble(a), [](double x) { return std::log(x); }, [](long double x) { return std::log(x); });
 }
