@@ -52,38 +52,37 @@ DoubleProgram DoubleProgramOf(const calc::Formula& formula) {
   return program;
 }
 
-// The same walk as Evaluate, in double.
+// The same walk as Evaluate, in double, with the top of the stack held apart as there.
 double EvaluateDouble(const DoubleProgram& program, double x, double y) {
-  double stack[calc::kMaxTokens];
+  double below[calc::kMaxTokens + 1];
+  double top = 0;
   std::size_t depth = 0;
   for (std::size_t i = 0; i < program.count; ++i) {
     const DoubleStep& step = program.steps[i];
-    double& top = stack[depth > 0 ? depth - 1 : 0];
     switch (step.op) {
       case calc::OpCode::opNumber:
-        stack[depth++] = step.value;
+        below[depth++] = top;
+        top = step.value;
         break;
       case calc::OpCode::opVarX:
-        stack[depth++] = x;
+        below[depth++] = top;
+        top = x;
         break;
       case calc::OpCode::opVarY:
-        stack[depth++] = y;
+        below[depth++] = top;
+        top = y;
         break;
       case calc::OpCode::opAdd:
-        --depth;
-        stack[depth - 1] += stack[depth];
+        top = below[--depth] + top;
         break;
       case calc::OpCode::opSub:
-        --depth;
-        stack[depth - 1] -= stack[depth];
+        top = below[--depth] - top;
         break;
       case calc::OpCode::opMul:
-        --depth;
-        stack[depth - 1] *= stack[depth];
+        top = below[--depth] * top;
         break;
       case calc::OpCode::opDiv:
-        --depth;
-        stack[depth - 1] /= stack[depth];
+        top = below[--depth] / top;
         break;
       case calc::OpCode::opNegate:
         top = -top;
@@ -104,7 +103,7 @@ double EvaluateDouble(const DoubleProgram& program, double x, double y) {
         return 0;
     }
   }
-  return stack[0];
+  return top;
 }
 
 void BenchReal6(benchmark::State& state, const char* text) {
