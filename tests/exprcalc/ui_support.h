@@ -1,0 +1,163 @@
+// Helpers of the screen and dialogue tests: the in-process console's rows as UTF-8, and a working
+// directory of its own for a test that writes the work files.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "exprcalc/convert.h"
+#include "exprcalc/formula.h"
+#include "exprcalc/scanner.h"
+
+namespace calc::uitest {
+
+// Code page 437 bytes to UTF-8, for the letters and box characters the calculator writes.
+inline std::string Utf8(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xA0:
+        out += "á";
+        break;
+      case 0x82:
+        out += "é";
+        break;
+      case 0xA1:
+        out += "í";
+        break;
+      case 0xA2:
+        out += "ó";
+        break;
+      case 0x94:
+        out += "ö";
+        break;
+      case 0x81:
+        out += "ü";
+        break;
+      case 0xA3:
+        out += "ú";
+        break;
+      case 0x93:
+        out += "ô";
+        break;
+      case 0x96:
+        out += "û";
+        break;
+      case 0xC4:
+        out += "─";
+        break;
+      case 0xCD:
+        out += "═";
+        break;
+      case 0xBA:
+        out += "║";
+        break;
+      case 0xC9:
+        out += "╔";
+        break;
+      case 0xBB:
+        out += "╗";
+        break;
+      case 0xC8:
+        out += "╚";
+        break;
+      case 0xBC:
+        out += "╝";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          out += "<?>";
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+// A whole screen row (1-based) as UTF-8, trailing blanks removed.
+inline std::string Row(int row) {
+  std::string text = con::RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return Utf8(text);
+}
+
+// The inner window's part of a row (columns 2..79), as UTF-8, trailing blanks removed.
+inline std::string InnerRow(int row) {
+  std::string text = con::RowText(row).substr(1, 78);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return Utf8(text);
+}
+
+// The inner window's 22 rows.
+inline std::vector<std::string> InnerRows() {
+  std::vector<std::string> rows;
+  for (int row = 2; row <= 23; ++row) rows.push_back(InnerRow(row));
+  return rows;
+}
+
+inline std::uint8_t AttrAt(int column, int row) {
+  return con::Cells()[2 * ((row - 1) * con::kColumns + (column - 1)) + 1];
+}
+
+// The Polish form of an accepted expression with its names collected (no dialogue).
+inline Formula FormulaOf(std::string_view text) {
+  TokenList tokens;
+  int code = -1;
+  EXPECT_TRUE(ScanExpression(text, tokens, code)) << text << " rejected with code " << code;
+  Formula formula;
+  formula.polish = BuildPolishForm(tokens);
+  CollectNames(formula);
+  return formula;
+}
+
+// Runs a test in a fresh temporary directory made the working directory, and goes back after.
+class InTempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "calcui.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static void WriteFile(const std::string& name, std::string_view bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // The names in the working directory.
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path old_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace calc::uitest

@@ -1,0 +1,77 @@
+// Writing a work file: whole or not at all, the old file kept on every failure.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exprcalc/workfile.h"
+#include "tests/exprcalc/ui_support.h"
+
+namespace calc {
+namespace {
+
+class WorkFile : public uitest::InTempDir {};
+
+TEST_F(WorkFile, WritesTheLinesWithCrLfAndTheUsualMode) {
+  const mode_t oldMask = ::umask(022);
+  const std::vector<std::string> lines = {"2", " 1.0000000000E+00", ""};
+  const bool ok = WriteWorkFile("munka1.tmp", lines);
+  ::umask(oldMask);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ReadFile("munka1.tmp"), "2\r\n 1.0000000000E+00\r\n\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("munka1.tmp", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+}
+
+TEST_F(WorkFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
+  const std::vector<std::string> lines = {"5", "new"};
+  struct Case {
+    const char* name;
+    std::string path;
+    std::vector<std::string> names;  // what the directory holds afterwards
+  };
+  // A directory in place of the file: the rename fails after a complete write.
+  std::filesystem::create_directory("munka2.tmp");
+  WriteFile("munka2.tmp/inside", "x");
+  // A path into a directory that does not exist: the temporary file cannot be created.
+  const Case cases[] = {
+      {"renaming over a directory", "munka2.tmp", {"munka1.tmp", "munka2.tmp"}},
+      {"creating in a missing directory", "missing/munka1.tmp", {"munka1.tmp", "munka2.tmp"}},
+  };
+  WriteFile("munka1.tmp", "old\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(WriteWorkFile(c.path, lines));
+    EXPECT_EQ(Names(), c.names);
+    EXPECT_EQ(ReadFile("munka1.tmp"), "old\r\n");
+    EXPECT_TRUE(std::filesystem::exists("munka2.tmp/inside"));
+  }
+}
+
+TEST_F(WorkFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  // A file size limit makes the write fail as a full disk would (EFBIG instead of ENOSPC).
+  WriteFile("munka1.tmp", "old\r\n");
+  const std::vector<std::string> lines(100, " 1.0000000000E+00");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 512;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = WriteWorkFile("munka1.tmp", lines);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadFile("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+}
+
+}  // namespace
+}  // namespace calc
