@@ -1,0 +1,115 @@
+// exprcalc in a pseudo-terminal: the frame, the colours of the title, the status and key-wait
+// lines, the inner window scrolling under a long tabulation, and the terminal after the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "harness/headless.h"
+#include "harness/pty.h"
+
+namespace {
+
+const std::string kSide = "\xe2\x95\x91";  // ║
+const std::string kKeyWait = "Nyomjon meg egy billenty\xc3\xbbt!";
+const char kLeaveAlternateScreen[] = "\x1b[?1049l";
+
+// Starts exprcalc in a directory of its own and waits for the prompt of the first pass.
+class ExprcalcPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", 5000, 25))
+        << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText();
+  }
+
+  // The frame is whole: corners, borders and both sides of every inner row.
+  void ExpectFrame() {
+    EXPECT_EQ(session_.Cell(1, 1).text, "\xe2\x95\x94");
+    EXPECT_EQ(session_.Cell(80, 1).text, "\xe2\x95\x97");
+    EXPECT_EQ(session_.Cell(1, 24).text, "\xe2\x95\x9a");
+    EXPECT_EQ(session_.Cell(80, 24).text, "\xe2\x95\x9d");
+    EXPECT_EQ(session_.Cell(40, 24).text, "\xe2\x95\x90");
+    EXPECT_NE(session_.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
+    for (int row = 2; row <= 23; ++row) {
+      EXPECT_EQ(session_.Cell(1, row).text, kSide) << "row " << row;
+      EXPECT_EQ(session_.Cell(80, row).text, kSide) << "row " << row;
+    }
+  }
+
+  void ExpectRestored() {
+    const std::string& out = session_.Output();
+    const std::size_t leave = out.rfind(kLeaveAlternateScreen);
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_EQ(out.find("\x1b[?1049h", leave), std::string::npos);
+    EXPECT_TRUE(session_.LineModeWithEcho());
+  }
+
+  e2e::TempDir dir_;
+  e2e::PtySession session_{EXPRCALC_BIN, {}, dir_.path()};
+};
+
+TEST_F(ExprcalcPty, TheFrameTitleAndStatusLineInTheirColours) {
+  ExpectFrame();
+  EXPECT_EQ(session_.RowText(25), std::string(29, ' ') + "vege : Progam v\xc3\xa9ge");
+  EXPECT_EQ(session_.Cell(28, 1).fg, 7);
+  for (int column = 29; column <= 50; ++column) {
+    EXPECT_EQ(session_.Cell(column, 1).fg, 15) << "the title is in high intensity: " << column;
+  }
+  EXPECT_EQ(session_.Cell(51, 1).fg, 7);
+  EXPECT_EQ(session_.Cell(30, 25).fg, 7);
+  EXPECT_EQ(session_.Cell(1, 12).fg, 7);
+  EXPECT_EQ(session_.Cell(3, 3).fg, 15) << "the prompt follows the title's attribute";
+  EXPECT_EQ(session_.RowText(3),
+            kSide +
+                "  K\xc3\xa9rem \xc3\xadrjon be egy tetsz\xc3\xb4leges kifejez\xc3\xa9st, vagy "
+                "f\xc3\xbcggv\xc3\xa9nyt:" +
+                std::string(18, ' ') + kSide);
+}
+
+TEST_F(ExprcalcPty, APassEndsWithTheKeyWaitAndTheNextPassRedrawsTheFrame) {
+  session_.Send("2 + 3\r");
+  ASSERT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
+  EXPECT_EQ(session_.RowText(25), std::string(24, ' ') + kKeyWait);
+  EXPECT_EQ(session_.Cell(25, 25).text, "N");
+  EXPECT_NE(session_.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  ExpectFrame();
+  session_.Send("k");
+  ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", 5000, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForCursor(8, 4));
+  EXPECT_EQ(session_.RowText(5), kSide + std::string(78, ' ') + kSide) << "the last pass is gone";
+  session_.Send("vege\r");
+  EXPECT_EQ(session_.WaitExit(), 0);
+  ExpectRestored();
+}
+
+TEST_F(ExprcalcPty, EightHundredPointsScrollInsideTheFrameAndSendLittle) {
+  session_.Send("SIN(X)*EXP(-X/10)+SQRT(ABS(X))\r0\r10\r800\r");
+  ASSERT_TRUE(session_.WaitForText(kKeyWait, 20000, 25)) << session_.ScreenText();
+  ExpectFrame();
+  EXPECT_EQ(session_.RowText(23), kSide + std::string(78, ' ') + kSide);
+  EXPECT_EQ(session_.RowText(22).substr(0, 13), kSide + "f(10.00)= ");
+  EXPECT_EQ(session_.RowText(21).substr(0, 13), kSide + "f( 9.99)= ");
+  EXPECT_LT(session_.BytesReceived(), 200000u);
+  session_.Send("k");
+  ASSERT_TRUE(session_.WaitForCursor(8, 4));
+  session_.Send("vege\r");
+  EXPECT_EQ(session_.WaitExit(), 0);
+  std::ifstream file(dir_.File("munka1.tmp"), std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  const std::string text = bytes.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1601);
+  EXPECT_EQ(text.substr(0, 5), "800\r\n");
+}
+
+TEST_F(ExprcalcPty, CtrlCInADialogueLeavesAUsableTerminal) {
+  session_.Send("a*x\r");
+  ASSERT_TRUE(session_.WaitForText("          A:="));
+  session_.Send("\x03");
+  EXPECT_EQ(session_.WaitExit(), 255);
+  ExpectRestored();
+}
+
+}  // namespace
