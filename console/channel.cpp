@@ -18,7 +18,7 @@ struct Channel::Impl {
   std::string Name() const { return binding == Binding::bnLayer ? "console" : file.Name(); }
 
   void RequireOpen(const char* action) {
-    if (closed) RunTimeError(103, std::string(action) + " " + Name(), "file not open");
+    if (closed) RunTimeError(2, std::string(action) + " " + Name(), "file not open");
   }
 
   // The next byte of input, or -1 at the end of a file; the layer reads a new line when the

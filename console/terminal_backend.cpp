@@ -336,7 +336,8 @@ void TerminalBackend::StyleOf(std::uint8_t attribute, attr_t& attrs, int& pair, 
 
 void TerminalBackend::PresentTooSmall() {
   erase();
-  const std::string request = "Please enlarge the terminal to at least 80x25 (it is " +
+  // The locale is UTF-8 here (see Open), so the request goes out as UTF-8 text.
+  const std::string request = "Kérem, nagyítsa a terminált legalább 80x25 méretűre (most " +
                               std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
   mvaddnstr(0, 0, request.c_str(), COLS);
   refresh();

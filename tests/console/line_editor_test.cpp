@@ -143,7 +143,7 @@ TEST(Channels, AClosedChannelIsARunTimeErrorUntilBoundAgain) {
       ADD_FAILURE() << "no run-time error";
     } catch (const con::ProgramEnd& end) {
       EXPECT_TRUE(end.runTimeError);
-      EXPECT_EQ(end.code, 103);
+      EXPECT_EQ(end.code, 2);
       EXPECT_EQ(end.message, c.message);
     }
     con::Output().BindToLayer();

@@ -188,14 +188,14 @@ TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
 
 TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
   e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 60, 20);
-  ASSERT_TRUE(session.WaitForText("enlarge the terminal to at least 80x25"))
+  ASSERT_TRUE(session.WaitForText("nagyítsa a terminált legalább 80x25"))
       << session.ScreenText();
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
   EXPECT_EQ(session.Cell(1, 1).text, "\xe2\x95\x94");
   EXPECT_EQ(session.Cell(81, 1).text, " ");
   session.Resize(70, 25);
-  ASSERT_TRUE(session.WaitForText("it is 70x25"));
+  ASSERT_TRUE(session.WaitForText("most 70x25"));
   session.Resize(80, 25);
   ASSERT_TRUE(session.WaitForText(kNamePrompt));
   EXPECT_TRUE(session.WaitForCursor(8, 12));
