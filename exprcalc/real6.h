@@ -145,6 +145,22 @@ constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 39;
 // gives rsOverflow (value 0) above the largest magnitude and 0 below the smallest.
 inline Result RoundPack(bool negative, std::int32_t exponent, std::uint64_t m) {
   std::uint64_t significand = (m >> 24) + ((m >> 23) & 1);
+  const auto carry = static_cast<int>(significand >> 40);  // rounded up to 2^40
+  significand >>= carry;
+  exponent += carry;
+  if (static_cast<std::uint32_t>(exponent - kMinExponent) >
+      static_cast<std::uint32_t>(kMaxExponent - kMinExponent)) {
+    if (exponent > kMaxExponent) return {Real6{}, Status::rsOverflow};
+    return {};
+  }
+  return {Real6{significand, exponent, negative}};
+}
+
+// The same for a register `m` whose leading bit is bit 39 + `shift` (1 <= shift <= 24, m below
+// 2^64 - 2^23), so that the value is m * 2^(exponent - 129 - 39 - shift): the short path of the
+// operations whose leading bit lies in one of two known places.
+inline Result RoundShift(bool negative, std::int32_t exponent, std::uint64_t m, int shift) {
+  std::uint64_t significand = (m + (std::uint64_t{1} << (shift - 1))) >> shift;
   if (significand >> 40) {
     significand >>= 1;
     ++exponent;
@@ -182,20 +198,24 @@ inline Result Add(Real6 a, Real6 b) {
   const std::uint64_t sigA = a.significand << 8;
   const std::uint64_t sigB = (b.significand << 8) >> shift;
 
-  // Operate on the magnitudes.
+  // Operate on the magnitudes; the register's leading bit is bit 47, a carry makes it bit 48.
+  if (a.negative == b.negative) {
+    const std::uint64_t sigZ = sigA + sigB;
+    if (sigZ >> 48) return detail::RoundShift(a.negative, a.exponent + 1, sigZ, 9);
+    return detail::RoundShift(a.negative, a.exponent, sigZ, 8);
+  }
   bool negative = a.negative;
   std::uint64_t sigZ;
-  if (a.negative == b.negative) {
-    sigZ = sigA + sigB;
-  } else if (sigA >= sigB) {
+  if (sigA >= sigB) {
     sigZ = sigA - sigB;
   } else {
     sigZ = sigB - sigA;
     negative = !negative;
   }
+  if (sigZ >> 47) return detail::RoundShift(negative, a.exponent, sigZ, 8);
   if (sigZ == 0) return {};
 
-  // Normalise: the register's leading bit is bit 47.
+  // Normalise after a cancelled leading bit.
   const int zeros = std::countl_zero(sigZ);
   return detail::RoundPack(negative, a.exponent + 16 - zeros, sigZ << zeros);
 }
@@ -212,10 +232,9 @@ inline Result Mul(Real6 a, Real6 b) {
   const unsigned __int128 product =
       static_cast<unsigned __int128>(a.significand) * static_cast<unsigned __int128>(b.significand);
   const std::int32_t exponent = a.exponent + b.exponent - 129;
-  if (static_cast<std::uint64_t>(product >> 79)) {
-    return detail::RoundPack(negative, exponent + 1, static_cast<std::uint64_t>(product >> 16));
-  }
-  return detail::RoundPack(negative, exponent, static_cast<std::uint64_t>(product >> 15));
+  const auto m = static_cast<std::uint64_t>(product >> 16);  // leading bit 62 or 63
+  if (m >> 63) return detail::RoundShift(negative, exponent + 1, m, 24);
+  return detail::RoundShift(negative, exponent, m, 23);
 }
 
 inline Result Div(Real6 a, Real6 b) {
@@ -239,8 +258,9 @@ inline Result Div(Real6 a, Real6 b) {
     remainder -= static_cast<std::int64_t>(sigB);
   }
 
-  const int zeros = std::countl_zero(q);
-  return detail::RoundPack(negative, a.exponent - b.exponent + 151 - zeros, q << zeros);
+  const std::int32_t exponent = a.exponent - b.exponent + 128;
+  if (q >> 41) return detail::RoundShift(negative, exponent + 1, q, 2);
+  return detail::RoundShift(negative, exponent, q, 1);
 }
 
 inline int Compare(Real6 a, Real6 b) {
