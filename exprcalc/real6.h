@@ -5,7 +5,9 @@
 // 1.7e38, no infinity and no NaN.
 //
 // Values are kept unpacked (sign, exponent, significand with its leading bit) so that the
-// arithmetic runs in registers; the bytes are made only where they are asked for.
+// arithmetic runs in registers; the bytes are made only where they are asked for. The four
+// operations and the comparison are inline at the end of this header; the other families live in
+// real6_pack.cpp, real6_int.cpp, real6_functions.cpp, real6_format.cpp and real6_parse.cpp.
 #pragma once
 
 #include <array>
@@ -62,8 +64,8 @@ Result FromDouble(double d);
 Result FromLongDouble(long double d);
 
 // Arithmetic: exact result rounded to 40 bits, nearest, ties away from zero; addition with 8 guard
-// bits as the PC's software real did. Underflow gives 0 without a status. Defined inline below so
-// that the evaluator's loops keep their operands in registers.
+// bits. Underflow gives 0 without a status. Defined inline below so that the evaluator's loops keep
+// their operands in registers.
 //
 // Add and Sub: the operand with the larger exponent fixes a register of its 40 bits and 8 guard
 // bits; the other is shifted right by the exponent difference and what falls below the guard bits

@@ -13,8 +13,8 @@ std::int32_t BinaryScale(Real6 a) {
   return a.exponent - 129;
 }
 
-// The magnitude of a with `half` added, truncated to a whole number; nullopt-like -1 when it does
-// not fit in 62 bits. `half` is true for rounding half away from zero.
+// The magnitude of a, plus one half when `half` is set (rounding half away from zero), truncated to
+// a whole number; -1 when it does not fit in 62 bits.
 std::int64_t WholeMagnitude(Real6 a, bool half) {
   const std::int32_t scale = BinaryScale(a);
   if (scale < -1) return 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "exprcalc/real6.h"
 
@@ -45,12 +46,18 @@ TEST(Real6Bytes, LayoutOfKnownValues) {
   }
 }
 
-TEST(Real6Bytes, EveryValueIsExactlyADouble) {
+TEST(Real6Bytes, EveryValueSurvivesItsBytesAndADouble) {
   const Real6 values[] = {kSmallest, kLargest, Make(kAllOnes, -167, true), Pi()};
   for (const Real6& v : values) {
     const Result back = FromDouble(ToDouble(v));
     EXPECT_EQ(back.value, v);
     EXPECT_EQ(back.status, Status::rsOk);
+  }
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 10000; ++i) {
+    const Real6 v{kOne | (rng() & (kOne - 1)), static_cast<int>(1 + rng() % 255), (rng() & 1) != 0};
+    ASSERT_EQ(FromBytes(ToBytes(v)), v);
+    ASSERT_EQ(FromDouble(ToDouble(v)).value, v);
   }
   EXPECT_EQ(ToDouble(kLargest), std::ldexp(static_cast<double>(kAllOnes), 87));
   EXPECT_EQ(ToDouble(kSmallest), std::ldexp(1.0, -128));
