@@ -1,9 +1,10 @@
 // Real6 against double and MPFR at 40 bits: dependent chains of add, mul and div (operations in
 // pairs that cancel, so that the chain neither grows nor shrinks), the 17-character text and the
-// reading of it back.
+// reading of it back, and some of the functions.
 #include <benchmark/benchmark.h>
 #include <mpfr.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,26 @@ void BM_Real6ParseNumber(benchmark::State& state) {
   for (const Real6& v : SampleValues()) texts.push_back(r6::FormatScientific(v, 17));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(r6::ParseNumber(texts[i++ & 1023]));
+}
+
+// One function over arguments of moderate size, for the cost of the double path.
+void RunFunction(benchmark::State& state, r6::Result (*f)(Real6)) {
+  std::mt19937_64 rng(9);
+  std::uniform_real_distribution<double> argument(-50, 50);
+  std::vector<Real6> arguments;
+  for (int i = 0; i < 1024; ++i) arguments.push_back(Value(argument(rng)));
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(f(arguments[i++ & 1023]));
+}
+
+void BM_Real6Sin(benchmark::State& s) {
+  RunFunction(s, r6::Sin);
+}
+void BM_Real6Exp(benchmark::State& s) {
+  RunFunction(s, r6::Exp);
+}
+void BM_Real6Sqrt(benchmark::State& s) {
+  RunFunction(s, [](Real6 a) { return r6::Sqrt(r6::Abs(a)); });
 }
 
 // ---- double -----------------------------------------------------------------------------------
@@ -208,6 +229,9 @@ BENCHMARK(BM_Mpfr40Div);
 BENCHMARK(BM_Mpfr40AwayDiv);
 BENCHMARK(BM_Real6FormatScientific);
 BENCHMARK(BM_Real6ParseNumber);
+BENCHMARK(BM_Real6Sin);
+BENCHMARK(BM_Real6Exp);
+BENCHMARK(BM_Real6Sqrt);
 
 }  // namespace
 

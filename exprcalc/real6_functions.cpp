@@ -6,10 +6,11 @@
 // then the value is recomputed in long double (64 bits) and rounded from there.
 //
 // Near 0 (and LN near 1) the leading terms of the series can form a midpoint exactly, with the
-// deciding term below even long double's resolution (COS of 2^-20 is 1 - 2^-41 - 2^-84/3). There
-// the value is taken as an exact leading part plus a small tail computed on its own, and the
-// rounding decided on the two. The square root is exact: an integer square root with its
-// remainder.
+// deciding term below even long double's resolution (COS of 2^-20 is 1 - 2^-41 + 2^-84/3). There
+// the recomputation takes the value as an exact leading part plus a small tail computed on its
+// own, and the rounding is decided on the two. The square root is exact: an integer square root
+// with its remainder.
+#include <bit>
 #include <cmath>
 
 #include "exprcalc/real6.h"
@@ -23,11 +24,10 @@ constexpr std::int64_t kDoubleMargin = 8;
 // True when a double approximation y of a function lies far enough from every Real6 rounding
 // boundary that its rounding to 40 bits is the correct one.
 bool IsSafeToRound(double y) {
-  if (y == 0 || !std::isfinite(y)) return true;
-  int binaryExponent = 0;
-  const double fraction = std::frexp(std::fabs(y), &binaryExponent);
-  const auto m = static_cast<std::int64_t>(std::ldexp(fraction, 53));
-  const std::int64_t dropped = m & 0x1FFF;  // the 13 bits below the 40 kept ones
+  const auto bits = std::bit_cast<std::uint64_t>(y);
+  const auto field = (bits >> 52) & 0x7FF;
+  if (field == 0 || field == 0x7FF) return true;  // zero, below the range, or not finite
+  const auto dropped = static_cast<std::int64_t>(bits & 0x1FFF);  // the 13 bits below the 40
   const std::int64_t distance = dropped - 0x1000;
   return distance > kDoubleMargin || distance < -kDoubleMargin;
 }
@@ -102,12 +102,13 @@ long double Log1pTail(long double x) {
   return tail;
 }
 
-// Rounds a function value: `fast` in double, `slow` the same function in long double, both at x.
-template <typename Fast, typename Slow>
-Result RoundFunction(double x, Fast fast, Slow slow) {
+// Rounds a function value at x: `fast` gives it in double; where that is too close to a midpoint,
+// `precise` rounds it from a long double evaluation (or from an exact leading part and a tail).
+template <typename Fast, typename Precise>
+Result RoundFunction(double x, Fast fast, Precise precise) {
   const double y = fast(x);
   if (IsSafeToRound(y)) return FromDouble(y);
-  return FromLongDouble(slow(static_cast<long double>(x)));
+  return precise(static_cast<long double>(x));
 }
 
 }  // namespace
@@ -140,43 +141,53 @@ Result Sqrt(Real6 a) {
 }
 
 Result Sin(Real6 a) {
-  const double x = ToDouble(a);
-  if (std::fabs(x) < kSmallArgument) return RoundSum(x, SinTail(x));
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::sin(x); }, [](long double x) { return std::sin(x); });
+      ToDouble(a), [](double x) { return std::sin(x); },
+      [](long double x) {
+        if (std::fabs(x) < kSmallArgument) return RoundSum(x, SinTail(x));
+        return FromLongDouble(std::sin(x));
+      });
 }
 
 Result Cos(Real6 a) {
-  const long double x = ToDouble(a);
-  if (std::fabs(x) < kSmallArgument) {
-    const long double half = std::sin(x / 2);
-    return RoundSum(1, -2 * half * half);
-  }
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::cos(x); }, [](long double x) { return std::cos(x); });
+      ToDouble(a), [](double x) { return std::cos(x); },
+      [](long double x) {
+        if (std::fabs(x) < kSmallArgument) {
+          const long double half = std::sin(x / 2);
+          return RoundSum(1, -2 * half * half);
+        }
+        return FromLongDouble(std::cos(x));
+      });
 }
 
 Result ArcTan(Real6 a) {
-  const double x = ToDouble(a);
-  if (std::fabs(x) < kSmallArgument) return RoundSum(x, ArcTanTail(x));
   return RoundFunction(
       ToDouble(a), [](double x) { return std::atan(x); },
-      [](long double x) { return std::atan(x); });
+      [](long double x) {
+        if (std::fabs(x) < kSmallArgument) return RoundSum(x, ArcTanTail(x));
+        return FromLongDouble(std::atan(x));
+      });
 }
 
 Result Exp(Real6 a) {
-  const long double x = ToDouble(a);
-  if (std::fabs(x) < kSmallArgument) return RoundSum(1, std::expm1(x));
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::exp(x); }, [](long double x) { return std::exp(x); });
+      ToDouble(a), [](double x) { return std::exp(x); },
+      [](long double x) {
+        if (std::fabs(x) < kSmallArgument) return RoundSum(1, std::expm1(x));
+        return FromLongDouble(std::exp(x));
+      });
 }
 
 Result Ln(Real6 a) {
   if (a.IsZero() || a.negative) return {Real6{}, Status::rsLogDomain};
-  const long double t = static_cast<long double>(ToDouble(a)) - 1;  // exact
-  if (std::fabs(t) < kSmallArgument) return RoundSum(t, Log1pTail(t));
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::log(x); }, [](long double x) { return std::log(x); });
+      ToDouble(a), [](double x) { return std::log(x); },
+      [](long double x) {
+        const long double t = x - 1;  // exact
+        if (std::fabs(t) < kSmallArgument) return RoundSum(t, Log1pTail(t));
+        return FromLongDouble(std::log(x));
+      });
 }
 
 Result Power(Real6 a, Real6 b) {

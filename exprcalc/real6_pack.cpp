@@ -1,5 +1,6 @@
 // Real6 to and from its six bytes, whole numbers and the binary floating-point types of the host.
 // Every Real6 is exactly a double: 40 significant bits and binary exponents -128..126.
+#include <bit>
 #include <cmath>
 
 #include "exprcalc/real6.h"
@@ -33,20 +34,23 @@ Real6 FromInteger(std::int64_t v) {
   return detail::RoundPack(negative, 129 + 63 - zeros, magnitude << zeros).value;
 }
 
+// The double's fields are built and read directly: every Real6 is a normal double.
 double ToDouble(Real6 a) {
   if (a.IsZero()) return 0.0;
-  const double magnitude = std::ldexp(static_cast<double>(a.significand), a.exponent - 129 - 39);
-  return a.negative ? -magnitude : magnitude;
+  const std::uint64_t bits = (static_cast<std::uint64_t>(a.negative) << 63) |
+                             (static_cast<std::uint64_t>(a.exponent - 129 + 1023) << 52) |
+                             ((a.significand - detail::kLeadingBit) << 13);
+  return std::bit_cast<double>(bits);
 }
 
 Result FromDouble(double d) {
-  if (!std::isfinite(d)) return {Real6{}, Status::rsOverflow};
-  if (d == 0) return {};
-  int binaryExponent = 0;
-  const double fraction = std::frexp(std::fabs(d), &binaryExponent);  // in [0.5, 1)
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  // |d| = m * 2^(binaryExponent - 64), so the Real6 exponent is binaryExponent + 128.
-  return detail::RoundPack(d < 0, binaryExponent + 128, m);
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+  if (field == 0x7FF) return {Real6{}, Status::rsOverflow};  // infinity or NaN
+  if (field == 0) return {};  // zero, or far below the smallest Real6
+  const std::uint64_t m = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
+                          << 11;
+  return detail::RoundPack((bits >> 63) != 0, field - 1023 + 129, m);
 }
 
 Result FromLongDouble(long double d) {

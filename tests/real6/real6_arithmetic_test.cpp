@@ -205,17 +205,19 @@ TEST(Real6RunningSums, StepsNearAMillionMoveByOneSpacingOrNotAtAll) {
   struct Row {
     const char* name;
     const char* end;
+    int count;
     double move;  // the change of x per addition
   };
   const Row rows[] = {
-      {"step about 1.25e-6 moves by one spacing", "1000000.001", std::ldexp(1.0, -20)},
-      {"step about 1.25e-7 does not move", "1000000.0001", 0.0},
+      {"step about 1.25e-6 moves by one spacing", "1000000.001", 800, std::ldexp(1.0, -20)},
+      {"step about 1.25e-7 does not move", "1000000.0001", 800, 0.0},
+      {"step about 3.4e-7 does not move", "1000000.00001", 30, 0.0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const Real6 step = StepOf("1000000", row.end, 800);
+    const Real6 step = StepOf("1000000", row.end, row.count);
     Real6 x = Parsed("1000000");
-    for (int i = 1; i < 800; ++i) {
+    for (int i = 1; i < row.count; ++i) {
       const Real6 next = Add(x, step).value;
       ASSERT_EQ(ToDouble(next) - ToDouble(x), row.move) << "point " << i;
       x = next;
