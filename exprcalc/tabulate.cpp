@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -148,10 +149,11 @@ void TabulateInterval(const Formula& formula) {
   for (int i = 0; i < axis.count; ++i) {
     const EvalResult result = EvaluateAt(formula, x, y);
     faulted = faulted || result.fault != EvalFault::efNone;
-    out.WriteLine("f(" + x.Shown() + ")= " + ValueShown(result));
+    std::string value = ValueShown(result);
+    out.WriteLine("f(" + x.Shown() + ")= " + value);
     if (!faulted) {
       lines.push_back(r6::FormatScientific(x.value, kWorkFileWidth));
-      lines.push_back(r6::FormatScientific(result.value, kWorkFileWidth));
+      lines.push_back(std::move(value));
     }
     x.Advance(axis.step);
   }
@@ -178,8 +180,9 @@ void TabulateGrid(const Formula& formula) {
     for (int column = 0; column < xAxis.count; ++column) {
       const EvalResult result = EvaluateAt(formula, x, y);
       faulted = faulted || result.fault != EvalFault::efNone;
-      out.WriteLine("f(" + x.Shown() + "," + y.Shown() + ")= " + ValueShown(result));
-      if (!faulted) lines.push_back(r6::FormatScientific(result.value, kWorkFileWidth));
+      std::string value = ValueShown(result);
+      out.WriteLine("f(" + x.Shown() + "," + y.Shown() + ")= " + value);
+      if (!faulted) lines.push_back(std::move(value));
       x.Advance(xAxis.step);
     }
     y.Advance(yAxis.step);
