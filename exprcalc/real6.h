@@ -249,7 +249,7 @@ inline Result Div(Real6 a, Real6 b) {
   const std::uint64_t sigA = a.significand;
   const std::uint64_t sigB = b.significand;
   std::uint64_t q =
-      static_cast<std::uint64_t>(static_cast<double>(sigA) / static_cast<double>(sigB) * 0x1p41);
+      static_cast<std::uint64_t>(static_cast<double>(sigA) * 0x1p41 / static_cast<double>(sigB));
   auto remainder = static_cast<std::int64_t>((sigA << 41) - q * sigB);
   while (remainder < 0) {
     --q;
