@@ -13,6 +13,7 @@ using oracle::SignificandOf;
 
 constexpr int kPairs = 1000000;
 constexpr int kTextValues = 100000;
+constexpr int kNumberTexts = 20000;
 
 mpz_class Signed(Real6 a) {
   return a.negative ? -SignificandOf(a) : SignificandOf(a);
@@ -258,6 +259,54 @@ TEST(Real6Oracle, DecimalDigitsOfTheTextFormsAreExact) {
         ADD_FAILURE() << ToDouble(a) << ": " << scientific << " / " << wantScientific << ", "
                       << fixed << " / " << wantFixed << " (" << decimals << " decimals)";
       }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// ---- Reading number text ------------------------------------------------------------------------
+
+// Number text read by the oracle's operations: the digits accumulated as value * 10 + digit, each
+// step rounded, then one multiplication or division by the Real6 nearest to 10^|n| (|n| <= 38).
+Expected OracleParse(const std::string& digits, int fractionDigits, int exponent, bool negative) {
+  const Real6 ten = FromInteger(10);
+  Real6 whole;
+  for (const char c : digits) {
+    const Expected times = OracleMul(whole, ten);
+    const Expected plus = OracleAdd(times.value, FromInteger(c - '0'));
+    if (times.status != Status::rsOk || plus.status != Status::rsOk)
+      return {Real6{}, Status::rsOverflow};
+    whole = plus.value;
+  }
+  const int n = exponent - fractionDigits;
+  const Real6 power =
+      RoundExact(false, PowerOfTen(static_cast<unsigned long>(std::abs(n))), 1, 0).value;
+  Expected scaled = n >= 0 ? OracleMul(whole, power) : OracleDiv(whole, power);
+  if (negative) scaled.value = Negate(scaled.value);
+  return scaled;
+}
+
+TEST(Real6Oracle, NumberTextIsReadWithRoundedSteps) {
+  std::mt19937_64 rng(99);
+  int mismatches = 0;
+  for (int i = 0; i < kNumberTexts; ++i) {
+    const int length = 1 + static_cast<int>(rng() % 40);
+    std::string digits;
+    for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + rng() % 10);
+    const int fractionDigits = static_cast<int>(rng() % std::min(length + 1, 30));
+    const int exponent = static_cast<int>(rng() % 61) - 30;
+    if (std::abs(exponent - fractionDigits) > 38) continue;
+    const bool negative = (rng() & 1) != 0;
+
+    std::string text = negative ? "-" : "";
+    text += digits.substr(0, digits.size() - fractionDigits);
+    text += "." + digits.substr(digits.size() - fractionDigits);
+    text += "E" + std::to_string(exponent);
+    const ParseResult got = ParseNumber(text);
+    const Expected want = OracleParse(digits, fractionDigits, exponent, negative);
+    const bool wantOk = want.status == Status::rsOk;
+    if (got.ok != wantOk || (wantOk && !(got.value == want.value))) {
+      if (++mismatches <= 5) ADD_FAILURE() << text << ": got " << ToDouble(got.value);
     }
   }
   EXPECT_EQ(mismatches, 0);
