@@ -205,6 +205,20 @@ TEST_F(Tabulate, AFaultedPointIsShownAndTheFileIsKept) {
   }
 }
 
+TEST_F(Tabulate, AbscissasBeyondTheLargestReal6AreRefusedOrFaulted) {
+  // An interval wider than the largest Real6 has no step: it is asked again.
+  RunInterval("X", "-1E38\r1.7E38\r0\r1\r2\r");
+  EXPECT_EQ(InnerRow(5), "    Kezdet :0");
+  EXPECT_EQ(LinesOf(ReadFile("munka1.tmp")).size(), 5u);
+
+  // A running abscissa that rounds beyond the largest Real6 is a faulted point.
+  RunInterval("X", "1.2E38\r1.7014118346E38\r5\r");
+  const std::string overflow = "Túl nagy szám, túlcsordulás!";
+  EXPECT_EQ(InnerRow(10), "f(" + overflow + ")= " + overflow);
+  EXPECT_EQ(InnerRow(11), "Hibás pont miatt a munka1.tmp nem íródott felül!");
+  EXPECT_EQ(LinesOf(ReadFile("munka1.tmp")).size(), 5u) << "the file of the first run stays";
+}
+
 TEST_F(Tabulate, TheGridOfXTimesYGoesRowByRowWithXFastest) {
   RunGrid("X*Y", "0\r1\r2\r0\r2\r3\r");
   const std::vector<std::string> rows = {
