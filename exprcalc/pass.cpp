@@ -21,6 +21,7 @@ constexpr std::string_view kErrorLabel = "Hib\xA0s kifejez\x82s:  ";
 constexpr std::string_view kErrorArrow = "  <--";
 constexpr std::string_view kKeyWaitText = "Nyomjon meg egy billenty\x96t!";
 constexpr int kKeyWaitColumn = 25;
+constexpr int kResultWidth = 17;
 
 // The key-wait line over the status text, one key, and the whole screen cleared.
 void WaitForKey() {
@@ -53,9 +54,9 @@ void ProcessAccepted(const TokenList& tokens) {
 }  // namespace
 
 std::string ResultLine(const EvalResult& result) {
-  if (result.fault != EvalFault::efNone)
-    return std::string(kResultLabel) + std::string(FaultText(result.fault));
-  return std::string(kResultLabel) + r6::FormatScientific(result.value, 17);
+  const std::string label(kResultLabel);
+  if (result.fault != EvalFault::efNone) return label + std::string(FaultText(result.fault));
+  return label + r6::FormatScientific(result.value, kResultWidth);
 }
 
 std::string ErrorLine(std::string_view expression, int errorCode) {
