@@ -11,19 +11,11 @@
 namespace {
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(E2E_GOLDEN_DIR) + "/console/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return e2e::ReadFileBytes(std::string(E2E_GOLDEN_DIR) + "/console/" + name);
 }
 
-// Row `row` (1-based) of a dump.
 std::string RowOf(const std::string& dump, int row) {
-  std::istringstream lines(dump);
-  std::string line;
-  for (int i = 0; i < row && std::getline(lines, line); ++i) {
-  }
-  return line;
+  return e2e::DumpRows(dump)[row];
 }
 
 // The name, edited with DEL, Esc and a refused Tab; Enter for the notice; F1, x, F12 and q.

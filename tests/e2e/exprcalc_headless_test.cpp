@@ -18,19 +18,11 @@ namespace {
 const std::string kKeyWait = std::string(24, ' ') + "Nyomjon meg egy billentyût!";
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(E2E_GOLDEN_DIR) + "/exprcalc/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return e2e::ReadFileBytes(std::string(E2E_GOLDEN_DIR) + "/exprcalc/" + name);
 }
 
-// The rows (1-based) of a dump.
 std::vector<std::string> Rows(const std::string& dump) {
-  std::vector<std::string> rows{""};
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);) rows.push_back(line);
-  rows.resize(26);
-  return rows;
+  return e2e::DumpRows(dump);
 }
 
 // The inner window's part of a dump row ("║" is three bytes).

@@ -22,19 +22,11 @@ const std::string kBadName = "  Hibás file-név.";
 const std::string kOverwrite = "  Ilyen file már van. A file felülíródik.";
 
 std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(E2E_GOLDEN_DIR) + "/pipeline/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return e2e::ReadFileBytes(std::string(E2E_GOLDEN_DIR) + "/pipeline/" + name);
 }
 
-// The rows (1-based) of a dump.
 std::vector<std::string> Rows(const std::string& dump) {
-  std::vector<std::string> rows{""};
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);) rows.push_back(line);
-  rows.resize(26);
-  return rows;
+  return e2e::DumpRows(dump);
 }
 
 std::string Trimmed(const std::string& row) {

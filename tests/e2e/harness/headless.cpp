@@ -154,12 +154,24 @@ std::string TempDir::File(const std::string& name) const {
   return path_ + "/" + name;
 }
 
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
+std::vector<std::string> DumpRows(const std::string& dump) {
+  std::vector<std::string> rows{""};
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  rows.resize(26);
+  return rows;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  return ReadFileBytes(File(name));
 }
 
 void TempDir::Write(const std::string& name, std::string_view bytes) const {

@@ -26,6 +26,12 @@ HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
 // `out` cut into dumps (see HeadlessRun::dumps).
 std::vector<std::string> SplitDumps(const std::string& out);
 
+// The rows of a dump, 1-based: element 0 is empty, 1..25 the rows (missing rows are empty).
+std::vector<std::string> DumpRows(const std::string& dump);
+
+// A file's bytes ("" if it cannot be read).
+std::string ReadFileBytes(const std::string& path);
+
 // A fresh temporary directory, removed (recursively) by the destructor.
 class TempDir {
  public:
