@@ -172,6 +172,27 @@ inline Result RoundShift(bool negative, std::int32_t exponent, std::uint64_t m, 
   return {Real6{significand, exponent, negative}};
 }
 
+// The exact value as a double, as ToDouble: its fields are built directly, every Real6 being a
+// normal double.
+inline double DoubleOf(Real6 a) {
+  if (a.IsZero()) return 0.0;
+  const std::uint64_t bits = (static_cast<std::uint64_t>(a.negative) << 63) |
+                             (static_cast<std::uint64_t>(a.exponent - 129 + 1023) << 52) |
+                             ((a.significand - kLeadingBit) << 13);
+  return std::bit_cast<double>(bits);
+}
+
+// The Real6 nearest to the double with these bits (ties away from zero), as FromDouble: the
+// functions' last step, inline so that their fast path makes no further call.
+inline Result RoundDoubleBits(std::uint64_t bits) {
+  const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+  if (field == 0x7FF) return {Real6{}, Status::rsOverflow};  // infinity or NaN
+  if (field == 0) return {};  // zero, or far below the smallest Real6
+  const std::uint64_t m = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
+                          << 11;
+  return RoundPack((bits >> 63) != 0, field - 1023 + 129, m);
+}
+
 // Magnitude order key: exponent above the significand; zero gives 0.
 inline std::uint64_t MagnitudeKey(Real6 a) {
   return (static_cast<std::uint64_t>(a.exponent) << 40) | a.significand;

@@ -8,8 +8,8 @@
 // Near 0 (and LN near 1) the leading terms of the series can form a midpoint exactly, with the
 // deciding term below even long double's resolution (COS of 2^-20 is 1 - 2^-41 + 2^-84/3). There
 // the recomputation takes the value as an exact leading part plus a small tail computed on its
-// own, and the rounding is decided on the two. The square root is exact: an integer square root
-// with its remainder.
+// own, and the rounding is decided on the two. The square root is exact: the double square root
+// with an exact test of its rare midpoints.
 #include <bit>
 #include <cmath>
 
@@ -107,7 +107,7 @@ long double Log1pTail(long double x) {
 template <typename Fast, typename Precise>
 Result RoundFunction(double x, Fast fast, Precise precise) {
   const double y = fast(x);
-  if (IsSafeToRound(y)) return FromDouble(y);
+  if (IsSafeToRound(y)) return detail::RoundDoubleBits(std::bit_cast<std::uint64_t>(y));
   return precise(static_cast<long double>(x));
 }
 
@@ -121,28 +121,21 @@ Result Sqrt(Real6 a) {
   if (a.IsZero()) return {};
   if (a.negative) return {Real6{}, Status::rsSqrtDomain};
 
-  // a = n * 2^(scale - c) with n = significand * 2^c in [2^78, 2^80) and scale - c even, so
-  // sqrt(a) = sqrt(n) * 2^((scale - c) / 2) with sqrt(n) in [2^39, 2^40].
-  const std::int32_t scale = a.exponent - 168;
-  const int c = (scale - 39) % 2 == 0 ? 39 : 40;
-  const unsigned __int128 n = static_cast<unsigned __int128>(a.significand) << c;
-
-  // s = round(sqrt(n)): (2s - 1)^2 <= 4n < (2s + 1)^2; an odd square is never 4n, so no ties.
-  auto s = static_cast<std::uint64_t>(std::llround(std::sqrt(static_cast<double>(n))));
-  const unsigned __int128 four = n << 2;
-  auto below = [](std::uint64_t v) { return static_cast<unsigned __int128>(2 * v - 1); };
-  auto above = [](std::uint64_t v) { return static_cast<unsigned __int128>(2 * v + 1); };
-  while (below(s) * below(s) > four) --s;
-  while (above(s) * above(s) <= four) ++s;
-
-  const std::int32_t exponent = 168 + (scale - c) / 2;
-  if (s >> 40) return detail::RoundPack(false, exponent + 1, s << 23);
-  return detail::RoundPack(false, exponent, s << 24);
+  // The double square root is correctly rounded to 53 bits, so its rounding to 40 bits is the
+  // correct one unless it lands exactly on a midpoint between two Real6 neighbours. The exact root
+  // is never such a midpoint (an odd 41-bit number squared has more than 40 significant bits), so
+  // there the sign of r * r - a, exact through a fused multiply-add, tells the side: a root below
+  // the midpoint takes the double just under it.
+  const double d = detail::DoubleOf(a);
+  const double r = std::sqrt(d);
+  auto bits = std::bit_cast<std::uint64_t>(r);
+  if ((bits & 0x1FFF) == 0x1000 && std::fma(r, r, -d) > 0) --bits;
+  return detail::RoundDoubleBits(bits);
 }
 
 Result Sin(Real6 a) {
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::sin(x); },
+      detail::DoubleOf(a), [](double x) { return std::sin(x); },
       [](long double x) {
         if (std::fabs(x) < kSmallArgument) return RoundSum(x, SinTail(x));
         return FromLongDouble(std::sin(x));
@@ -151,7 +144,7 @@ Result Sin(Real6 a) {
 
 Result Cos(Real6 a) {
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::cos(x); },
+      detail::DoubleOf(a), [](double x) { return std::cos(x); },
       [](long double x) {
         if (std::fabs(x) < kSmallArgument) {
           const long double half = std::sin(x / 2);
@@ -163,7 +156,7 @@ Result Cos(Real6 a) {
 
 Result ArcTan(Real6 a) {
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::atan(x); },
+      detail::DoubleOf(a), [](double x) { return std::atan(x); },
       [](long double x) {
         if (std::fabs(x) < kSmallArgument) return RoundSum(x, ArcTanTail(x));
         return FromLongDouble(std::atan(x));
@@ -172,7 +165,7 @@ Result ArcTan(Real6 a) {
 
 Result Exp(Real6 a) {
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::exp(x); },
+      detail::DoubleOf(a), [](double x) { return std::exp(x); },
       [](long double x) {
         if (std::fabs(x) < kSmallArgument) return RoundSum(1, std::expm1(x));
         return FromLongDouble(std::exp(x));
@@ -182,7 +175,7 @@ Result Exp(Real6 a) {
 Result Ln(Real6 a) {
   if (a.IsZero() || a.negative) return {Real6{}, Status::rsLogDomain};
   return RoundFunction(
-      ToDouble(a), [](double x) { return std::log(x); },
+      detail::DoubleOf(a), [](double x) { return std::log(x); },
       [](long double x) {
         const long double t = x - 1;  // exact
         if (std::fabs(t) < kSmallArgument) return RoundSum(t, Log1pTail(t));

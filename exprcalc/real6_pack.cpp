@@ -34,23 +34,12 @@ Real6 FromInteger(std::int64_t v) {
   return detail::RoundPack(negative, 129 + 63 - zeros, magnitude << zeros).value;
 }
 
-// The double's fields are built and read directly: every Real6 is a normal double.
 double ToDouble(Real6 a) {
-  if (a.IsZero()) return 0.0;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(a.negative) << 63) |
-                             (static_cast<std::uint64_t>(a.exponent - 129 + 1023) << 52) |
-                             ((a.significand - detail::kLeadingBit) << 13);
-  return std::bit_cast<double>(bits);
+  return detail::DoubleOf(a);
 }
 
 Result FromDouble(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
-  const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
-  if (field == 0x7FF) return {Real6{}, Status::rsOverflow};  // infinity or NaN
-  if (field == 0) return {};  // zero, or far below the smallest Real6
-  const std::uint64_t m = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
-                          << 11;
-  return detail::RoundPack((bits >> 63) != 0, field - 1023 + 129, m);
+  return detail::RoundDoubleBits(std::bit_cast<std::uint64_t>(d));
 }
 
 Result FromLongDouble(long double d) {

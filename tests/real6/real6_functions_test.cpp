@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -226,6 +227,47 @@ TEST(Real6FunctionsVsMpfr, ArgumentsWithAMidpointInTheLeadingTerms) {
     const Result got = row.actual(a);
     EXPECT_EQ(got.value, RoundReference(y).value)
         << ToDouble(got.value) << " vs " << ToDouble(RoundReference(y).value);
+  }
+  mpfr_clears(x, y, static_cast<mpfr_ptr>(nullptr));
+}
+
+// The square root is always the correctly rounded one: over random arguments, and over arguments
+// whose double root lies exactly on a midpoint between two Real6 neighbours, the exact root lying
+// just above it or just below it. Those come from odd 41-bit m whose square is within 2^29 of a
+// 40-bit value a: the root of a then lies within a fraction of a double unit of the midpoint m.
+TEST(Real6FunctionsVsMpfr, SquareRootIsExactlyRoundedAlsoWhereTheDoubleRootIsAMidpoint) {
+  mpfr_t x, y;
+  mpfr_inits2(kReferenceBits, x, y, static_cast<mpfr_ptr>(nullptr));
+  auto expectExact = [&](Real6 a) {
+    mpfr_set_d(x, ToDouble(a), MPFR_RNDN);
+    mpfr_sqrt(y, x, MPFR_RNDN);
+    const Result got = Sqrt(a);
+    EXPECT_EQ(got.status, Status::rsOk);
+    EXPECT_EQ(got.value, RoundReference(y).value) << std::hexfloat << ToDouble(a);
+  };
+
+  std::mt19937_64 rng(41);
+  for (int i = 0; i < 20000; ++i) expectExact(PositiveArgument(rng));
+
+  int rootAbove = 0;
+  int rootBelow = 0;
+  while (rootAbove < 100 || rootBelow < 100) {
+    const std::uint64_t m = (rng() >> 23) | (std::uint64_t{1} << 40) | 1;
+    const unsigned __int128 square = static_cast<unsigned __int128>(m) * m;
+    const int shift = (square >> 81) != 0 ? 42 : 41;
+    const auto low = static_cast<std::uint64_t>(square) & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t near = std::uint64_t{1} << 29;
+    if (low > near && (std::uint64_t{1} << shift) - low > near) continue;
+    const auto significand = static_cast<std::uint64_t>(square >> shift) + (low > near);
+    if (significand >> 40) continue;
+    const Real6 a{significand, static_cast<std::int32_t>(20 + rng() % 200), false};
+    const double root = std::sqrt(ToDouble(a));
+    if ((std::bit_cast<std::uint64_t>(root) & 0x1FFF) != 0x1000) continue;
+    const bool above = low > near;  // a was rounded up from m^2: its root lies above m
+    if (above ? rootAbove >= 100 : rootBelow >= 100) continue;
+    ++(above ? rootAbove : rootBelow);
+    SCOPED_TRACE(above ? "root above the midpoint" : "root below the midpoint");
+    expectExact(a);
   }
   mpfr_clears(x, y, static_cast<mpfr_ptr>(nullptr));
 }
