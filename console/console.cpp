@@ -32,8 +32,10 @@ Key NextKeyOrBreak() {
 
 void WriteDevice(std::string_view bytes) {
   State& s = GetState();
-  for (char byte : bytes) {
-    if (s.screen.PutDevice(static_cast<std::uint8_t>(byte))) s.backend->Bell();
+  while (!bytes.empty()) {
+    const std::size_t taken = s.screen.PutDeviceText(bytes);
+    if (bytes[taken - 1] == '\a') s.backend->Bell();
+    bytes.remove_prefix(taken);
   }
   NotifyChanged();
 }
@@ -169,8 +171,10 @@ std::uint8_t StartupAttr() {
 
 void WriteLayer(std::string_view bytes) {
   State& s = GetState();
-  for (char byte : bytes) {
-    if (s.screen.PutLayer(static_cast<std::uint8_t>(byte))) s.backend->Bell();
+  while (!bytes.empty()) {
+    const std::size_t taken = s.screen.PutLayerText(bytes);
+    if (bytes[taken - 1] == '\a') s.backend->Bell();
+    bytes.remove_prefix(taken);
   }
   detail::NotifyChanged();
 }

@@ -3,11 +3,18 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace con {
 namespace {
 
 constexpr WindowRect kWholeScreen{1, 1, kColumns, kRows};
+
+// The bytes that do something other than show themselves.
+bool IsControl(std::uint8_t byte) {
+  return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+}
 
 }  // namespace
 
@@ -34,11 +41,16 @@ bool Screen::SetWindow(int left, int top, int right, int bottom) {
 }
 
 void Screen::ClearWindow() {
+  const std::size_t width = 2 * static_cast<std::size_t>(window_.right - window_.left + 1);
+  const std::uint8_t attribute = attr_;
   for (int row = window_.top; row <= window_.bottom; ++row) {
-    for (int column = window_.left; column <= window_.right; ++column) {
-      SetCell(column, row, ' ', attr_);
+    std::uint8_t* const cells = cells_.data() + Index(window_.left, row);
+    for (std::size_t i = 0; i < width; i += 2) {
+      cells[i] = ' ';
+      cells[i + 1] = attribute;
     }
   }
+  ++version_;
   column_ = window_.left;
   row_ = window_.top;
 }
@@ -56,16 +68,34 @@ void Screen::SetCell(int column, int row, std::uint8_t character, std::uint8_t a
 }
 
 void Screen::ScrollUp(const WindowRect& area, int attribute) {
-  for (int row = area.top; row < area.bottom; ++row) {
-    for (int column = area.left; column <= area.right; ++column) {
-      const std::size_t from = Index(column, row + 1);
-      SetCell(column, row, cells_[from], cells_[from + 1]);
+  // Rows top+1..bottom of the area are one block of screen memory, with the cells outside the
+  // area lying between them: the block moves up one row in one go, and those outside cells, which
+  // it overwrote, are put back. One change is counted for the whole scroll.
+  const std::size_t width = 2 * static_cast<std::size_t>(area.right - area.left + 1);
+  constexpr std::size_t kRowBytes = 2 * kColumns;
+  const std::size_t gap = kRowBytes - width;
+  const std::size_t moved = static_cast<std::size_t>(area.bottom - area.top);
+  std::uint8_t* const top = cells_.data() + Index(area.left, area.top);
+  if (moved > 0) {
+    std::array<std::uint8_t, kScreenBytes> outside;
+    std::uint8_t* kept = outside.data();
+    for (std::size_t row = 0; row + 1 < moved; ++row) {
+      const std::uint8_t* from = top + row * kRowBytes + width;
+      for (std::size_t i = 0; i < gap; ++i) *kept++ = from[i];
+    }
+    std::memmove(top, top + kRowBytes, moved * kRowBytes - gap);
+    kept = outside.data();
+    for (std::size_t row = 0; row + 1 < moved; ++row) {
+      std::uint8_t* to = top + row * kRowBytes + width;
+      for (std::size_t i = 0; i < gap; ++i) to[i] = *kept++;
     }
   }
-  for (int column = area.left; column <= area.right; ++column) {
-    const std::uint8_t kept = AttrAt(column, area.bottom);
-    SetCell(column, area.bottom, ' ', attribute < 0 ? kept : static_cast<std::uint8_t>(attribute));
+  std::uint8_t* const bottom = top + moved * kRowBytes;
+  for (std::size_t i = 0; i < width; i += 2) {
+    bottom[i] = ' ';
+    if (attribute >= 0) bottom[i + 1] = static_cast<std::uint8_t>(attribute);
   }
+  ++version_;
 }
 
 bool Screen::PutLayer(std::uint8_t byte) {
@@ -133,6 +163,60 @@ bool Screen::PutDevice(std::uint8_t byte) {
     }
   }
   return false;
+}
+
+std::size_t Screen::PutRun(std::string_view bytes, const WindowRect& area, int attribute) {
+  const std::size_t room = static_cast<std::size_t>(area.right - column_ + 1);
+  const std::size_t limit = std::min(bytes.size(), room);
+  std::size_t run = 0;
+  while (run < limit && !IsControl(static_cast<std::uint8_t>(bytes[run]))) ++run;
+  if (run == 0) return 0;
+  std::uint8_t* const cells = cells_.data() + Index(column_, row_);
+  for (std::size_t i = 0; i < run; ++i) {
+    cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
+    if (attribute >= 0) cells[2 * i + 1] = static_cast<std::uint8_t>(attribute);
+  }
+  ++version_;
+  column_ += static_cast<int>(run);
+  if (column_ > area.right) {
+    column_ = area.left;
+    if (row_ < area.bottom) {
+      ++row_;
+    } else {
+      ScrollUp(area, attribute);
+    }
+  }
+  return run;
+}
+
+std::size_t Screen::PutLayerText(std::string_view bytes) {
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    const auto byte = static_cast<std::uint8_t>(bytes[taken]);
+    if (IsControl(byte)) {
+      ++taken;
+      if (PutLayer(byte)) return taken;
+      continue;
+    }
+    column_ = std::clamp(column_, window_.left, window_.right);
+    row_ = std::clamp(row_, window_.top, window_.bottom);
+    taken += PutRun(bytes.substr(taken), window_, attr_);
+  }
+  return taken;
+}
+
+std::size_t Screen::PutDeviceText(std::string_view bytes) {
+  std::size_t taken = 0;
+  while (taken < bytes.size()) {
+    const auto byte = static_cast<std::uint8_t>(bytes[taken]);
+    if (IsControl(byte)) {
+      ++taken;
+      if (PutDevice(byte)) return taken;
+      continue;
+    }
+    taken += PutRun(bytes.substr(taken), kWholeScreen, -1);
+  }
+  return taken;
 }
 
 void Screen::EraseBackLayer() {

@@ -47,6 +47,10 @@ class Screen {
   bool PutLayer(std::uint8_t byte);
   // Writes one byte as the console device: over the whole screen, keeping the cell's attribute.
   bool PutDevice(std::uint8_t byte);
+  // The same for a text: writes `bytes` up to and including the first bell and returns how many
+  // were taken, so the caller rings and goes on. Plain bytes go into a row as one run.
+  std::size_t PutLayerText(std::string_view bytes);
+  std::size_t PutDeviceText(std::string_view bytes);
 
   // Removes the character left of the cursor, stepping back over a wrap to the end of the row
   // above, within the window (layer) or the screen (device). Used by the line editor.
@@ -65,6 +69,10 @@ class Screen {
   // Moves rows top+1..bottom of the columns left..right one row up and blanks the bottom row;
   // `attribute` < 0 keeps each blanked cell's attribute.
   void ScrollUp(const WindowRect& area, int attribute);
+  // Writes the plain bytes at the start of `bytes` that fit in the cursor's row of `area` and
+  // moves the cursor past them (wrapping and scrolling like one byte at a time); `attribute` < 0
+  // keeps each cell's attribute. Returns how many bytes were written.
+  std::size_t PutRun(std::string_view bytes, const WindowRect& area, int attribute);
 
   ScreenMemory cells_{};
   WindowRect window_;
