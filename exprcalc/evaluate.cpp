@@ -29,54 +29,6 @@ EvalFault FaultOf(r6::Status status) {
   return EvalFault::efBadPolishForm;
 }
 
-r6::Result ApplyBinary(OpCode op, r6::Real6 a, r6::Real6 b) {
-  switch (op) {
-    case OpCode::opAdd:
-      return r6::Add(a, b);
-    case OpCode::opSub:
-      return r6::Sub(a, b);
-    case OpCode::opMul:
-      return r6::Mul(a, b);
-    case OpCode::opDiv:
-      return r6::Div(a, b);
-    default:
-      // A power is EXP(b * LN(a)) for every a and b, so a base <= 0 is outside LN's domain.
-      if (a.IsZero() || a.negative) return {{}, r6::Status::rsLogDomain};
-      return r6::Power(a, b);
-  }
-}
-
-r6::Result ApplyUnary(OpCode op, r6::Real6 v) {
-  switch (op) {
-    case OpCode::opNegate:
-      return {r6::Negate(v)};
-    case OpCode::opAbs:
-      return {r6::Abs(v)};
-    case OpCode::opArcTan:
-      return r6::ArcTan(v);
-    case OpCode::opCos:
-      return r6::Cos(v);
-    case OpCode::opExp:
-      return r6::Exp(v);
-    case OpCode::opFrac:
-      return {r6::Frac(v)};
-    case OpCode::opInt:
-      return {r6::Int(v)};
-    case OpCode::opLn:
-      return r6::Ln(v);
-    case OpCode::opRound:
-      return r6::Round(v);
-    case OpCode::opSqr:
-      return r6::Sqr(v);
-    case OpCode::opSqrt:
-      return r6::Sqrt(v);
-    case OpCode::opSin:
-      return r6::Sin(v);
-    default:
-      return r6::Trunc(v);
-  }
-}
-
 // One place of the value stack, its fields copied one by one: a Real6 copied whole is moved
 // with overlapping stores that the next loads cannot forward from, which doubles the cost of a
 // short formula. The places are left uninitialised.
@@ -103,7 +55,9 @@ r6::Real6 Load(const StackSlot& slot) {
 }  // namespace
 
 // The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
-// only receives the unused `top` of the first push.
+// only receives the unused `top` of the first push. One switch per token does the whole step: an
+// operation that cannot fail sets `top` and goes on, one that can leaves its Result for the one
+// status test after the switch.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
   StackSlot below[kMaxTokens + 1];
   r6::Real6 top;
@@ -114,51 +68,107 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
   for (std::size_t i = 0; i < count; ++i) {
     const Token& token = formula.polish.items[i];
     OpCode op = token.op;
-    if (op == OpCode::opUnset) op = OpCodeOf(token.kind, token.text.view());
+    if (op == OpCode::opUnset) [[unlikely]]
+      op = OpCodeOf(token.kind, token.text.view());
+    r6::Result r;
     switch (op) {
       case OpCode::opNumber:
+        Store(below[depth++], top);
+        top = token.value;
+        continue;
       case OpCode::opVarX:
+        Store(below[depth++], top);
+        top = x;
+        continue;
       case OpCode::opVarY:
-        Store(below[depth], top);
-        top = op == OpCode::opNumber ? token.value : op == OpCode::opVarX ? x : y;
-        ++depth;
-        break;
-      case OpCode::opAdd:
+        Store(below[depth++], top);
+        top = y;
+        continue;
       case OpCode::opSub:
+        // a - b is a + (-b) exactly, so both share the one inlined addition.
+        top = r6::Negate(top);
+        [[fallthrough]];
+      case OpCode::opAdd:
+        if (depth < 2) return bad;
+        r = r6::Add(Load(below[--depth]), top);
+        break;
       case OpCode::opMul:
+        if (depth < 2) return bad;
+        r = r6::Mul(Load(below[--depth]), top);
+        break;
       case OpCode::opDiv:
+        if (depth < 2) return bad;
+        r = r6::Div(Load(below[--depth]), top);
+        break;
       case OpCode::opPow: {
         if (depth < 2) return bad;
-        --depth;
-        const r6::Result r = ApplyBinary(op, Load(below[depth]), top);
-        if (r.status != r6::Status::rsOk) return {{}, FaultOf(r.status)};
-        top = r.value;
+        // A power is EXP(b * LN(a)) for every a and b, so a base <= 0 is outside LN's domain.
+        const r6::Real6 base = Load(below[--depth]);
+        if (base.IsZero() || base.negative) return {{}, EvalFault::efLogDomain};
+        r = r6::Power(base, top);
         break;
       }
       case OpCode::opNegate:
-      case OpCode::opAbs:
-      case OpCode::opArcTan:
-      case OpCode::opCos:
-      case OpCode::opExp:
-      case OpCode::opFrac:
-      case OpCode::opInt:
-      case OpCode::opLn:
-      case OpCode::opRound:
-      case OpCode::opSqr:
-      case OpCode::opSqrt:
-      case OpCode::opSin:
-      case OpCode::opTrunc: {
         if (depth < 1) return bad;
-        const r6::Result r = ApplyUnary(op, top);
-        if (r.status != r6::Status::rsOk) return {{}, FaultOf(r.status)};
-        top = r.value;
+        top = r6::Negate(top);
+        continue;
+      case OpCode::opAbs:
+        if (depth < 1) return bad;
+        top = r6::Abs(top);
+        continue;
+      case OpCode::opFrac:
+        if (depth < 1) return bad;
+        top = r6::Frac(top);
+        continue;
+      case OpCode::opInt:
+        if (depth < 1) return bad;
+        top = r6::Int(top);
+        continue;
+      case OpCode::opArcTan:
+        if (depth < 1) return bad;
+        r = r6::ArcTan(top);
         break;
-      }
+      case OpCode::opCos:
+        if (depth < 1) return bad;
+        r = r6::Cos(top);
+        break;
+      case OpCode::opExp:
+        if (depth < 1) return bad;
+        r = r6::Exp(top);
+        break;
+      case OpCode::opLn:
+        if (depth < 1) return bad;
+        r = r6::Ln(top);
+        break;
+      case OpCode::opRound:
+        if (depth < 1) return bad;
+        r = r6::Round(top);
+        break;
+      case OpCode::opSqr:
+        if (depth < 1) return bad;
+        r = r6::Mul(top, top);
+        break;
+      case OpCode::opSqrt:
+        if (depth < 1) return bad;
+        r = r6::Sqrt(top);
+        break;
+      case OpCode::opSin:
+        if (depth < 1) return bad;
+        r = r6::Sin(top);
+        break;
+      case OpCode::opTrunc:
+        if (depth < 1) return bad;
+        r = r6::Trunc(top);
+        break;
       case OpCode::opUnset:
       case OpCode::opParen:
       case OpCode::opUnknown:
+      default:
         return bad;
     }
+    if (r.status != r6::Status::rsOk) [[unlikely]]
+      return {{}, FaultOf(r.status)};
+    top = r.value;
   }
   if (depth != 1) return bad;
   return {top, EvalFault::efNone};

@@ -64,8 +64,8 @@ Result FromDouble(double d);
 Result FromLongDouble(long double d);
 
 // Arithmetic: exact result rounded to 40 bits, nearest, ties away from zero; addition with 8 guard
-// bits. Underflow gives 0 without a status. Defined inline below so that the evaluator's loops keep
-// their operands in registers.
+// bits. Underflow gives 0 without a status. Defined inline below, always inlined, so that the
+// evaluator's loops keep their operands in registers.
 //
 // Add and Sub: the operand with the larger exponent fixes a register of its 40 bits and 8 guard
 // bits; the other is shifted right by the exponent difference and what falls below the guard bits
@@ -210,7 +210,7 @@ inline Real6 Abs(Real6 a) {
   return a;
 }
 
-inline Result Add(Real6 a, Real6 b) {
+[[gnu::always_inline]] inline Result Add(Real6 a, Real6 b) {
   if (b.IsZero()) return {a};
   if (a.IsZero()) return {b};
 
@@ -247,7 +247,7 @@ inline Result Sub(Real6 a, Real6 b) {
   return Add(a, Negate(b));
 }
 
-inline Result Mul(Real6 a, Real6 b) {
+[[gnu::always_inline]] inline Result Mul(Real6 a, Real6 b) {
   if (a.IsZero() || b.IsZero()) return {};
   const bool negative = a.negative != b.negative;
 
@@ -260,7 +260,7 @@ inline Result Mul(Real6 a, Real6 b) {
   return detail::RoundShift(negative, exponent, m, 23);
 }
 
-inline Result Div(Real6 a, Real6 b) {
+[[gnu::always_inline]] inline Result Div(Real6 a, Real6 b) {
   if (b.IsZero()) return {Real6{}, Status::rsDivisionByZero};
   if (a.IsZero()) return {};
   const bool negative = a.negative != b.negative;
