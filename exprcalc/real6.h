@@ -6,12 +6,14 @@
 //
 // Values are kept unpacked (sign, exponent, significand with its leading bit) so that the
 // arithmetic runs in registers; the bytes are made only where they are asked for. The four
-// operations and the comparison are inline at the end of this header; the other families live in
-// real6_pack.cpp, real6_int.cpp, real6_functions.cpp, real6_format.cpp and real6_parse.cpp.
+// operations, the comparison and the fast paths of the functions are inline at the end of this
+// header; the other families live in real6_pack.cpp, real6_int.cpp, real6_functions.cpp,
+// real6_format.cpp and real6_parse.cpp.
 #pragma once
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,14 +91,17 @@ inline Real6 Abs(Real6 a);
 Real6 Pi();
 Real6 E();
 
-// Functions of the evaluator, each rounded once to 40 bits.
+// Functions of the evaluator, each rounded once to 40 bits. The square root and the functions
+// computed in double are inline below: their fast path (the double function, its rounding and the
+// test that no rounding boundary is near) runs in the evaluator's registers, only the rare
+// recomputation near a boundary is a call.
 Result Sqr(Real6 a);
-Result Sqrt(Real6 a);
-Result Sin(Real6 a);
-Result Cos(Real6 a);
-Result ArcTan(Real6 a);
-Result Exp(Real6 a);
-Result Ln(Real6 a);
+inline Result Sqrt(Real6 a);
+inline Result Sin(Real6 a);
+inline Result Cos(Real6 a);
+inline Result ArcTan(Real6 a);
+inline Result Exp(Real6 a);
+inline Result Ln(Real6 a);
 Result Power(Real6 a, Real6 b);  // Exp(b * Ln(a)), each step rounded
 Real6 Int(Real6 a);              // truncated toward zero, no range limit
 Real6 Frac(Real6 a);             // a - Int(a)
@@ -193,6 +198,36 @@ inline Result RoundDoubleBits(std::uint64_t bits) {
   return RoundPack((bits >> 63) != 0, field - 1023 + 129, m);
 }
 
+// Double results of a function closer than this many units of their last place to a Real6
+// midpoint are recomputed: the double functions err by less than one unit.
+constexpr std::int64_t kDoubleMargin = 8;
+
+// True when a double approximation y of a function lies far enough from every Real6 rounding
+// boundary (a midpoint between two neighbours) that its rounding to 40 bits is the correct one.
+inline bool IsSafeToRound(std::uint64_t bits) {
+  const auto field = (bits >> 52) & 0x7FF;
+  if (field == 0 || field == 0x7FF) return true;  // zero, below the range, or not finite
+  const auto dropped = static_cast<std::int64_t>(bits & 0x1FFF);  // the 13 bits below the 40
+  const std::int64_t distance = dropped - 0x1000;
+  return distance > kDoubleMargin || distance < -kDoubleMargin;
+}
+
+// The recomputations of a function at `x` whose double value came too close to a midpoint
+// (real6_functions.cpp): in long double, or as an exact leading part and a separate tail.
+Result SinNearMidpoint(double x);
+Result CosNearMidpoint(double x);
+Result ArcTanNearMidpoint(double x);
+Result ExpNearMidpoint(double x);
+Result LnNearMidpoint(double x);
+
+// A function's value y at x rounded to Real6, or recomputed by `nearMidpoint`.
+inline Result RoundFunction(double x, double y, Result (*nearMidpoint)(double)) {
+  const auto bits = std::bit_cast<std::uint64_t>(y);
+  if (IsSafeToRound(bits)) [[likely]]
+    return RoundDoubleBits(bits);
+  return nearMidpoint(x);
+}
+
 // Magnitude order key: exponent above the significand; zero gives 0.
 inline std::uint64_t MagnitudeKey(Real6 a) {
   return (static_cast<std::uint64_t>(a.exponent) << 40) | a.significand;
@@ -269,8 +304,11 @@ inline Result Sub(Real6 a, Real6 b) {
   // remainder, small and exact modulo 2^64, corrects it.
   const std::uint64_t sigA = a.significand;
   const std::uint64_t sigB = b.significand;
-  std::uint64_t q =
-      static_cast<std::uint64_t>(static_cast<double>(sigA) * 0x1p41 / static_cast<double>(sigB));
+  // Both conversions go through the signed type (every value is below 2^42), which the processor
+  // converts in one instruction.
+  const double quotient = static_cast<double>(static_cast<std::int64_t>(sigA)) * 0x1p41 /
+                          static_cast<double>(static_cast<std::int64_t>(sigB));
+  auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(quotient));
   auto remainder = static_cast<std::int64_t>((sigA << 41) - q * sigB);
   while (remainder < 0) {
     --q;
@@ -292,6 +330,51 @@ inline int Compare(Real6 a, Real6 b) {
   const std::uint64_t keyB = detail::MagnitudeKey(b);
   const int order = (keyA > keyB) - (keyA < keyB);
   return a.negative ? -order : order;
+}
+
+// ---- Inline functions ---------------------------------------------------------------------------
+
+inline Result Sqrt(Real6 a) {
+  if (a.IsZero()) return {};
+  if (a.negative) return {Real6{}, Status::rsSqrtDomain};
+
+  // The double square root is correctly rounded to 53 bits, so its rounding to 40 bits is the
+  // correct one unless it lands exactly on a midpoint between two Real6 neighbours. The exact root
+  // is never such a midpoint (an odd 41-bit number squared has more than 40 significant bits), so
+  // there the sign of r * r - a, exact through a fused multiply-add, tells the side: a root below
+  // the midpoint takes the double just under it.
+  const double d = detail::DoubleOf(a);
+  const double r = std::sqrt(d);
+  auto bits = std::bit_cast<std::uint64_t>(r);
+  if ((bits & 0x1FFF) == 0x1000) [[unlikely]]
+    if (std::fma(r, r, -d) > 0) --bits;
+  return detail::RoundDoubleBits(bits);
+}
+
+inline Result Sin(Real6 a) {
+  const double x = detail::DoubleOf(a);
+  return detail::RoundFunction(x, std::sin(x), detail::SinNearMidpoint);
+}
+
+inline Result Cos(Real6 a) {
+  const double x = detail::DoubleOf(a);
+  return detail::RoundFunction(x, std::cos(x), detail::CosNearMidpoint);
+}
+
+inline Result ArcTan(Real6 a) {
+  const double x = detail::DoubleOf(a);
+  return detail::RoundFunction(x, std::atan(x), detail::ArcTanNearMidpoint);
+}
+
+inline Result Exp(Real6 a) {
+  const double x = detail::DoubleOf(a);
+  return detail::RoundFunction(x, std::exp(x), detail::ExpNearMidpoint);
+}
+
+inline Result Ln(Real6 a) {
+  if (a.IsZero() || a.negative) return {Real6{}, Status::rsLogDomain};
+  const double x = detail::DoubleOf(a);
+  return detail::RoundFunction(x, std::log(x), detail::LnNearMidpoint);
 }
 
 }  // namespace r6

@@ -1,4 +1,5 @@
-// The evaluator's functions, each rounded once to 40 bits (nearest, ties away from zero).
+// The evaluator's functions, each rounded once to 40 bits (nearest, ties away from zero): the
+// rare recomputations of the inline fast paths at the end of real6.h, and the power.
 //
 // Sine, cosine, arc tangent, exponential and logarithm are evaluated in double, whose error is
 // below one unit of its 53-bit last place. Rounding that to 40 bits is correct unless the double
@@ -17,20 +18,6 @@
 
 namespace r6 {
 namespace {
-
-// Double results closer than this many units of their last place to a midpoint are recomputed.
-constexpr std::int64_t kDoubleMargin = 8;
-
-// True when a double approximation y of a function lies far enough from every Real6 rounding
-// boundary that its rounding to 40 bits is the correct one.
-bool IsSafeToRound(double y) {
-  const auto bits = std::bit_cast<std::uint64_t>(y);
-  const auto field = (bits >> 52) & 0x7FF;
-  if (field == 0 || field == 0x7FF) return true;  // zero, below the range, or not finite
-  const auto dropped = static_cast<std::int64_t>(bits & 0x1FFF);  // the 13 bits below the 40
-  const std::int64_t distance = dropped - 0x1000;
-  return distance > kDoubleMargin || distance < -kDoubleMargin;
-}
 
 // Long double results closer than this many units of their last place to a midpoint are decided
 // on the exact leading part and the tail.
@@ -102,86 +89,49 @@ long double Log1pTail(long double x) {
   return tail;
 }
 
-// Rounds a function value at x: `fast` gives it in double; where that is too close to a midpoint,
-// `precise` rounds it from a long double evaluation (or from an exact leading part and a tail).
-template <typename Fast, typename Precise>
-Result RoundFunction(double x, Fast fast, Precise precise) {
-  const double y = fast(x);
-  if (IsSafeToRound(y)) return detail::RoundDoubleBits(std::bit_cast<std::uint64_t>(y));
-  return precise(static_cast<long double>(x));
-}
-
 }  // namespace
 
 Result Sqr(Real6 a) {
   return Mul(a, a);
 }
 
-Result Sqrt(Real6 a) {
-  if (a.IsZero()) return {};
-  if (a.negative) return {Real6{}, Status::rsSqrtDomain};
+namespace detail {
 
-  // The double square root is correctly rounded to 53 bits, so its rounding to 40 bits is the
-  // correct one unless it lands exactly on a midpoint between two Real6 neighbours. The exact root
-  // is never such a midpoint (an odd 41-bit number squared has more than 40 significant bits), so
-  // there the sign of r * r - a, exact through a fused multiply-add, tells the side: a root below
-  // the midpoint takes the double just under it.
-  const double d = detail::DoubleOf(a);
-  const double r = std::sqrt(d);
-  auto bits = std::bit_cast<std::uint64_t>(r);
-  if ((bits & 0x1FFF) == 0x1000 && std::fma(r, r, -d) > 0) --bits;
-  return detail::RoundDoubleBits(bits);
+Result SinNearMidpoint(double argument) {
+  const auto x = static_cast<long double>(argument);
+  if (std::fabs(x) < kSmallArgument) return RoundSum(x, SinTail(x));
+  return FromLongDouble(std::sin(x));
 }
 
-Result Sin(Real6 a) {
-  return RoundFunction(
-      detail::DoubleOf(a), [](double x) { return std::sin(x); },
-      [](long double x) {
-        if (std::fabs(x) < kSmallArgument) return RoundSum(x, SinTail(x));
-        return FromLongDouble(std::sin(x));
-      });
+Result CosNearMidpoint(double argument) {
+  const auto x = static_cast<long double>(argument);
+  if (std::fabs(x) < kSmallArgument) {
+    const long double half = std::sin(x / 2);
+    return RoundSum(1, -2 * half * half);
+  }
+  return FromLongDouble(std::cos(x));
 }
 
-Result Cos(Real6 a) {
-  return RoundFunction(
-      detail::DoubleOf(a), [](double x) { return std::cos(x); },
-      [](long double x) {
-        if (std::fabs(x) < kSmallArgument) {
-          const long double half = std::sin(x / 2);
-          return RoundSum(1, -2 * half * half);
-        }
-        return FromLongDouble(std::cos(x));
-      });
+Result ArcTanNearMidpoint(double argument) {
+  const auto x = static_cast<long double>(argument);
+  if (std::fabs(x) < kSmallArgument) return RoundSum(x, ArcTanTail(x));
+  return FromLongDouble(std::atan(x));
 }
 
-Result ArcTan(Real6 a) {
-  return RoundFunction(
-      detail::DoubleOf(a), [](double x) { return std::atan(x); },
-      [](long double x) {
-        if (std::fabs(x) < kSmallArgument) return RoundSum(x, ArcTanTail(x));
-        return FromLongDouble(std::atan(x));
-      });
+Result ExpNearMidpoint(double argument) {
+  const auto x = static_cast<long double>(argument);
+  if (std::fabs(x) < kSmallArgument) return RoundSum(1, std::expm1(x));
+  return FromLongDouble(std::exp(x));
 }
 
-Result Exp(Real6 a) {
-  return RoundFunction(
-      detail::DoubleOf(a), [](double x) { return std::exp(x); },
-      [](long double x) {
-        if (std::fabs(x) < kSmallArgument) return RoundSum(1, std::expm1(x));
-        return FromLongDouble(std::exp(x));
-      });
+Result LnNearMidpoint(double argument) {
+  const auto x = static_cast<long double>(argument);
+  const long double t = x - 1;  // exact
+  if (std::fabs(t) < kSmallArgument) return RoundSum(t, Log1pTail(t));
+  return FromLongDouble(std::log(x));
 }
 
-Result Ln(Real6 a) {
-  if (a.IsZero() || a.negative) return {Real6{}, Status::rsLogDomain};
-  return RoundFunction(
-      detail::DoubleOf(a), [](double x) { return std::log(x); },
-      [](long double x) {
-        const long double t = x - 1;  // exact
-        if (std::fabs(t) < kSmallArgument) return RoundSum(t, Log1pTail(t));
-        return FromLongDouble(std::log(x));
-      });
-}
+}  // namespace detail
 
 Result Power(Real6 a, Real6 b) {
   const Result logarithm = Ln(a);
