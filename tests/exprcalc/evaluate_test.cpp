@@ -155,6 +155,77 @@ TEST(Evaluator, MalformedPolishFormIsAFault) {
   }
 }
 
+TEST(Evaluator, EveryOperatorShortOfOperandsIsAFault) {
+  const Token one = MakeNumberToken(R(1));
+  for (const char* text : {"+", "-", "*", "/", "^"}) {
+    SCOPED_TRACE(text);
+    Formula formula;
+    formula.polish.items[formula.polish.count++] = one;
+    formula.polish.items[formula.polish.count++] = MakeTextToken(TokenKind::tkOperator, text);
+    EXPECT_EQ(Evaluate(formula, R(1), R(2)).fault, EvalFault::efBadPolishForm);
+  }
+  for (const char* text : {"~", "ABS", "ARCTAN", "COS", "EXP", "FRAC", "INT", "LN", "ROUND", "SQR",
+                           "SQRT", "SIN", "TRUNC"}) {
+    SCOPED_TRACE(text);
+    Formula formula;
+    formula.polish.items[formula.polish.count++] = MakeTextToken(TokenKind::tkOperator, text);
+    EXPECT_EQ(Evaluate(formula, R(1), R(2)).fault, EvalFault::efBadPolishForm);
+  }
+}
+
+// The value of a step that must not fail.
+r6::Real6 v(r6::Result r) {
+  EXPECT_EQ(r.status, r6::Status::rsOk);
+  return r.value;
+}
+
+// The evaluator adds nothing of its own: its value is bit for bit the value of the same steps
+// taken with the Real6 operations, over many points and for every operator and function.
+TEST(Evaluator, GivesTheValueOfTheRealSixStepsBitForBit) {
+  using r6::Real6;
+  using Steps = Real6 (*)(Real6, Real6);
+  struct StepCase {
+    const char* input;
+    Steps steps;
+  };
+  const StepCase cases[] = {
+      {"X*X*3-X/7+2*X-1",
+       [](Real6 x, Real6) {
+         const auto a = v(r6::Mul(v(r6::Mul(x, x)), R(3)));
+         const auto b = v(r6::Sub(a, v(r6::Div(x, R(7)))));
+         return v(r6::Sub(v(r6::Add(b, v(r6::Mul(R(2), x)))), R(1)));
+       }},
+      {"SIN(X)*EXP(-X/10)+SQRT(ABS(X))",
+       [](Real6 x, Real6) {
+         const auto e = v(r6::Exp(v(r6::Div(r6::Negate(x), R(10)))));
+         return v(r6::Add(v(r6::Mul(v(r6::Sin(x)), e)), v(r6::Sqrt(r6::Abs(x)))));
+       }},
+      {"COS(Y)-ARCTAN(X)+LN(ABS(Y)+1)",
+       [](Real6 x, Real6 y) {
+         const auto c = v(r6::Sub(v(r6::Cos(y)), v(r6::ArcTan(x))));
+         return v(r6::Add(c, v(r6::Ln(v(r6::Add(r6::Abs(y), R(1)))))));
+       }},
+      {"SQR(X)/(ABS(Y)+1)^0.5-FRAC(X)*INT(Y)+ROUND(X)-TRUNC(Y)",
+       [](Real6 x, Real6 y) {
+         const auto p = v(r6::Power(v(r6::Add(r6::Abs(y), R(1))), R(0.5)));
+         const auto a = v(r6::Div(v(r6::Sqr(x)), p));
+         const auto b = v(r6::Sub(a, v(r6::Mul(r6::Frac(x), r6::Int(y)))));
+         return v(r6::Sub(v(r6::Add(b, v(r6::Round(x)))), v(r6::Trunc(y))));
+       }},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const Formula formula = PolishOf(c.input);
+    for (int i = 0; i < 400; ++i) {
+      const Real6 x = R(-10 + i * 0.0503);
+      const Real6 y = R(7.3 - i * 0.0371);
+      const EvalResult result = Evaluate(formula, x, y);
+      ASSERT_EQ(result.fault, EvalFault::efNone) << i;
+      ASSERT_EQ(result.value, c.steps(x, y)) << i;
+    }
+  }
+}
+
 TEST(Evaluator, AcceptsTokensMadeWithoutOpCodes) {
   // A Polish form built field by field (op left unset) evaluates like the scanner's.
   Formula formula;
