@@ -27,7 +27,26 @@ Screen::Screen() {
 
 void Screen::SetCells(const ScreenMemory& cells) {
   cells_ = cells;
+  shift_ = 0;
   ++version_;
+}
+
+void Screen::Settle() const {
+  if (shift_ == 0) return;
+  const WindowRect& area = scrolled_;
+  const int height = area.bottom - area.top + 1;
+  const std::size_t width = 2 * static_cast<std::size_t>(area.right - area.left + 1);
+  std::array<std::uint8_t, kScreenBytes> rows;
+  for (int i = 0; i < height; ++i) {
+    const int stored = area.top + (i + shift_) % height;
+    std::memcpy(rows.data() + static_cast<std::size_t>(i) * width,
+                cells_.data() + Index(area.left, stored), width);
+  }
+  for (int i = 0; i < height; ++i) {
+    std::memcpy(cells_.data() + Index(area.left, area.top + i),
+                rows.data() + static_cast<std::size_t>(i) * width, width);
+  }
+  shift_ = 0;
 }
 
 bool Screen::SetWindow(int left, int top, int right, int bottom) {
@@ -41,6 +60,7 @@ bool Screen::SetWindow(int left, int top, int right, int bottom) {
 }
 
 void Screen::ClearWindow() {
+  Settle();
   const std::size_t width = 2 * static_cast<std::size_t>(window_.right - window_.left + 1);
   const std::uint8_t attribute = attr_;
   for (int row = window_.top; row <= window_.bottom; ++row) {
@@ -61,40 +81,35 @@ void Screen::SetCursor(int column, int row) {
 }
 
 void Screen::SetCell(int column, int row, std::uint8_t character, std::uint8_t attribute) {
-  const std::size_t i = Index(column, row);
+  const std::size_t i = Stored(column, row);
   cells_[i] = character;
   cells_[i + 1] = attribute;
   ++version_;
 }
 
 void Screen::ScrollUp(const WindowRect& area, int attribute) {
-  // Rows top+1..bottom of the area are one block of screen memory, with the cells outside the
-  // area lying between them: the block moves up one row in one go, and those outside cells, which
-  // it overwrote, are put back. One change is counted for the whole scroll.
+  if (area != scrolled_) {
+    Settle();
+    scrolled_ = area;
+  }
+  // The top row leaves the area; blanked, it is the new bottom row.
+  std::uint8_t* const row = cells_.data() + Stored(area.left, area.top);
   const std::size_t width = 2 * static_cast<std::size_t>(area.right - area.left + 1);
-  constexpr std::size_t kRowBytes = 2 * kColumns;
-  const std::size_t gap = kRowBytes - width;
-  const std::size_t moved = static_cast<std::size_t>(area.bottom - area.top);
-  std::uint8_t* const top = cells_.data() + Index(area.left, area.top);
-  if (moved > 0) {
-    std::array<std::uint8_t, kScreenBytes> outside;
-    std::uint8_t* kept = outside.data();
-    for (std::size_t row = 0; row + 1 < moved; ++row) {
-      const std::uint8_t* from = top + row * kRowBytes + width;
-      for (std::size_t i = 0; i < gap; ++i) *kept++ = from[i];
+  if (attribute < 0) {
+    // The blanked bottom row keeps the attributes the bottom row had.
+    const std::uint8_t* const bottom = cells_.data() + Stored(area.left, area.bottom);
+    for (std::size_t i = 0; i < width; i += 2) {
+      row[i] = ' ';
+      row[i + 1] = bottom[i + 1];
     }
-    std::memmove(top, top + kRowBytes, moved * kRowBytes - gap);
-    kept = outside.data();
-    for (std::size_t row = 0; row + 1 < moved; ++row) {
-      std::uint8_t* to = top + row * kRowBytes + width;
-      for (std::size_t i = 0; i < gap; ++i) to[i] = *kept++;
+  } else {
+    const auto kept = static_cast<std::uint8_t>(attribute);
+    for (std::size_t i = 0; i < width; i += 2) {
+      row[i] = ' ';
+      row[i + 1] = kept;
     }
   }
-  std::uint8_t* const bottom = top + moved * kRowBytes;
-  for (std::size_t i = 0; i < width; i += 2) {
-    bottom[i] = ' ';
-    if (attribute >= 0) bottom[i + 1] = static_cast<std::uint8_t>(attribute);
-  }
+  shift_ = (shift_ + 1) % (area.bottom - area.top + 1);
   ++version_;
 }
 
@@ -171,10 +186,17 @@ std::size_t Screen::PutRun(std::string_view bytes, const WindowRect& area, int a
   std::size_t run = 0;
   while (run < limit && !IsControl(static_cast<std::uint8_t>(bytes[run]))) ++run;
   if (run == 0) return 0;
-  std::uint8_t* const cells = cells_.data() + Index(column_, row_);
-  for (std::size_t i = 0; i < run; ++i) {
-    cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
-    if (attribute >= 0) cells[2 * i + 1] = static_cast<std::uint8_t>(attribute);
+  // A row is one run of memory only inside the area whose rows are turned, or when none are.
+  if (area != scrolled_) Settle();
+  std::uint8_t* const cells = cells_.data() + Stored(column_, row_);
+  if (attribute < 0) {
+    for (std::size_t i = 0; i < run; ++i) cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
+  } else {
+    const auto kept = static_cast<std::uint8_t>(attribute);
+    for (std::size_t i = 0; i < run; ++i) {
+      cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
+      cells[2 * i + 1] = kept;
+    }
   }
   ++version_;
   column_ += static_cast<int>(run);

@@ -17,16 +17,22 @@ struct WindowRect {
   int top = 1;
   int right = kColumns;
   int bottom = kRows;
+
+  bool operator==(const WindowRect&) const = default;
 };
 
 class Screen {
  public:
   Screen();
 
-  const ScreenMemory& Cells() const { return cells_; }
+  // The screen memory; the reference shows it as it is now, until the next change.
+  const ScreenMemory& Cells() const {
+    Settle();
+    return cells_;
+  }
   void SetCells(const ScreenMemory& cells);
-  std::uint8_t CharAt(int column, int row) const { return cells_[Index(column, row)]; }
-  std::uint8_t AttrAt(int column, int row) const { return cells_[Index(column, row) + 1]; }
+  std::uint8_t CharAt(int column, int row) const { return cells_[Stored(column, row)]; }
+  std::uint8_t AttrAt(int column, int row) const { return cells_[Stored(column, row) + 1]; }
 
   const WindowRect& window() const { return window_; }
   // False (and nothing changes) for corners outside the screen or crossed.
@@ -65,6 +71,17 @@ class Screen {
     return 2 *
            (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1));
   }
+  // Where the cell is kept in cells_ while the scrolled area's rows are rotated (see shift_).
+  std::size_t Stored(int column, int row) const {
+    if (shift_ == 0 || row < scrolled_.top || row > scrolled_.bottom || column < scrolled_.left ||
+        column > scrolled_.right) {
+      return Index(column, row);
+    }
+    const int height = scrolled_.bottom - scrolled_.top + 1;
+    return Index(column, scrolled_.top + (row - scrolled_.top + shift_) % height);
+  }
+  // Puts the rows of the scrolled area back in their places.
+  void Settle() const;
   void SetCell(int column, int row, std::uint8_t character, std::uint8_t attribute);
   // Moves rows top+1..bottom of the columns left..right one row up and blanks the bottom row;
   // `attribute` < 0 keeps each blanked cell's attribute.
@@ -74,7 +91,13 @@ class Screen {
   // keeps each cell's attribute. Returns how many bytes were written.
   std::size_t PutRun(std::string_view bytes, const WindowRect& area, int attribute);
 
-  ScreenMemory cells_{};
+  // A scroll does not move rows: it blanks the area's top row, which becomes its bottom one, and
+  // turns the area's rows by one (the shift). Row `top + i` of the area is kept in row
+  // `top + (i + shift_) % height`; reading the memory whole puts the rows back first. So a long
+  // listing through a window costs one row per line, not the whole window.
+  mutable ScreenMemory cells_{};
+  mutable int shift_ = 0;
+  WindowRect scrolled_;
   WindowRect window_;
   int column_ = 1;
   int row_ = 1;

@@ -79,70 +79,104 @@ TEST(ScreenScroll, MovesOnlyTheAreaAndBlanksItsBottomRow) {
   }
 }
 
-// Writes `bytes` one at a time, counting bells, the way a text write must behave.
-int PutBytes(con::Screen& screen, const std::string& bytes, bool device) {
+// Writes `bytes` one at a time and reads the whole memory after each, so the screen never holds
+// more than one scroll unsettled. Counts the bells.
+int PutBytesSettling(con::Screen& screen, std::string_view bytes, bool device) {
   int bells = 0;
   for (char byte : bytes) {
     const auto b = static_cast<std::uint8_t>(byte);
     bells += (device ? screen.PutDevice(b) : screen.PutLayer(b)) ? 1 : 0;
+    (void)screen.Cells();
   }
   return bells;
 }
 
 // Writes `bytes` as texts, going on after each bell.
-int PutText(con::Screen& screen, const std::string& bytes, bool device) {
+int PutText(con::Screen& screen, std::string_view bytes, bool device) {
   int bells = 0;
-  std::string_view rest = bytes;
-  while (!rest.empty()) {
-    const std::size_t taken = device ? screen.PutDeviceText(rest) : screen.PutLayerText(rest);
+  while (!bytes.empty()) {
+    const std::size_t taken = device ? screen.PutDeviceText(bytes) : screen.PutLayerText(bytes);
     EXPECT_GT(taken, 0u);
-    EXPECT_LE(taken, rest.size());
+    EXPECT_LE(taken, bytes.size());
     if (taken == 0) return bells;
-    if (rest[taken - 1] == '\a') {
+    if (bytes[taken - 1] == '\a') {
       ++bells;
     } else {
-      EXPECT_EQ(taken, rest.size()) << "a text stops early only after a bell";
+      EXPECT_EQ(taken, bytes.size()) << "a text stops early only after a bell";
     }
-    rest.remove_prefix(taken);
+    bytes.remove_prefix(taken);
   }
   return bells;
 }
 
-TEST(ScreenScroll, TextWritesLeaveTheScreenOfByteWrites) {
+// Random texts (long runs, control bytes, many scrolls), windows, cursor moves, erasing, clearing
+// and reads, on a screen that settles after every byte and one that writes whole texts and reads
+// only now and then: both must show the same screen at every read.
+TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
   std::mt19937 rng(20261222);
   auto pick = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
   };
   const char kControls[] = {'\a', '\b', '\n', '\r'};
-  for (int trial = 0; trial < 400; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     SCOPED_TRACE(trial);
-    const bool device = trial % 2 == 1;
-    const int left = pick(1, 80), right = pick(left, 80);
-    const int top = pick(1, 25), bottom = pick(top, 25);
-    std::string bytes;
-    const int length = pick(0, 600);
-    while (static_cast<int>(bytes.size()) < length) {
-      if (pick(0, 5) == 0) {
-        bytes += kControls[pick(0, 3)];
+    con::Screen settled, texts;
+    settled.SetCells(Patterned());
+    texts.SetCells(Patterned());
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE(step);
+      const int operation = pick(0, 12);
+      if (operation <= 4) {
+        std::string bytes;
+        const int length = pick(0, 400);
+        while (static_cast<int>(bytes.size()) < length) {
+          if (pick(0, 4) == 0) {
+            bytes += kControls[pick(0, 3)];
+          } else {
+            bytes.append(static_cast<std::size_t>(pick(1, 100)), static_cast<char>(pick(0, 255)));
+          }
+        }
+        const bool device = operation == 4;
+        const int bells = PutBytesSettling(settled, bytes, device);
+        ASSERT_EQ(PutText(texts, bytes, device), bells);
+      } else if (operation == 5) {
+        const int left = pick(1, 80), top = pick(1, 25);
+        const int right = pick(left - 1, 80), bottom = pick(top, 25);
+        ASSERT_EQ(texts.SetWindow(left, top, right, bottom),
+                  settled.SetWindow(left, top, right, bottom));
+      } else if (operation == 6) {
+        settled.ClearWindow();
+        texts.ClearWindow();
+      } else if (operation == 7) {
+        const int column = pick(0, 81), row = pick(0, 26);
+        settled.SetCursor(column, row);
+        texts.SetCursor(column, row);
+      } else if (operation == 8) {
+        settled.EraseBackLayer();
+        texts.EraseBackLayer();
+      } else if (operation == 9) {
+        settled.EraseBackDevice();
+        texts.EraseBackDevice();
+      } else if (operation == 10) {
+        const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
+        settled.SetAttr(attribute);
+        texts.SetAttr(attribute);
+      } else if (operation == 11) {
+        for (int i = 0; i < 30; ++i) {
+          const int column = pick(1, 80), row = pick(1, 25);
+          ASSERT_EQ(texts.CharAt(column, row), settled.CharAt(column, row));
+          ASSERT_EQ(texts.AttrAt(column, row), settled.AttrAt(column, row));
+        }
+      } else if (pick(0, 3) == 0) {
+        settled.SetCells(Patterned());
+        texts.SetCells(Patterned());
       } else {
-        bytes.append(static_cast<std::size_t>(pick(1, 120)), static_cast<char>(pick(0, 255)));
-        if (pick(0, 1) == 0) bytes.back() = static_cast<char>(pick(0, 255));
+        ASSERT_EQ(texts.Cells(), settled.Cells());
       }
+      ASSERT_EQ(texts.column(), settled.column());
+      ASSERT_EQ(texts.row(), settled.row());
     }
-
-    con::Screen byByte, byText;
-    for (con::Screen* screen : {&byByte, &byText}) {
-      screen->SetCells(Patterned());
-      ASSERT_TRUE(screen->SetWindow(left, top, right, bottom));
-      screen->SetAttr(static_cast<std::uint8_t>(trial));
-      // Sometimes outside the window, which the layer re-enters at the nearest cell.
-      screen->SetCursor(trial * 7 % 80 + 1, trial * 3 % 25 + 1);
-    }
-    const int bells = PutBytes(byByte, bytes, device);
-    EXPECT_EQ(PutText(byText, bytes, device), bells);
-    ASSERT_EQ(byText.Cells(), byByte.Cells());
-    EXPECT_EQ(byText.column(), byByte.column());
-    EXPECT_EQ(byText.row(), byByte.row());
+    ASSERT_EQ(texts.Cells(), settled.Cells());
   }
 }
 
