@@ -68,10 +68,14 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
   for (std::size_t i = 0; i < count; ++i) {
     const Token& token = formula.polish.items[i];
     OpCode op = token.op;
-    if (op == OpCode::opUnset) [[unlikely]]
-      op = OpCodeOf(token.kind, token.text.view());
     r6::Result r;
+  dispatch:
     switch (op) {
+      case OpCode::opUnset:
+        // A token built without its code: find it once here and do the step.
+        op = OpCodeOf(token.kind, token.text.view());
+        if (op == OpCode::opUnset) return bad;
+        goto dispatch;
       case OpCode::opNumber:
         Store(below[depth++], top);
         top = token.value;
@@ -160,7 +164,6 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
         if (depth < 1) return bad;
         r = r6::Trunc(top);
         break;
-      case OpCode::opUnset:
       case OpCode::opParen:
       case OpCode::opUnknown:
       default:
