@@ -4,6 +4,8 @@
 // when the screen differs from the last dump.
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -101,15 +103,47 @@ const std::string& Backend::DumpLog() const {
   return kEmpty;
 }
 
-std::string FormatDump(CodePage page, const Screen& screen) {
-  std::string out;
-  for (int row = 1; row <= kRows; ++row) {
-    std::string line;
-    for (int column = 1; column <= kColumns; ++column) {
-      AppendUtf8(line, ToUnicode(page, screen.CharAt(column, row)));
+namespace {
+
+// The UTF-8 form of every byte of a code page, made once: a dump looks each cell up.
+struct Glyphs {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+  std::array<bool, 256> blank{};  // shows as U+0020, which a dump trims at the end of a row
+
+  explicit Glyphs(CodePage page) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string utf8;
+      AppendUtf8(utf8, ToUnicode(page, static_cast<std::uint8_t>(byte)));
+      const auto b = static_cast<std::size_t>(byte);
+      std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
+      length[b] = static_cast<std::uint8_t>(utf8.size());
+      blank[b] = utf8 == " ";
     }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line;
+  }
+};
+
+const Glyphs& GlyphsOf(CodePage page) {
+  static const Glyphs kCp437(CodePage::cp437);
+  static const Glyphs kCp852(CodePage::cp852);
+  return page == CodePage::cp852 ? kCp852 : kCp437;
+}
+
+}  // namespace
+
+std::string FormatDump(CodePage page, const Screen& screen) {
+  const Glyphs& glyphs = GlyphsOf(page);
+  const ScreenMemory& cells = screen.Cells();
+  std::string out;
+  out.reserve(static_cast<std::size_t>(kRows) * (3 * kColumns + 1) + 2);
+  for (int row = 0; row < kRows; ++row) {
+    const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(row) * kColumns;
+    int end = kColumns;
+    while (end > 0 && glyphs.blank[line[2 * (end - 1)]]) --end;
+    for (int column = 0; column < end; ++column) {
+      const std::uint8_t byte = line[2 * column];
+      out.append(glyphs.bytes[byte].data(), glyphs.length[byte]);
+    }
     out += '\n';
   }
   out += "\f\n";
