@@ -146,11 +146,13 @@ void TabulateInterval(const Formula& formula) {
   bool faulted = false;
   Coordinate x{axis.start};
   const Coordinate y{r6::Real6{}};
+  std::string shown;  // each point's screen line, in one buffer for all of them
   for (int i = 0; i < axis.count; ++i) {
     const EvalResult result = EvaluateAt(formula, x, y);
     faulted = faulted || result.fault != EvalFault::efNone;
     std::string value = ValueShown(result);
-    out.WriteLine("f(" + x.Shown() + ")= " + value);
+    shown.assign("f(").append(x.Shown()).append(")= ").append(value);
+    out.WriteLine(shown);
     if (!faulted) {
       lines.push_back(r6::FormatScientific(x.value, kWorkFileWidth));
       lines.push_back(std::move(value));
@@ -175,13 +177,16 @@ void TabulateGrid(const Formula& formula) {
   lines.push_back(r6::FormatInteger(yAxis.count));
   bool faulted = false;
   Coordinate y{yAxis.start};
+  std::string shown;  // each point's screen line, in one buffer for all of them
   for (int row = 0; row < yAxis.count; ++row) {
     Coordinate x{xAxis.start};
     for (int column = 0; column < xAxis.count; ++column) {
       const EvalResult result = EvaluateAt(formula, x, y);
       faulted = faulted || result.fault != EvalFault::efNone;
       std::string value = ValueShown(result);
-      out.WriteLine("f(" + x.Shown() + "," + y.Shown() + ")= " + value);
+      shown.assign("f(").append(x.Shown()).append(",").append(y.Shown()).append(")= ").append(
+          value);
+      out.WriteLine(shown);
       if (!faulted) lines.push_back(std::move(value));
       x.Advance(xAxis.step);
     }

@@ -38,7 +38,10 @@ bool SetCreationMode(int fd) {
 }  // namespace
 
 bool WriteWorkFile(const std::string& path, std::span<const std::string> lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
   std::string bytes;
+  bytes.reserve(size);
   for (const std::string& line : lines) {
     bytes += line;
     bytes += "\r\n";
