@@ -304,10 +304,11 @@ inline Result Sub(Real6 a, Real6 b) {
   // remainder, small and exact modulo 2^64, corrects it.
   const std::uint64_t sigA = a.significand;
   const std::uint64_t sigB = b.significand;
-  // Both conversions go through the signed type (every value is below 2^42), which the processor
-  // converts in one instruction.
-  const double quotient = static_cast<double>(static_cast<std::int64_t>(sigA)) * 0x1p41 /
-                          static_cast<double>(static_cast<std::int64_t>(sigB));
+  // The scaling by 2^41 goes on the divisor (sigA / (sigB * 2^-41), the same exact operands and
+  // so the same rounded quotient), off the dividend's path; the conversions go through the signed
+  // type (every value is below 2^42), which the processor converts in one instruction.
+  const double quotient = static_cast<double>(static_cast<std::int64_t>(sigA)) /
+                          (static_cast<double>(static_cast<std::int64_t>(sigB)) * 0x1p-41);
   auto q = static_cast<std::uint64_t>(static_cast<std::int64_t>(quotient));
   auto remainder = static_cast<std::int64_t>((sigA << 41) - q * sigB);
   while (remainder < 0) {
