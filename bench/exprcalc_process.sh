@@ -2,11 +2,13 @@
 # The whole calculator process, headless, tabulating sin(x)*exp(-x/10)+sqrt(abs(x)) in 800 points
 # from 0 to 10 (dumps to /dev/null, the work file written), beside `bc -l` computing and printing
 # the same points and beside a bare C++ loop printing them with printf. Prints milliseconds per
-# run (the mean of RUNS runs) and the ratios.
+# run (the mean of RUNS runs; with ROUNDS > 1 the lowest such mean of that many rounds, steadier
+# on a busy machine) and the ratios.
 set -euo pipefail
 build=$(cd "${1:-build/release}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-50}
+rounds=${ROUNDS:-1}
 exprcalc="$build/exprcalc/exprcalc"
 loop="$build/bench/exprcalc_printf_loop"
 work=$(mktemp -d)
@@ -17,13 +19,17 @@ g++ -O2 -o "$loop" "$here/baseline/printf_loop.cpp"
 keys="$work/keys"
 printf 'SIN(X)*EXP(-X/10)+SQRT(ABS(X))\n0\n10\n800\n\nvege\n' > "$keys"
 
-# Mean wall time of `runs` runs of the command, in milliseconds with three decimals.
+# Mean wall time of `runs` runs of the command, in milliseconds with three decimals; the lowest
+# of `rounds` such means.
 mean_ms() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+  local start end best=""
+  for ((r = 0; r < rounds; r++)); do
+    start=$(date +%s%N)
+    for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done
+    end=$(date +%s%N)
+    if [ -z "$best" ] || [ $((end - start)) -lt "$best" ]; then best=$((end - start)); fi
+  done
+  awk -v ns="$best" -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
