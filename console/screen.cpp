@@ -103,11 +103,8 @@ void Screen::ScrollUp(const WindowRect& area, int attribute) {
       row[i + 1] = bottom[i + 1];
     }
   } else {
-    const auto kept = static_cast<std::uint8_t>(attribute);
-    for (std::size_t i = 0; i < width; i += 2) {
-      row[i] = ' ';
-      row[i + 1] = kept;
-    }
+    const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(attribute)};
+    for (std::size_t i = 0; i < width; i += 2) std::memcpy(row + i, blank, 2);
   }
   shift_ = (shift_ + 1) % (area.bottom - area.top + 1);
   ++version_;
@@ -192,10 +189,10 @@ std::size_t Screen::PutRun(std::string_view bytes, const WindowRect& area, int a
   if (attribute < 0) {
     for (std::size_t i = 0; i < run; ++i) cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
   } else {
-    const auto kept = static_cast<std::uint8_t>(attribute);
+    std::uint8_t cell[2] = {0, static_cast<std::uint8_t>(attribute)};
     for (std::size_t i = 0; i < run; ++i) {
-      cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
-      cells[2 * i + 1] = kept;
+      cell[0] = static_cast<std::uint8_t>(bytes[i]);
+      std::memcpy(cells + 2 * i, cell, 2);
     }
   }
   ++version_;
