@@ -67,6 +67,24 @@ void OnEndSignal(int signal) {
   }
 }
 
+// ncurses notes a resize in its own SIGWINCH handler and reports it at the next read, but a
+// resize that lands between that read and poll() would not wake poll(). This handler runs
+// ncurses's one, then wakes poll() through the pipe.
+struct sigaction gCursesWinch {};
+bool gWinchHooked = false;
+
+void OnWindowChange(int signal) {
+  if (!(gCursesWinch.sa_flags & SA_SIGINFO) && gCursesWinch.sa_handler != SIG_DFL &&
+      gCursesWinch.sa_handler != SIG_IGN) {
+    gCursesWinch.sa_handler(signal);
+  }
+  if (gSignalPipe[1] >= 0) {
+    const char byte = 0;
+    ssize_t ignored = write(gSignalPipe[1], &byte, 1);
+    (void)ignored;
+  }
+}
+
 void OnCrashSignal(int signal) {
   EmergencyRestore();
   ::signal(signal, SIG_DFL);
@@ -81,12 +99,20 @@ void InstallSignalHandlers() {
   action.sa_handler = OnCrashSignal;
   action.sa_flags = static_cast<int>(SA_RESETHAND);
   for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) sigaction(signal, &action, nullptr);
+  // Installed after newterm(), so the handler it saves is ncurses's own.
+  struct sigaction winch {};
+  sigemptyset(&winch.sa_mask);
+  winch.sa_handler = OnWindowChange;
+  winch.sa_flags = SA_RESTART;
+  gWinchHooked = sigaction(SIGWINCH, &winch, &gCursesWinch) == 0;
 }
 
 void RemoveSignalHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
     ::signal(signal, SIG_DFL);
   }
+  if (gWinchHooked) sigaction(SIGWINCH, &gCursesWinch, nullptr);
+  gWinchHooked = false;
 }
 
 void AppendCapability(const char* name) {
