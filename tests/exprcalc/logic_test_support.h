@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "console/codepage.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/real6.h"
@@ -57,47 +59,16 @@ inline Formula PolishOf(std::string_view text) {
   return formula;
 }
 
-// Code page 437 bytes to UTF-8, for the letters the calculator's texts use.
+// Code page 437 bytes to UTF-8 as Hungarian text: the calculator writes ő and ű as the page's
+// "ô" and "û".
 inline std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xA0:
-        out += "á";
-        break;
-      case 0x82:
-        out += "é";
-        break;
-      case 0xA1:
-        out += "í";
-        break;
-      case 0xA2:
-        out += "ó";
-        break;
-      case 0x94:
-        out += "ö";
-        break;
-      case 0x81:
-        out += "ü";
-        break;
-      case 0xA3:
-        out += "ú";
-        break;
-      case 0x93:
-        out += "ő";
-        break;
-      case 0x96:
-        out += "ű";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x80) {
-          out += "<?>";
-        } else {
-          out += c;
-        }
+  std::string text = con::BytesToUtf8(con::CodePage::cp437, bytes);
+  for (const auto& [glyph, letter] : {std::pair{"ô", "ő"}, std::pair{"û", "ű"}}) {
+    for (std::size_t at = text.find(glyph); at != std::string::npos; at = text.find(glyph, at)) {
+      text.replace(at, std::string_view(glyph).size(), letter);
     }
   }
-  return out;
+  return text;
 }
 
 inline r6::Real6 R(double d) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/codepage.h"
 #include "console/console.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/formula.h"
@@ -22,68 +23,9 @@
 
 namespace calc::uitest {
 
-// Code page 437 bytes to UTF-8, for the letters and box characters the calculator writes.
+// Code page 437 bytes to UTF-8, as the screen shows them.
 inline std::string Utf8(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xA0:
-        out += "á";
-        break;
-      case 0x82:
-        out += "é";
-        break;
-      case 0xA1:
-        out += "í";
-        break;
-      case 0xA2:
-        out += "ó";
-        break;
-      case 0x94:
-        out += "ö";
-        break;
-      case 0x81:
-        out += "ü";
-        break;
-      case 0xA3:
-        out += "ú";
-        break;
-      case 0x93:
-        out += "ô";
-        break;
-      case 0x96:
-        out += "û";
-        break;
-      case 0xC4:
-        out += "─";
-        break;
-      case 0xCD:
-        out += "═";
-        break;
-      case 0xBA:
-        out += "║";
-        break;
-      case 0xC9:
-        out += "╔";
-        break;
-      case 0xBB:
-        out += "╗";
-        break;
-      case 0xC8:
-        out += "╚";
-        break;
-      case 0xBC:
-        out += "╝";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x80) {
-          out += "<?>";
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
+  return con::BytesToUtf8(con::CodePage::cp437, bytes);
 }
 
 // A whole screen row (1-based) as UTF-8, trailing blanks removed.
