@@ -4,18 +4,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "screen_support.h"
 
 namespace {
 
-std::string Trimmed(int row) {
-  std::string text = con::RowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::uint8_t AttrAt(int column, int row) {
-  return con::Cells()[2 * ((row - 1) * con::kColumns + (column - 1)) + 1];
-}
+using contest::AttrAt;
+using contest::Trimmed;
 
 TEST(Screen, StartsBlankInTheNormalAttribute) {
   con::StartInProcess(con::CodePage::cp437, "");
