@@ -7,12 +7,13 @@ CMAKE_GEN = -G Ninja
 deps:
 	@scripts/install-deps
 
+# The three programs only, so `make run` starts quickly; `make bench` builds the rest.
 release: deps
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build/release -j $(JOBS)
+	@cmake --build build/release -j $(JOBS) --target exprcalc exprlex exprpfx
 
 run: release
-	@cd "$(CURDIR)" && build/release/exprcalc/exprcalc
+	@build/release/exprcalc/exprcalc
 
 asan: deps
 	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DEXPR_SANITIZE=ON >/dev/null
@@ -22,6 +23,7 @@ test: asan
 	@ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
 bench: release
+	@cmake --build build/release -j $(JOBS)
 	@scripts/run-bench build/release
 
 fuzz: deps
