@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kTimeoutMs = 20000;
 
+}  // namespace
+
 int ExitStatusOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -36,8 +38,6 @@ int ExitStatusOf(int status) {
   execv(binary.c_str(), argv.data());
   _exit(127);
 }
-
-}  // namespace
 
 std::vector<std::string> SplitDumps(const std::string& out) {
   std::vector<std::string> dumps;

@@ -23,6 +23,14 @@ struct HeadlessRun {
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
                         const std::vector<std::string>& args = {}, const std::string& workDir = "");
 
+// A wait status as an exit code: the code, 128 + signal when killed, -1 otherwise.
+int ExitStatusOf(int status);
+
+// In a forked child: changes to `workDir` (when not empty) and runs `binary` with `args`; exits
+// with 127 when either fails.
+[[noreturn]] void ExecChild(const std::string& binary, const std::vector<std::string>& args,
+                            const std::string& workDir);
+
 // `out` cut into dumps (see HeadlessRun::dumps).
 std::vector<std::string> SplitDumps(const std::string& out);
 

@@ -1,6 +1,8 @@
 // Pseudo-terminal sessions: forkpty, and libvterm as the terminal that reads the output.
 #include "harness/pty.h"
 
+#include "harness/headless.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -89,12 +91,6 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
   }
 }
 
-int ExitStatusOf(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
-}
-
 }  // namespace
 
 int NearestPcColour(int red, int green, int blue) {
@@ -126,13 +122,7 @@ PtySession::PtySession(const std::string& binary, const std::vector<std::string>
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     setenv("TERM", term.c_str(), 1);
-    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecChild(binary, args, workDir);
   }
   fcntl(master_, F_SETFL, O_NONBLOCK);
   vterm_ = vterm_new(rows, columns);
