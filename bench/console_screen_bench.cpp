@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -12,20 +13,20 @@ void BM_ScrollEightHundredLines(benchmark::State& state) {
   const std::string line = "  1.0000000000E+00   2.7182818285E+00";
   for (auto _ : state) {
     con::StartInProcess(con::CodePage::cp437, "");
-    con::Window(2, 2, 79, 23);
+    con::SetWindow(2, 2, 79, 23);
     for (int i = 0; i < 800; ++i) con::Output().WriteLine(line);
     benchmark::DoNotOptimize(con::Cells());
   }
 }
 BENCHMARK(BM_ScrollEightHundredLines);
 
-// One ReadKey wait: the dump of a full screen.
+// One ReadKeyCode wait: the dump of a full screen.
 void BM_DumpAtReadKey(benchmark::State& state) {
   const std::string keys(4000, 'k');
   con::StartInProcess(con::CodePage::cp852, keys);
   con::WriteLayer(std::string(2000, '\xcd'));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(con::ReadKey());
+    benchmark::DoNotOptimize(con::ReadKeyCode());
   }
 }
 BENCHMARK(BM_DumpAtReadKey)->Iterations(2000);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprpfx/convert.h"
 
 namespace {
@@ -26,9 +27,8 @@ class TokenFiles {
     std::string pattern = (std::filesystem::temp_directory_path() / "pfxbench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
-    con::TextFile file;
-    file.Assign(TokenFile());
-    if (!file.Rewrite()) std::abort();
+    con::TextFile file(TokenFile());
+    if (!file.CreateForWriting()) std::abort();
     for (std::size_t i = 0; i < lines; ++i) {
       if (!file.WriteLine(kTokenLines[i % kTokenLines.size()])) std::abort();
     }
@@ -49,11 +49,9 @@ void BM_ConvertTokenFile(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   const TokenFiles files(lines);
   for (auto _ : state) {
-    con::TextFile tokenFile;
-    tokenFile.Assign(files.TokenFile());
-    con::TextFile polishFile;
-    polishFile.Assign(files.PolishFile());
-    if (!tokenFile.Reset() || !polishFile.Rewrite()) std::abort();
+    con::TextFile tokenFile(files.TokenFile());
+    con::TextFile polishFile(files.PolishFile());
+    if (!tokenFile.OpenForReading() || !polishFile.CreateForWriting()) std::abort();
     exprpfx::ConvertTokenFile(tokenFile, polishFile);
     if (!tokenFile.Close() || !polishFile.Close()) std::abort();
   }

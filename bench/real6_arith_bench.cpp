@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace {
 

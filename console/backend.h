@@ -19,12 +19,12 @@ class Backend {
   virtual Key NextKey(const Screen& screen) = 0;
   // True when a key is ready, without consuming it.
   virtual bool KeyReady(const Screen& screen) = 0;
-  // The program starts waiting for a key in ReadKey (the headless backend dumps the screen).
+  // The program starts waiting for a key in ReadKeyCode (the headless backend dumps the screen).
   virtual void ReadKeyStarts(const Screen& screen) { (void)screen; }
   // The model changed; a backend may show it now or later.
   virtual void Changed(const Screen& screen) { (void)screen; }
   virtual void Bell() {}
-  virtual void Delay(const Screen& screen, int milliseconds) {
+  virtual void Pause(const Screen& screen, int milliseconds) {
     (void)screen;
     (void)milliseconds;
   }

@@ -97,9 +97,8 @@ void Channel::BindToFile(TextFile file) {
 }
 
 bool Channel::BindToDevice() {
-  TextFile device;
-  device.Assign("CON");
-  if (!(impl_->input ? device.Reset() : device.Rewrite())) return false;
+  TextFile device("CON");
+  if (!(impl_->input ? device.OpenForReading() : device.CreateForWriting())) return false;
   BindToFile(std::move(device));
   return true;
 }

@@ -1,6 +1,7 @@
 // Start-up, window, cursor, attributes, writing, keys, time and arguments: the layer's calls on
 // the one console of the process.
 #include "console/console.h"
+#include "console/testing.h"
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ void NotifyChanged() {
 Key NextKeyOrBreak() {
   State& s = GetState();
   const Key key = s.backend->NextKey(s.screen);
-  if (key.kind == KeyKind::kkBreak) Halt(kBreakExitCode);
+  if (key.kind == KeyKind::kkBreak) EndProgram(kBreakExitCode);
   return key;
 }
 
@@ -108,17 +109,17 @@ const std::string& DumpLog() {
   return s.backend->DumpLog();
 }
 
-void Window(int left, int top, int right, int bottom) {
+void SetWindow(int left, int top, int right, int bottom) {
   GetState().screen.SetWindow(left, top, right, bottom);
   detail::NotifyChanged();
 }
 
-void ClrScr() {
+void ClearWindow() {
   GetState().screen.ClearWindow();
   detail::NotifyChanged();
 }
 
-void GotoXY(int column, int row) {
+void MoveCursor(int column, int row) {
   Screen& screen = GetState().screen;
   const WindowRect& w = screen.window();
   if (column < 1 || row < 1 || column > w.right - w.left + 1 || row > w.bottom - w.top + 1) return;
@@ -126,46 +127,46 @@ void GotoXY(int column, int row) {
   detail::NotifyChanged();
 }
 
-int WhereX() {
+int CursorColumn() {
   const Screen& screen = GetState().screen;
   return screen.column() - screen.window().left + 1;
 }
 
-int WhereY() {
+int CursorRow() {
   const Screen& screen = GetState().screen;
   return screen.row() - screen.window().top + 1;
 }
 
-void TextColor(std::uint8_t colour) {
+void SetForeground(std::uint8_t colour) {
   Screen& screen = GetState().screen;
   screen.SetAttr(static_cast<std::uint8_t>((screen.attr() & 0x70) | (colour & 0x8F)));
 }
 
-void TextBackground(std::uint8_t colour) {
+void SetBackground(std::uint8_t colour) {
   Screen& screen = GetState().screen;
   screen.SetAttr(static_cast<std::uint8_t>((screen.attr() & 0x8F) | ((colour & 0x07) << 4)));
 }
 
-void HighVideo() {
+void SetHighIntensity() {
   Screen& screen = GetState().screen;
   screen.SetAttr(static_cast<std::uint8_t>(screen.attr() | kHighIntensity));
 }
 
-void LowVideo() {
+void ClearHighIntensity() {
   Screen& screen = GetState().screen;
   screen.SetAttr(static_cast<std::uint8_t>(screen.attr() & ~kHighIntensity));
 }
 
-void NormVideo() {
+void RestoreStartupAttribute() {
   GetState().screen.SetAttr(GetState().startupAttr);
 }
-std::uint8_t TextAttr() {
+std::uint8_t Attribute() {
   return GetState().screen.attr();
 }
-void SetTextAttr(std::uint8_t attribute) {
+void SetAttribute(std::uint8_t attribute) {
   GetState().screen.SetAttr(attribute);
 }
-std::uint8_t StartupAttr() {
+std::uint8_t StartupAttribute() {
   return GetState().startupAttr;
 }
 
@@ -179,7 +180,7 @@ void WriteLayer(std::string_view bytes) {
   detail::NotifyChanged();
 }
 
-std::uint8_t ReadKey() {
+std::uint8_t ReadKeyCode() {
   State& s = GetState();
   if (s.pendingScan) return *std::exchange(s.pendingScan, std::nullopt);
   s.backend->ReadKeyStarts(s.screen);
@@ -191,17 +192,17 @@ std::uint8_t ReadKey() {
   return key.code;
 }
 
-bool KeyPressed() {
+bool IsKeyWaiting() {
   State& s = GetState();
   return s.pendingScan.has_value() || s.backend->KeyReady(s.screen);
 }
 
-void Delay(int milliseconds) {
+void Pause(int milliseconds) {
   State& s = GetState();
-  if (milliseconds > 0) s.backend->Delay(s.screen, milliseconds);
+  if (milliseconds > 0) s.backend->Pause(s.screen, milliseconds);
 }
 
-TimeOfDay GetTime() {
+TimeOfDay TimeOfDayNow() {
   timeval now{};
   gettimeofday(&now, nullptr);
   std::tm local{};
@@ -209,11 +210,11 @@ TimeOfDay GetTime() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 10000)};
 }
 
-int ParamCount() {
+int ArgumentCount() {
   return static_cast<int>(GetState().args.size()) - 1;
 }
 
-std::string ParamStr(int index) {
+std::string Argument(int index) {
   const auto& args = GetState().args;
   if (index < 0 || index >= static_cast<int>(args.size())) return {};
   return args[static_cast<std::size_t>(index)];

@@ -1,9 +1,9 @@
 // The console layer: an 80x25 colour text screen, a keyboard, text channels and text files, and
-// the end sequence, for programs written in the style of a PC text-mode application.
+// the end sequence: everything the programs need of the machine they run on.
 //
 // One console exists per process. Start() picks the backend: the terminal (ncursesw) when standard
-// input and standard output are both terminals, headless otherwise. StartInProcess() builds a
-// console over a scripted key sequence for unit tests; its screen is read through Cells().
+// input and standard output are both terminals, headless otherwise. Tests build an
+// in-process console over scripted keys through console/testing.h.
 //
 // Coordinates are 1-based (column, row) everywhere in this interface. Texts are single bytes of
 // the program's code page; only the backends translate to and from Unicode.
@@ -30,12 +30,12 @@ using ScreenMemory = std::array<std::uint8_t, kScreenBytes>;
 enum class CodePage : std::uint8_t { cp437, cp852 };
 
 // Attribute bits: foreground colour in bits 0..3 (bit 3 is high intensity), background colour in
-// bits 4..6, blink in bit 7. Text colours given to TextColor() are 0..15, plus 128 for blink.
+// bits 4..6, blink in bit 7. Text colours given to SetForeground() are 0..15, plus 128 for blink.
 constexpr std::uint8_t kNormalAttribute = 0x07;
 constexpr std::uint8_t kBlink = 0x80;
 constexpr std::uint8_t kHighIntensity = 0x08;
 
-// Second codes of the extended keys (ReadKey() gives 0, then one of these).
+// Second codes of the extended keys (ReadKeyCode() gives 0, then one of these).
 namespace scan {
 constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
 constexpr std::uint8_t kF10 = 68;
@@ -72,41 +72,27 @@ constexpr int kBreakExitCode = 255;
 // layer itself.
 void Start(CodePage page, int argc, char** argv);
 
-// Starts an in-process console for unit tests: `keys` are the bytes ReadKey() and the line editor
-// will read, decoded exactly as the headless backend decodes standard input (CR, LF and CR LF are
-// Enter, 0x7F is Backspace, 0x03 a break, 0x00 + byte an extended key, UTF-8 a character of the
-// page). When the keys are used up a read is a keyboard break. `args` are the command-line
-// arguments (without the program name). Replaces any console started before.
-void StartInProcess(CodePage page, std::string_view keys, std::vector<std::string> args = {});
-
-// The screen model's cells, for tests and for the notice box (same layout as ScreenMemory).
-const ScreenMemory& Cells();
-// Convenience for tests: the character bytes of one row (1-based), 80 of them.
-std::string RowText(int row);
-// The dumps the headless backend has written so far (in-process: what it would have written).
-const std::string& DumpLog();
-
 // ---- Window, cursor, attributes ----------------------------------------------------------------
 
 // Sets the output window by its corners (1-based, inclusive) and puts the cursor at its top-left.
-// Invalid corners are ignored, as the PC layer did.
-void Window(int left, int top, int right, int bottom);
+// Corners outside the screen, or a right or bottom edge before the left or top one, are ignored.
+void SetWindow(int left, int top, int right, int bottom);
 // Clears the window with the current attribute; the cursor goes to its top-left.
-void ClrScr();
+void ClearWindow();
 // Moves the cursor to (column, row) relative to the window; ignored when outside it.
-void GotoXY(int column, int row);
+void MoveCursor(int column, int row);
 // The cursor's column and row relative to the window.
-int WhereX();
-int WhereY();
+int CursorColumn();
+int CursorRow();
 
-void TextColor(std::uint8_t colour);       // colour 0..15, plus kBlink; keeps the background
-void TextBackground(std::uint8_t colour);  // only the low three bits count
-void HighVideo();                          // sets the high-intensity bit of the attribute
-void LowVideo();                           // clears it
-void NormVideo();                          // back to the start-up attribute
-std::uint8_t TextAttr();
-void SetTextAttr(std::uint8_t attribute);
-std::uint8_t StartupAttr();
+void SetForeground(std::uint8_t colour);  // colour 0..15, plus kBlink; keeps the background
+void SetBackground(std::uint8_t colour);  // only the low three bits count
+void SetHighIntensity();                  // sets the high-intensity bit of the attribute
+void ClearHighIntensity();                // clears it
+void RestoreStartupAttribute();           // back to the start-up attribute
+std::uint8_t Attribute();
+void SetAttribute(std::uint8_t attribute);
+std::uint8_t StartupAttribute();
 
 // ---- Writing through the layer --------------------------------------------------------------
 
@@ -119,13 +105,13 @@ void WriteLayer(std::string_view bytes);
 
 // Reads one key without echo; an extended key gives 0 here and its scan code on the next call.
 // A keyboard break ends the program with kBreakExitCode (throws ProgramEnd).
-std::uint8_t ReadKey();
+std::uint8_t ReadKeyCode();
 // True when a key is waiting. Headless, it waits for the next byte of standard input, and the end
 // of the input counts as a waiting key (the next read is the keyboard break); in-process, it is
 // false once the scripted keys are used up.
-bool KeyPressed();
+bool IsKeyWaiting();
 // Pauses for `milliseconds` (headless and in-process: no real wait).
-void Delay(int milliseconds);
+void Pause(int milliseconds);
 
 struct TimeOfDay {
   int hours;
@@ -133,11 +119,11 @@ struct TimeOfDay {
   int seconds;
   int hundredths;
 };
-TimeOfDay GetTime();
+TimeOfDay TimeOfDayNow();
 
 // Command-line arguments: their number, and argument i (1-based; empty when out of range).
-int ParamCount();
-std::string ParamStr(int index);
+int ArgumentCount();
+std::string Argument(int index);
 
 // ---- Screen memory ----------------------------------------------------------------------------
 
@@ -155,22 +141,22 @@ void RestoreScreen(const ScreenMemory& memory);
 class TextFile {
  public:
   TextFile();
+  explicit TextFile(std::string name);  // names the file; nothing is opened yet
   ~TextFile();
   TextFile(TextFile&&) noexcept;
   TextFile& operator=(TextFile&&) noexcept;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  void Assign(std::string name);
   const std::string& Name() const;
   bool IsOpen() const;
   bool IsConsoleDevice() const;  // the name is "CON"
 
-  [[nodiscard]] bool Reset();    // open for reading from the start
-  [[nodiscard]] bool Rewrite();  // create, or empty, and open for writing
-  [[nodiscard]] bool Append();   // open for writing at the end
-  [[nodiscard]] bool Close();    // flush and close; true when all went well (also when not open)
-  [[nodiscard]] bool Erase();    // delete the (closed) file
+  [[nodiscard]] bool OpenForReading();    // open for reading from the start
+  [[nodiscard]] bool CreateForWriting();  // create, or empty, and open for writing
+  [[nodiscard]] bool OpenForAppending();  // open for writing at the end
+  [[nodiscard]] bool Close();   // flush and close; true when all went well (also when not open)
+  [[nodiscard]] bool Delete();  // delete the (closed) file
 
   // Writing. False when the write failed (the reason is in LastError()).
   [[nodiscard]] bool Write(std::string_view bytes);
@@ -257,8 +243,8 @@ void SetEndHandler(EndHandler handler);
 int ExitCode();
 bool RunTimeErrorRecorded();
 
-// Thrown to end the program: by Halt(), by a keyboard break and by a run-time error. Caught only by
-// Run(), which then runs the end sequence.
+// Thrown to end the program: by EndProgram(), by a keyboard break and by a run-time error. Caught
+// only by Run(), which then runs the end sequence.
 struct ProgramEnd {
   int code;
   bool runTimeError;
@@ -266,7 +252,7 @@ struct ProgramEnd {
 };
 
 // Ends the program with `code` (unwinds to Run()).
-[[noreturn]] void Halt(int code);
+[[noreturn]] void EndProgram(int code);
 // Ends the program with a run-time error: `code` (non-zero), and `what` failed for `reason`.
 [[noreturn]] void RunTimeError(int code, std::string_view what, std::string_view reason);
 

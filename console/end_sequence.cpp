@@ -84,7 +84,7 @@ bool RunTimeErrorRecorded() {
   return GetState().runTimeError;
 }
 
-void Halt(int code) {
+void EndProgram(int code) {
   throw ProgramEnd{code, false, {}};
 }
 

@@ -1,6 +1,6 @@
 // The two backends without a terminal: headless (keys from standard input, dumps to standard
 // output) and in-process (keys from a script, dumps kept in memory). They share the decoding of
-// the key bytes and the dump rules: a dump each time ReadKey starts waiting, and one at the end
+// the key bytes and the dump rules: a dump each time ReadKeyCode starts waiting, and one at the end
 // when the screen differs from the last dump.
 #include <unistd.h>
 

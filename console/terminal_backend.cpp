@@ -198,7 +198,7 @@ class TerminalBackend : public Backend {
   bool KeyReady(const Screen& screen) override;
   void Changed(const Screen& screen) override;
   void Bell() override { beep(); }
-  void Delay(const Screen& screen, int milliseconds) override;
+  void Pause(const Screen& screen, int milliseconds) override;
   void Finish(const Screen&) override { Restore(); }
 
   void Restore();
@@ -510,7 +510,7 @@ bool TerminalBackend::KeyReady(const Screen& screen) {
   return !keys_.empty();
 }
 
-void TerminalBackend::Delay(const Screen& screen, int milliseconds) {
+void TerminalBackend::Pause(const Screen& screen, int milliseconds) {
   Present(screen, false);
   const long long end = NowMs() + milliseconds;
   for (long long left = milliseconds; left > 0; left = end - NowMs()) {

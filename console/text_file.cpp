@@ -144,8 +144,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
   return *this;
 }
 
-void TextFile::Assign(std::string name) {
-  if (IsOpen()) (void)Close();
+TextFile::TextFile(std::string name) : TextFile() {
   impl_->device = IsDeviceName(name);
   impl_->name = std::move(name);
 }
@@ -160,13 +159,13 @@ bool TextFile::IsConsoleDevice() const {
   return impl_->device;
 }
 
-bool TextFile::Reset() {
+bool TextFile::OpenForReading() {
   return impl_->OpenFile(O_RDONLY, Impl::Mode::mdReading);
 }
-bool TextFile::Rewrite() {
+bool TextFile::CreateForWriting() {
   return impl_->OpenFile(O_WRONLY | O_CREAT | O_TRUNC, Impl::Mode::mdWriting);
 }
-bool TextFile::Append() {
+bool TextFile::OpenForAppending() {
   return impl_->OpenFile(O_WRONLY | O_APPEND, Impl::Mode::mdWriting);
 }
 
@@ -186,7 +185,7 @@ bool TextFile::Close() {
   return ok;
 }
 
-bool TextFile::Erase() {
+bool TextFile::Delete() {
   Impl& f = *impl_;
   if (f.mode != Impl::Mode::mdClosed) return f.Fail("file is open");
   if (f.device) return f.Fail(EPERM);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "exprcalc/real6.h"
 #include "exprcalc/token.h"
+#include "real6/real6.h"
 
 namespace calc {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "exprcalc/formula.h"
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace calc {
 

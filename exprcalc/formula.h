@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "exprcalc/real6.h"
 #include "exprcalc/token.h"
+#include "real6/real6.h"
 
 namespace calc {
 

@@ -36,7 +36,7 @@ std::string BorderLine(char left, char right) {
 // channel bound to a file would give empty words for ever, so its end ends the program alike.
 std::string ReadWord(std::size_t max) {
   std::string word = con::Input().ReadToken(max);
-  if (word.empty() && con::Input().AtEnd()) con::Halt(con::kBreakExitCode);
+  if (word.empty() && con::Input().AtEnd()) con::EndProgram(con::kBreakExitCode);
   return word;
 }
 
@@ -44,28 +44,28 @@ std::string ReadWord(std::size_t max) {
 
 void DrawFrame(std::string_view title) {
   con::Channel& out = con::Output();
-  con::Window(1, 1, con::kColumns, con::kRows);
+  con::SetWindow(1, 1, con::kColumns, con::kRows);
   const int titleColumn = 39 - static_cast<int>(title.size() / 2);
-  con::ClrScr();
-  con::NormVideo();
+  con::ClearWindow();
+  con::RestoreStartupAttribute();
 
-  con::GotoXY(1, 1);
+  con::MoveCursor(1, 1);
   out.Write(BorderLine('\xC9', '\xBB'));
-  con::GotoXY(1, kBottomRow);
+  con::MoveCursor(1, kBottomRow);
   out.Write(BorderLine('\xC8', '\xBC'));
-  con::GotoXY(1, kInnerTop);
+  con::MoveCursor(1, kInnerTop);
   for (int row = kInnerTop; row <= kInnerBottom; ++row) out.WriteLine("\xBA");
   for (int row = kInnerTop; row <= kInnerBottom; ++row) {
-    con::GotoXY(con::kColumns, row);
+    con::MoveCursor(con::kColumns, row);
     out.WriteLine("\xBA");
   }
-  con::GotoXY(kStatusColumn, con::kRows);
+  con::MoveCursor(kStatusColumn, con::kRows);
   out.Write(kStatusText);
 
-  con::HighVideo();
-  con::GotoXY(titleColumn, 1);
+  con::SetHighIntensity();
+  con::MoveCursor(titleColumn, 1);
   out.Write(" " + std::string(title) + " ");
-  con::Window(kInnerLeft, kInnerTop, kInnerRight, kInnerBottom);
+  con::SetWindow(kInnerLeft, kInnerTop, kInnerRight, kInnerBottom);
 }
 
 std::string ReadExpression() {

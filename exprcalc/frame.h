@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace calc {
 

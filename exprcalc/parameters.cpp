@@ -26,7 +26,7 @@ r6::Real6 AskValue(const TokenText& name) {
   for (;;) {
     con::Output().Write(prompt);
     if (ReadTypedReal(value)) return value;
-    if (con::WhereX() != 1) con::Output().WriteLine();
+    if (con::CursorColumn() != 1) con::Output().WriteLine();
   }
 }
 

@@ -25,11 +25,11 @@ constexpr int kResultWidth = 17;
 
 // The key-wait line over the status text, one key, and the whole screen cleared.
 void WaitForKey() {
-  con::Window(1, 1, con::kColumns, con::kRows);
-  con::GotoXY(kKeyWaitColumn, con::kRows);
+  con::SetWindow(1, 1, con::kColumns, con::kRows);
+  con::MoveCursor(kKeyWaitColumn, con::kRows);
   con::Output().Write(kKeyWaitText);
-  con::ReadKey();
-  con::ClrScr();
+  con::ReadKeyCode();
+  con::ClearWindow();
 }
 
 // The listings, the dialogues and the value or tabulation of an accepted expression.
@@ -65,10 +65,10 @@ std::string ErrorLine(std::string_view expression, int errorCode) {
 }
 
 void StartCalculator() {
-  con::Window(1, 1, con::kColumns, con::kRows);
-  con::NormVideo();
-  con::ClrScr();
-  const con::TimeOfDay now = con::GetTime();
+  con::SetWindow(1, 1, con::kColumns, con::kRows);
+  con::RestoreStartupAttribute();
+  con::ClearWindow();
+  const con::TimeOfDay now = con::TimeOfDayNow();
   SeedRandom(SeedFromTime(now.hours, now.minutes, now.seconds, now.hundredths));
 }
 
@@ -89,8 +89,8 @@ bool RunPass() {
 void RunCalculator() {
   while (RunPass()) {
   }
-  con::Window(1, 1, con::kColumns, con::kRows);
-  con::ClrScr();
+  con::SetWindow(1, 1, con::kColumns, con::kRows);
+  con::ClearWindow();
 }
 
 }  // namespace calc

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "exprcalc/real6.h"
 #include "exprcalc/token.h"
+#include "real6/real6.h"
 
 namespace calc {
 

@@ -12,8 +12,8 @@
 #include "console/console.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/frame.h"
-#include "exprcalc/real6.h"
 #include "exprcalc/workfile.h"
+#include "real6/real6.h"
 
 namespace calc {
 

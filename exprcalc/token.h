@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace calc {
 

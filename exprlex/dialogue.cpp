@@ -14,15 +14,15 @@ constexpr std::string_view kOverwriteWarning =
     "dik.";
 
 void WriteWarningLine(std::string_view line) {
-  con::TextColor(kWarningColour);
+  con::SetForeground(kWarningColour);
   con::Output().WriteLine(line);
-  con::TextColor(kDialogueColour);
+  con::SetForeground(kDialogueColour);
 }
 
 // True when something of that name exists: a file that opens for reading, or one the system knows
 // of but will not let be read (which would be emptied without a word otherwise).
 bool Exists(con::TextFile& file, const std::string& name) {
-  if (file.Reset()) {
+  if (file.OpenForReading()) {
     (void)file.Close();  // nothing was read, so nothing can be lost
     return true;
   }
@@ -35,16 +35,16 @@ void ShowTitle(std::string_view title, std::int16_t pause) {
   if (pause < 0) {
     redirio::WaitForKey();
   } else {
-    con::Delay(pause * 100);
+    con::Pause(pause * 100);
   }
-  con::ClrScr();
+  con::ClearWindow();
   con::Output().WriteLine(redirio::PadLeft(title, title.size() / 2 + 40));
 }
 
 void WaitForKeyOrGiveUp() {
-  const std::uint8_t key = con::ReadKey();
-  if (key == con::kKeyEscape) con::Halt(1);
-  if (key == 0) (void)con::ReadKey();
+  const std::uint8_t key = con::ReadKeyCode();
+  if (key == con::kKeyEscape) con::EndProgram(1);
+  if (key == 0) (void)con::ReadKeyCode();
 }
 
 void ShowOpenFailure() {
@@ -56,12 +56,12 @@ void ShowOpenFailure() {
 void CreateOutputFile(const std::string& name, con::TextFile& file) {
   ShowTitle(kFileTitle, 0);
   for (;;) {
-    file.Assign(name);
+    file = con::TextFile(name);
     if (Exists(file, name)) {
       WriteWarningLine(kOverwriteWarning);
       WaitForKeyOrGiveUp();
     }
-    if (file.Rewrite()) return;
+    if (file.CreateForWriting()) return;
     ShowOpenFailure();
   }
 }

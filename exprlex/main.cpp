@@ -13,8 +13,8 @@ constexpr const char* kTokenFileName = "lexKif.txt";
 void RunLexicalStage() {
   redirio::InitRedirection();
   exprlex::ShowTitle("Lengyelforma", 0);
-  con::TextColor(exprlex::kDialogueColour);
-  con::TextBackground(15);  // light grey: only the low three bits count
+  con::SetForeground(exprlex::kDialogueColour);
+  con::SetBackground(15);  // light grey: only the low three bits count
   const std::string expression = exprlex::ReadNormalisedExpression();
   con::TextFile tokenFile;
   exprlex::CreateOutputFile(kTokenFileName, tokenFile);

@@ -17,8 +17,8 @@ void CloseFile(con::TextFile& file) {
 void RunPolishStage() {
   redirio::InitRedirection();
   exprlex::ShowTitle("Lengyelforma", 0);
-  con::TextColor(exprlex::kDialogueColour);
-  con::TextBackground(15);  // light grey: only the low three bits count
+  con::SetForeground(exprlex::kDialogueColour);
+  con::SetBackground(15);  // light grey: only the low three bits count
   con::TextFile tokenFile;
   exprpfx::OpenFileForReading(kTokenFileName, tokenFile);
   con::TextFile polishFile;

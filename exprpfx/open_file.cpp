@@ -9,8 +9,8 @@ namespace exprpfx {
 void OpenFileForReading(const std::string& name, con::TextFile& file) {
   exprlex::ShowTitle(exprlex::kFileTitle, 0);
   for (;;) {
-    file.Assign(name);
-    if (file.Reset()) return;
+    file = con::TextFile(name);
+    if (file.OpenForReading()) return;
     exprlex::ShowOpenFailure();
   }
 }

@@ -1,5 +1,5 @@
 // Random key bytes through the key decoder, the line editor (layer and console device) and
-// ReadKey of an in-process console, in a small window that scrolls. Every line must respect the
+// ReadKeyCode of an in-process console, in a small window that scrolls. Every line must respect the
 // editor's limits and the cursor must stay on the screen; the sanitizers watch the memory.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ void CheckLine(const std::string& line, std::size_t max) {
 
 // After the layer's line editor the cursor is inside the 11x6 window.
 void CheckCursorInWindow() {
-  Check(con::WhereX() >= 1 && con::WhereX() <= 11 && con::WhereY() >= 1 && con::WhereY() <= 6);
+  Check(con::CursorColumn() >= 1 && con::CursorColumn() <= 11 && con::CursorRow() >= 1 &&
+        con::CursorRow() <= 6);
 }
 
 }  // namespace
@@ -31,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto page = (data[0] & 1) ? con::CodePage::cp852 : con::CodePage::cp437;
   con::StartInProcess(page, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   const int code = con::Run([] {
-    con::Window(70, 20, 80, 25);
-    con::TextFile device;
-    device.Assign("CON");
-    Check(device.Reset());
+    con::SetWindow(70, 20, 80, 25);
+    con::TextFile device("CON");
+    Check(device.OpenForReading());
     for (int round = 0;; ++round) {
       switch (round % 3) {
         case 0:
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         }
         default:
-          if (con::ReadKey() == 0) con::ReadKey();
+          if (con::ReadKeyCode() == 0) con::ReadKeyCode();
           break;
       }
     }

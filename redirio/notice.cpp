@@ -16,8 +16,8 @@ class SavedScreen {
  public:
   SavedScreen() : memory_(con::SaveScreen()) {}
   ~SavedScreen() {
-    con::SetTextAttr(con::StartupAttr());
-    con::Window(1, 1, con::kColumns, con::kRows);
+    con::SetAttribute(con::StartupAttribute());
+    con::SetWindow(1, 1, con::kColumns, con::kRows);
     con::RestoreScreen(memory_);
   }
   SavedScreen(const SavedScreen&) = delete;
@@ -28,10 +28,10 @@ class SavedScreen {
 };
 
 void DrawNoticeBox() {
-  con::Window(kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom);
-  con::TextBackground(kNoticeBackground);
-  con::TextColor(kNoticeForeground);
-  con::ClrScr();
+  con::SetWindow(kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom);
+  con::SetBackground(kNoticeBackground);
+  con::SetForeground(kNoticeForeground);
+  con::ClearWindow();
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void ShowEndNotice() {
     con::Output().Write(bytes);
   } catch (const con::ProgramEnd&) {
     con::Output().BindToLayer();
-    con::ClrScr();
+    con::ClearWindow();
     con::Output().Write(bytes);
   }
   // A break at this key ends nothing more than the notice: the exit code stays the error's.
@@ -79,7 +79,7 @@ void ShowEndNotice() {
 }
 
 void WaitForKey() {
-  (void)con::ReadKey();
+  (void)con::ReadKeyCode();
 }
 
 }  // namespace redirio

@@ -38,16 +38,16 @@ void CloseOutput() {
 // missing one is created empty. Only a regular file is deleted: a device such as /dev/null is
 // written as it is, never removed.
 void EmptyOutputFile(const std::string& name) {
-  con::TextFile file;
-  file.Assign(name);
-  if (file.Reset()) {
+  con::TextFile file(name);
+  if (file.OpenForReading()) {
     (void)file.Close();  // nothing was read, so nothing can be lost
     std::error_code error;
     if (file.IsConsoleDevice() || !std::filesystem::is_regular_file(name, error)) return;
-    if (!file.Erase()) con::RunTimeError(2, "deleting " + name, file.LastError());
+    if (!file.Delete()) con::RunTimeError(2, "deleting " + name, file.LastError());
     return;
   }
-  if (!file.Rewrite() || !file.Close()) con::RunTimeError(2, "creating " + name, file.LastError());
+  if (!file.CreateForWriting() || !file.Close())
+    con::RunTimeError(2, "creating " + name, file.LastError());
 }
 
 // At an end without a run-time error: writes out an output file the channel is bound to, so that
@@ -67,7 +67,7 @@ void CloseOutputFile() {
 }  // namespace
 
 void InitRedirection() {
-  const int count = con::ParamCount();
+  const int count = con::ArgumentCount();
   if (count == 1 || count == 2) {
     savedEndHandler = con::GetEndHandler();
     con::SetEndHandler(ReportRunTimeError);
@@ -79,7 +79,7 @@ void InitRedirection() {
   }
   if (count >= 3) return;
 
-  const std::string input = con::ParamStr(1);
+  const std::string input = con::Argument(1);
   ShowNotice(FileNotice(kInputNoticeHead, input));
   OpenInputFile(input);
   if (count == 1) {
@@ -87,7 +87,7 @@ void InitRedirection() {
     return;
   }
 
-  const std::string output = con::ParamStr(2);
+  const std::string output = con::Argument(2);
   ShowNotice(FileNotice(kOutputNoticeHead, output));
   // Emptying the output file would destroy the input when both name one file.
   if (con::SameFile(input, output)) {
@@ -113,9 +113,8 @@ void ReportRunTimeError() {
 }
 
 void OpenInputFile(const std::string& name) {
-  con::TextFile file;
-  file.Assign(name);
-  if (file.Reset()) {
+  con::TextFile file(name);
+  if (file.OpenForReading()) {
     con::Input().BindToFile(std::move(file));
     return;
   }
@@ -125,14 +124,12 @@ void OpenInputFile(const std::string& name) {
 
 void OpenOutputFile(const std::string& name) {
   CloseOutput();
-  con::TextFile probe;
-  probe.Assign(name);
-  const bool exists = probe.Reset();
+  con::TextFile probe(name);
+  const bool exists = probe.OpenForReading();
   (void)probe.Close();
 
-  con::TextFile file;
-  file.Assign(name);
-  if (exists ? !file.Append() : !file.Rewrite()) {
+  con::TextFile file(name);
+  if (exists ? !file.OpenForAppending() : !file.CreateForWriting()) {
     con::RunTimeError(2, (exists ? "appending to " : "creating ") + name, file.LastError());
   }
   con::Output().BindToFile(std::move(file));

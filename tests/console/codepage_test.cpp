@@ -5,6 +5,7 @@
 
 #include "console/codepage.h"
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(CodePages, EveryUpperHalfCharacterTypedComesBackAsItsByte) {
     con::StartInProcess(page, con::BytesToUtf8(page, bytes));
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
       SCOPED_TRACE(byte);
-      EXPECT_EQ(con::ReadKey(), byte);
+      EXPECT_EQ(con::ReadKeyCode(), byte);
     }
   }
 }
@@ -60,9 +61,9 @@ TEST(CodePages, ADumpShowsTheRowsThroughThePage) {
   con::WriteLayer(
       "\xc9\xcd\xbb \x9a"
       "ss\x94n le egy billenty\xfbt!");
-  con::GotoXY(80, 24);
+  con::MoveCursor(80, 24);
   con::WriteLayer("\xbc");
-  con::ReadKey();
+  con::ReadKeyCode();
   const std::string expected =
       "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xc3\x9css\xc3\xb6n le egy "
       "billenty\xc5\xb1t!\n" +

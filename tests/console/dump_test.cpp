@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(Dump, TrimsEveryByteThatShowsAsABlankAtTheEndOfARow) {
     SCOPED_TRACE(c.name);
     con::StartInProcess(c.page, "k");
     con::WriteLayer(c.row);
-    con::ReadKey();
+    con::ReadKeyCode();
     const std::string& dump = con::DumpLog();
     EXPECT_EQ(dump.substr(0, dump.find('\n')), c.expected);
     EXPECT_EQ(dump.substr(dump.find('\n')), std::string(25, '\n') + "\f\n");

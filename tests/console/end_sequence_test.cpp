@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void ChainingHandler() {
 }
 void HaltingHandler() {
   Note("halting");
-  con::Halt(7);
+  con::EndProgram(7);
 }
 
 TEST(EndSequence, HandlersRunLastInstalledFirstAndKnowTheExit) {
@@ -41,9 +42,9 @@ TEST(EndSequence, HandlersRunLastInstalledFirstAndKnowTheExit) {
   };
   const Case cases[] = {
       {"normal end", [] {}, 0, {"second code=0 rte=0", "first code=0 rte=0"}},
-      {"halt", [] { con::Halt(3); }, 3, {"second code=3 rte=0", "first code=3 rte=0"}},
+      {"halt", [] { con::EndProgram(3); }, 3, {"second code=3 rte=0", "first code=3 rte=0"}},
       {"keyboard break",
-       [] { con::ReadKey(); },
+       [] { con::ReadKeyCode(); },
        255,
        {"second code=255 rte=0", "first code=255 rte=0"}},
       {"run-time error",
@@ -80,24 +81,23 @@ TEST(EndSequence, AHandlerThatDoesNotChainEndsTheChain) {
 TEST(EndSequence, StartInProcessForgetsTheLastSession) {
   con::StartInProcess(con::CodePage::cp852, "k");
   con::SetEndHandler(FirstHandler);
-  con::Window(5, 5, 10, 10);
-  con::TextColor(3);
+  con::SetWindow(5, 5, 10, 10);
+  con::SetForeground(3);
   con::WriteLayer("x");
   ASSERT_TRUE(con::Output().BindToDevice());
   con::StartInProcess(con::CodePage::cp437, "");
   EXPECT_EQ(con::GetEndHandler(), nullptr);
-  EXPECT_EQ(con::TextAttr(), 0x07);
+  EXPECT_EQ(con::Attribute(), 0x07);
   EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnLayer);
   EXPECT_EQ(con::RowText(5), std::string(80, ' '));
-  EXPECT_FALSE(con::KeyPressed());
+  EXPECT_FALSE(con::IsKeyWaiting());
   EXPECT_EQ(con::DumpLog(), "");
 }
 
 TEST(EndSequence, AFailedWriteToTheOutputFileIsARunTimeError) {
   con::StartInProcess(con::CodePage::cp852, "");
-  con::TextFile full;
-  full.Assign("/dev/full");
-  ASSERT_TRUE(full.Rewrite());
+  con::TextFile full("/dev/full");
+  ASSERT_TRUE(full.CreateForWriting());
   con::Output().BindToFile(std::move(full));
   std::string message;
   try {
@@ -115,9 +115,8 @@ TEST(EndSequence, UnflushedOutputIsWrittenWhenTheChannelsCloseAndAFailureSetsCod
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string path = std::string(pattern) + "/out.txt";
   con::StartInProcess(con::CodePage::cp852, "");
-  con::TextFile file;
-  file.Assign(path);
-  ASSERT_TRUE(file.Rewrite());
+  con::TextFile file(path);
+  ASSERT_TRUE(file.CreateForWriting());
   con::Output().BindToFile(std::move(file));
   EXPECT_EQ(con::Run([] { con::Output().WriteLine("kept"); }), 0);
   std::ifstream in(path, std::ios::binary);
@@ -127,9 +126,8 @@ TEST(EndSequence, UnflushedOutputIsWrittenWhenTheChannelsCloseAndAFailureSetsCod
   std::filesystem::remove_all(pattern);
 
   con::StartInProcess(con::CodePage::cp852, "");
-  con::TextFile full;
-  full.Assign("/dev/full");
-  ASSERT_TRUE(full.Rewrite());
+  con::TextFile full("/dev/full");
+  ASSERT_TRUE(full.CreateForWriting());
   con::Output().BindToFile(std::move(full));
   EXPECT_EQ(con::Run([] { con::Output().Write("small"); }), 2);
 }
@@ -138,14 +136,14 @@ TEST(EndSequence, TheLastDumpIsWrittenOnlyWhenTheScreenChanged) {
   con::StartInProcess(con::CodePage::cp437, "a");
   EXPECT_EQ(con::Run([] {
               con::WriteLayer("before");
-              con::ReadKey();
+              con::ReadKeyCode();
             }),
             0);
   EXPECT_EQ(con::DumpLog(), "before\n" + std::string(24, '\n') + "\f\n");
 
   con::StartInProcess(con::CodePage::cp437, "a");
   con::Run([] {
-    con::ReadKey();
+    con::ReadKeyCode();
     con::WriteLayer("after");
   });
   EXPECT_EQ(con::DumpLog(),

@@ -1,19 +1,20 @@
-// Key decoding and ReadKey: the bytes of standard input (or the script) become key codes.
+// Key decoding and ReadKeyCode: the bytes of standard input (or the script) become key codes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
-// Every code ReadKey gives for `keys`, until the keyboard break at their end.
+// Every code ReadKeyCode gives for `keys`, until the keyboard break at their end.
 std::vector<int> CodesOf(con::CodePage page, const std::string& keys) {
   con::StartInProcess(page, keys);
   std::vector<int> codes;
   try {
-    for (;;) codes.push_back(con::ReadKey());
+    for (;;) codes.push_back(con::ReadKeyCode());
   } catch (const con::ProgramEnd& end) {
     EXPECT_EQ(end.code, con::kBreakExitCode);
     EXPECT_FALSE(end.runTimeError);
@@ -82,24 +83,24 @@ TEST(Keys, CtrlCIsAKeyboardBreakWithExitCode255) {
                     "cd"),
             (std::vector<int>{'a', 'b'}));
   con::StartInProcess(con::CodePage::cp437, "\x03");
-  EXPECT_EQ(con::Run([] { con::ReadKey(); }), 255);
+  EXPECT_EQ(con::Run([] { con::ReadKeyCode(); }), 255);
 }
 
 TEST(Keys, KeyPressedSeesTheWaitingKeyAndTheSecondCode) {
   con::StartInProcess(con::CodePage::cp437, std::string("\0H", 2));
-  EXPECT_TRUE(con::KeyPressed());
-  EXPECT_EQ(con::ReadKey(), 0);
-  EXPECT_TRUE(con::KeyPressed());
-  EXPECT_EQ(con::ReadKey(), con::scan::kUp);
-  EXPECT_FALSE(con::KeyPressed());
+  EXPECT_TRUE(con::IsKeyWaiting());
+  EXPECT_EQ(con::ReadKeyCode(), 0);
+  EXPECT_TRUE(con::IsKeyWaiting());
+  EXPECT_EQ(con::ReadKeyCode(), con::scan::kUp);
+  EXPECT_FALSE(con::IsKeyWaiting());
 }
 
 TEST(Keys, EachReadKeyWaitDumpsTheScreen) {
   con::StartInProcess(con::CodePage::cp437, std::string("x\0H", 3));
   con::WriteLayer("\xc9\xcd\xbb");
-  EXPECT_EQ(con::ReadKey(), 'x');
-  EXPECT_EQ(con::ReadKey(), 0);
-  EXPECT_EQ(con::ReadKey(), con::scan::kUp);  // the second code does not wait: no dump
+  EXPECT_EQ(con::ReadKeyCode(), 'x');
+  EXPECT_EQ(con::ReadKeyCode(), 0);
+  EXPECT_EQ(con::ReadKeyCode(), con::scan::kUp);  // the second code does not wait: no dump
   const std::string dump =
       "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n" + std::string(24, '\n') + "\f\n";
   EXPECT_EQ(con::DumpLog(), dump + dump);
@@ -107,8 +108,8 @@ TEST(Keys, EachReadKeyWaitDumpsTheScreen) {
 
 TEST(Keys, DelayDoesNotWaitAndTimeOfDayIsInRange) {
   con::StartInProcess(con::CodePage::cp437, "");
-  con::Delay(100000);  // would take 100 s with a real wait
-  const con::TimeOfDay t = con::GetTime();
+  con::Pause(100000);  // would take 100 s with a real wait
+  const con::TimeOfDay t = con::TimeOfDayNow();
   EXPECT_TRUE(t.hours >= 0 && t.hours < 24);
   EXPECT_TRUE(t.minutes >= 0 && t.minutes < 60);
   EXPECT_TRUE(t.seconds >= 0 && t.seconds < 61);
@@ -117,11 +118,11 @@ TEST(Keys, DelayDoesNotWaitAndTimeOfDayIsInRange) {
 
 TEST(Keys, CommandLineArguments) {
   con::StartInProcess(con::CodePage::cp852, "", {"in.txt", "out.txt"});
-  EXPECT_EQ(con::ParamCount(), 2);
-  EXPECT_EQ(con::ParamStr(1), "in.txt");
-  EXPECT_EQ(con::ParamStr(2), "out.txt");
-  EXPECT_EQ(con::ParamStr(3), "");
-  EXPECT_EQ(con::ParamStr(-1), "");
+  EXPECT_EQ(con::ArgumentCount(), 2);
+  EXPECT_EQ(con::Argument(1), "in.txt");
+  EXPECT_EQ(con::Argument(2), "out.txt");
+  EXPECT_EQ(con::Argument(3), "");
+  EXPECT_EQ(con::Argument(-1), "");
 }
 
 }  // namespace

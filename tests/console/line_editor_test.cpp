@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "screen_support.h"
 
 namespace {
@@ -41,8 +42,8 @@ TEST(LineEditor, EditsAndEchoesTheLine) {
     con::WriteLayer(">");
     EXPECT_EQ(con::Input().ReadLine(), c.line);
     EXPECT_EQ(Trimmed(1), ">" + c.echo);
-    EXPECT_EQ(con::WhereX(), 1) << "Enter ends the screen line";
-    EXPECT_EQ(con::WhereY(), 2);
+    EXPECT_EQ(con::CursorColumn(), 1) << "Enter ends the screen line";
+    EXPECT_EQ(con::CursorRow(), 2);
     EXPECT_EQ(con::DumpLog(), "") << "the line editor's waits are not dumps";
   }
 }
@@ -56,7 +57,7 @@ TEST(LineEditor, TakesAtMost126Characters) {
 
 TEST(LineEditor, BackspaceStepsBackOverAWrapInsideTheWindow) {
   con::StartInProcess(con::CodePage::cp437, "abcdef\b\b\bX\r");
-  con::Window(5, 2, 8, 4);  // four columns
+  con::SetWindow(5, 2, 8, 4);  // four columns
   EXPECT_EQ(con::Input().ReadLine(), "abcX");
   EXPECT_EQ(Trimmed(2), "    abcX");
   EXPECT_EQ(Trimmed(3), "");
@@ -66,7 +67,7 @@ TEST(LineEditor, EscInAScrolledWindowErasesEveryRowOfTheLine) {
   con::StartInProcess(con::CodePage::cp437,
                       "abcdefghij\x1b"
                       "z\r");
-  con::Window(1, 1, 4, 2);  // four columns, two rows: the echo scrolls
+  con::SetWindow(1, 1, 4, 2);  // four columns, two rows: the echo scrolls
   EXPECT_EQ(con::Input().ReadLine(), "z");
   EXPECT_EQ(Trimmed(1), "z");
 }
@@ -106,8 +107,8 @@ TEST(Channels, ReadTokenSkipsBlanksAndLineEndsAndDiscardsTheRestOfTheLine) {
 TEST(Channels, OutputThroughTheLayerUsesWindowAndColours) {
   con::StartInProcess(con::CodePage::cp437, "");
   EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnLayer);
-  con::Window(3, 3, 10, 5);
-  con::TextColor(14);
+  con::SetWindow(3, 3, 10, 5);
+  con::SetForeground(14);
   con::Output().WriteLine("one");
   con::Output().Write("two");
   EXPECT_EQ(Trimmed(3), "  one");
@@ -150,10 +151,10 @@ TEST(Channels, AClosedChannelIsARunTimeErrorUntilBoundAgain) {
 
 TEST(Device, WritesOverTheWholeScreenKeepingEachCellsAttribute) {
   con::StartInProcess(con::CodePage::cp852, "");
-  con::TextBackground(4);
-  con::ClrScr();  // every cell red
-  con::Window(10, 10, 20, 12);
-  con::NormVideo();
+  con::SetBackground(4);
+  con::ClearWindow();  // every cell red
+  con::SetWindow(10, 10, 20, 12);
+  con::RestoreStartupAttribute();
   ASSERT_TRUE(con::Output().Close());
   ASSERT_TRUE(con::Output().BindToDevice());
   EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnDevice);
@@ -166,12 +167,11 @@ TEST(Device, WritesOverTheWholeScreenKeepingEachCellsAttribute) {
 TEST(Device, ScrollsTheWholeScreenAtTheBottom) {
   con::StartInProcess(con::CodePage::cp852, "");
   con::WriteLayer("first row");
-  con::Window(1, 20, 40, 25);
-  con::GotoXY(1, 6);
-  con::TextFile device;
-  device.Assign("con");
+  con::SetWindow(1, 20, 40, 25);
+  con::MoveCursor(1, 6);
+  con::TextFile device("con");
   ASSERT_TRUE(device.IsConsoleDevice());
-  ASSERT_TRUE(device.Rewrite());
+  ASSERT_TRUE(device.CreateForWriting());
   ASSERT_TRUE(device.WriteLine("last"));
   ASSERT_TRUE(device.Close());
   EXPECT_EQ(Trimmed(1), "");

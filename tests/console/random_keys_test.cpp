@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -20,17 +21,17 @@ TEST(RandomKeys, TenThousandBytesThroughTheDecoderAndTheLineEditor) {
   con::StartInProcess(con::CodePage::cp852, keys);
   int lines = 0, keysRead = 0;
   const int code = con::Run([&] {
-    con::Window(60, 18, 80, 25);
+    con::SetWindow(60, 18, 80, 25);
     for (;;) {
       const std::string line = con::Input().ReadLine();
       ++lines;
       ASSERT_LE(line.size(), con::kLineEditorMax);
       for (char c : line) ASSERT_GE(static_cast<unsigned char>(c), 32);
-      ASSERT_GE(con::WhereX(), 1);
-      ASSERT_LE(con::WhereX(), 21);
-      ASSERT_GE(con::WhereY(), 1);
-      ASSERT_LE(con::WhereY(), 8);
-      if (con::ReadKey() == 0) con::ReadKey();
+      ASSERT_GE(con::CursorColumn(), 1);
+      ASSERT_LE(con::CursorColumn(), 21);
+      ASSERT_GE(con::CursorRow(), 1);
+      ASSERT_LE(con::CursorRow(), 8);
+      if (con::ReadKeyCode() == 0) con::ReadKeyCode();
       ++keysRead;
     }
   });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace contest {
 

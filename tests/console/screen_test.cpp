@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "screen_support.h"
 
 namespace {
@@ -17,28 +18,28 @@ TEST(Screen, StartsBlankInTheNormalAttribute) {
     ASSERT_EQ(con::Cells()[i], ' ');
     ASSERT_EQ(con::Cells()[i + 1], con::kNormalAttribute);
   }
-  EXPECT_EQ(con::TextAttr(), 0x07);
-  EXPECT_EQ(con::StartupAttr(), 0x07);
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 1);
+  EXPECT_EQ(con::Attribute(), 0x07);
+  EXPECT_EQ(con::StartupAttribute(), 0x07);
+  EXPECT_EQ(con::CursorColumn(), 1);
+  EXPECT_EQ(con::CursorRow(), 1);
 }
 
 TEST(Screen, WritingPastTheWindowsLastRowScrollsOnlyTheWindow) {
   con::StartInProcess(con::CodePage::cp437, "");
-  con::GotoXY(1, 1);
+  con::MoveCursor(1, 1);
   con::WriteLayer("top");
-  con::GotoXY(1, 5);
+  con::MoveCursor(1, 5);
   con::WriteLayer("below");
-  con::Window(3, 2, 6, 4);  // four columns, three rows
-  con::TextBackground(1);
+  con::SetWindow(3, 2, 6, 4);  // four columns, three rows
+  con::SetBackground(1);
   con::WriteLayer("aaaabbbbccccdd");
   EXPECT_EQ(Trimmed(1), "top");
   EXPECT_EQ(Trimmed(2), "  bbbb");
   EXPECT_EQ(Trimmed(3), "  cccc");
   EXPECT_EQ(Trimmed(4), "  dd");
   EXPECT_EQ(Trimmed(5), "below");
-  EXPECT_EQ(con::WhereX(), 3);
-  EXPECT_EQ(con::WhereY(), 3);
+  EXPECT_EQ(con::CursorColumn(), 3);
+  EXPECT_EQ(con::CursorRow(), 3);
   EXPECT_EQ(AttrAt(6, 4), 0x17) << "the scrolled-in row is blank in the current attribute";
   EXPECT_EQ(AttrAt(7, 4), 0x07) << "outside the window nothing changes";
 }
@@ -68,12 +69,12 @@ TEST(Screen, ControlBytesMoveTheCursorInsideTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     con::StartInProcess(con::CodePage::cp437, "");
-    con::Window(11, 3, 18, 6);  // eight columns
+    con::SetWindow(11, 3, 18, 6);  // eight columns
     con::WriteLayer(c.bytes);
     EXPECT_EQ(Trimmed(3), InWindow(c.row1));
     EXPECT_EQ(Trimmed(4), InWindow(c.row2));
-    EXPECT_EQ(con::WhereX(), c.x);
-    EXPECT_EQ(con::WhereY(), c.y);
+    EXPECT_EQ(con::CursorColumn(), c.x);
+    EXPECT_EQ(con::CursorRow(), c.y);
   }
 }
 
@@ -90,12 +91,12 @@ TEST(Screen, InvalidWindowCornersAreIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     con::StartInProcess(con::CodePage::cp437, "");
-    con::Window(5, 5, 20, 10);
-    con::GotoXY(3, 2);
-    con::Window(c.left, c.top, c.right, c.bottom);
-    EXPECT_EQ(con::WhereX(), 3);
-    EXPECT_EQ(con::WhereY(), 2);
-    con::ClrScr();
+    con::SetWindow(5, 5, 20, 10);
+    con::MoveCursor(3, 2);
+    con::SetWindow(c.left, c.top, c.right, c.bottom);
+    EXPECT_EQ(con::CursorColumn(), 3);
+    EXPECT_EQ(con::CursorRow(), 2);
+    con::ClearWindow();
     con::WriteLayer("x");
     EXPECT_EQ(con::RowText(5)[4], 'x');
   }
@@ -103,36 +104,36 @@ TEST(Screen, InvalidWindowCornersAreIgnored) {
 
 TEST(Screen, WindowHasOneCellAndGotoOutsideIsIgnored) {
   con::StartInProcess(con::CodePage::cp437, "");
-  con::Window(80, 25, 80, 25);
-  con::GotoXY(2, 1);
-  EXPECT_EQ(con::WhereX(), 1);
+  con::SetWindow(80, 25, 80, 25);
+  con::MoveCursor(2, 1);
+  EXPECT_EQ(con::CursorColumn(), 1);
   con::WriteLayer("ab");  // every glyph scrolls the one-cell window
   EXPECT_EQ(con::RowText(25)[79], ' ');
   con::WriteLayer("c");
   EXPECT_EQ(con::RowText(24)[79], ' ');
-  con::Window(1, 1, 80, 25);
-  con::GotoXY(80, 25);
-  EXPECT_EQ(con::WhereX(), 80);
-  con::GotoXY(81, 1);
-  con::GotoXY(1, 0);
-  EXPECT_EQ(con::WhereX(), 80);
-  EXPECT_EQ(con::WhereY(), 25);
+  con::SetWindow(1, 1, 80, 25);
+  con::MoveCursor(80, 25);
+  EXPECT_EQ(con::CursorColumn(), 80);
+  con::MoveCursor(81, 1);
+  con::MoveCursor(1, 0);
+  EXPECT_EQ(con::CursorColumn(), 80);
+  EXPECT_EQ(con::CursorRow(), 25);
 }
 
 TEST(Screen, ClrScrFillsOnlyTheWindowWithTheCurrentAttribute) {
   con::StartInProcess(con::CodePage::cp437, "");
   con::WriteLayer(std::string(80 * 3, '#'));
-  con::Window(2, 2, 4, 2);
-  con::TextColor(15);
-  con::TextBackground(4);
-  con::ClrScr();
+  con::SetWindow(2, 2, 4, 2);
+  con::SetForeground(15);
+  con::SetBackground(4);
+  con::ClearWindow();
   EXPECT_EQ(Trimmed(2), "#   " + std::string(76, '#'));
   EXPECT_EQ(AttrAt(2, 2), 0x4F);
   EXPECT_EQ(AttrAt(4, 2), 0x4F);
   EXPECT_EQ(AttrAt(5, 2), 0x07);
   EXPECT_EQ(AttrAt(2, 1), 0x07);
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 1);
+  EXPECT_EQ(con::CursorColumn(), 1);
+  EXPECT_EQ(con::CursorRow(), 1);
 }
 
 TEST(Screen, AttributeOperations) {
@@ -142,20 +143,20 @@ TEST(Screen, AttributeOperations) {
     std::uint8_t expected;
   };
   const Case cases[] = {
-      {"text colour keeps the background", [] { con::TextColor(14); }, 0x1E},
-      {"text colour with blink", [] { con::TextColor(4 + con::kBlink); }, 0x94},
-      {"text colour above 15 keeps its low bits", [] { con::TextColor(0x7F); }, 0x1F},
-      {"background takes the low three bits", [] { con::TextBackground(12); }, 0x47},
-      {"high video sets bit 3", [] { con::HighVideo(); }, 0x1F},
-      {"low video clears bit 3", [] { con::TextColor(15), con::LowVideo(); }, 0x17},
-      {"norm video is the start-up attribute", [] { con::NormVideo(); }, 0x07},
+      {"text colour keeps the background", [] { con::SetForeground(14); }, 0x1E},
+      {"text colour with blink", [] { con::SetForeground(4 + con::kBlink); }, 0x94},
+      {"text colour above 15 keeps its low bits", [] { con::SetForeground(0x7F); }, 0x1F},
+      {"background takes the low three bits", [] { con::SetBackground(12); }, 0x47},
+      {"high video sets bit 3", [] { con::SetHighIntensity(); }, 0x1F},
+      {"low video clears bit 3", [] { con::SetForeground(15), con::ClearHighIntensity(); }, 0x17},
+      {"norm video is the start-up attribute", [] { con::RestoreStartupAttribute(); }, 0x07},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     con::StartInProcess(con::CodePage::cp437, "");
-    con::TextBackground(1);
+    con::SetBackground(1);
     c.apply();
-    EXPECT_EQ(con::TextAttr(), c.expected);
+    EXPECT_EQ(con::Attribute(), c.expected);
     con::WriteLayer("A");
     EXPECT_EQ(AttrAt(1, 1), c.expected);
   }
@@ -163,14 +164,14 @@ TEST(Screen, AttributeOperations) {
 
 TEST(Screen, ScreenMemoryIsSavedAndRestoredWhole) {
   con::StartInProcess(con::CodePage::cp437, "");
-  con::TextColor(10);
+  con::SetForeground(10);
   con::WriteLayer("kept");
   const con::ScreenMemory saved = con::SaveScreen();
   EXPECT_EQ(saved[0], 'k');
   EXPECT_EQ(saved[1], 0x0A);
-  con::Window(1, 1, 10, 3);
-  con::TextBackground(4);
-  con::ClrScr();
+  con::SetWindow(1, 1, 10, 3);
+  con::SetBackground(4);
+  con::ClearWindow();
   con::WriteLayer("notice");
   con::RestoreScreen(saved);
   EXPECT_EQ(con::Cells(), saved);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ class TextFileTest : public ::testing::Test {
 
 TEST_F(TextFileTest, RewriteCreatesOrEmptiesAndLinesEndInCrLf) {
   Put("out.txt", "old contents\r\n");
-  con::TextFile file;
-  file.Assign(PathOf("out.txt"));
-  ASSERT_TRUE(file.Rewrite());
+  con::TextFile file(PathOf("out.txt"));
+  ASSERT_TRUE(file.CreateForWriting());
   EXPECT_TRUE(file.IsOpen());
   ASSERT_TRUE(file.Write("1 "));
   ASSERT_TRUE(file.WriteLine("\xfb"));
@@ -54,25 +54,22 @@ TEST_F(TextFileTest, RewriteCreatesOrEmptiesAndLinesEndInCrLf) {
 
 TEST_F(TextFileTest, AppendWritesAtTheEndAndNeedsAnExistingFile) {
   Put("log.txt", "a\r\n");
-  con::TextFile file;
-  file.Assign(PathOf("log.txt"));
-  ASSERT_TRUE(file.Append());
+  con::TextFile file(PathOf("log.txt"));
+  ASSERT_TRUE(file.OpenForAppending());
   ASSERT_TRUE(file.WriteLine("b"));
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(Contents("log.txt"), "a\r\nb\r\n");
 
-  con::TextFile missing;
-  missing.Assign(PathOf("none.txt"));
-  EXPECT_FALSE(missing.Append());
+  con::TextFile missing(PathOf("none.txt"));
+  EXPECT_FALSE(missing.OpenForAppending());
   EXPECT_EQ(missing.LastError(), "No such file or directory");
   EXPECT_FALSE(fs::exists(PathOf("none.txt")));
 }
 
 TEST_F(TextFileTest, ReadLineTakesEveryKindOfLineEnd) {
   Put("in.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
-  con::TextFile file;
-  file.Assign(PathOf("in.txt"));
-  ASSERT_TRUE(file.Reset());
+  con::TextFile file(PathOf("in.txt"));
+  ASSERT_TRUE(file.OpenForReading());
   std::vector<std::string> lines;
   for (std::string line; file.ReadLine(line);) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "last"}));
@@ -83,9 +80,8 @@ TEST_F(TextFileTest, ReadLineTakesEveryKindOfLineEnd) {
 
 TEST_F(TextFileTest, ReadLineKeepsAtMostMaxBytesAndSkipsTheRest) {
   Put("in.txt", "abcdefgh\r\nnext\r\n");
-  con::TextFile file;
-  file.Assign(PathOf("in.txt"));
-  ASSERT_TRUE(file.Reset());
+  con::TextFile file(PathOf("in.txt"));
+  ASSERT_TRUE(file.OpenForReading());
   std::string line;
   ASSERT_TRUE(file.ReadLine(line, 3));
   EXPECT_EQ(line, "abc");
@@ -104,18 +100,18 @@ TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
   };
   fs::create_directory(PathOf("sub"));
   const Case cases[] = {
-      {"reading a missing file", [](con::TextFile& f) { return f.Reset(); }, "missing.txt",
+      {"reading a missing file", [](con::TextFile& f) { return f.OpenForReading(); }, "missing.txt",
        "No such file or directory"},
-      {"reading a directory", [](con::TextFile& f) { return f.Reset(); }, "sub", "Is a directory"},
-      {"creating in a missing directory", [](con::TextFile& f) { return f.Rewrite(); },
+      {"reading a directory", [](con::TextFile& f) { return f.OpenForReading(); }, "sub",
+       "Is a directory"},
+      {"creating in a missing directory", [](con::TextFile& f) { return f.CreateForWriting(); },
        "nodir/x.txt", "No such file or directory"},
-      {"erasing a missing file", [](con::TextFile& f) { return f.Erase(); }, "missing.txt",
+      {"erasing a missing file", [](con::TextFile& f) { return f.Delete(); }, "missing.txt",
        "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    con::TextFile file;
-    file.Assign(PathOf(c.target));
+    con::TextFile file(PathOf(c.target));
     EXPECT_FALSE(c.open(file));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.LastError(), c.reason);
@@ -124,20 +120,18 @@ TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
 
 TEST_F(TextFileTest, EraseDeletesAClosedFileOnly) {
   Put("gone.txt", "x");
-  con::TextFile file;
-  file.Assign(PathOf("gone.txt"));
-  ASSERT_TRUE(file.Reset());
-  EXPECT_FALSE(file.Erase());
+  con::TextFile file(PathOf("gone.txt"));
+  ASSERT_TRUE(file.OpenForReading());
+  EXPECT_FALSE(file.Delete());
   EXPECT_TRUE(fs::exists(PathOf("gone.txt")));
   ASSERT_TRUE(file.Close());
-  EXPECT_TRUE(file.Erase());
+  EXPECT_TRUE(file.Delete());
   EXPECT_FALSE(fs::exists(PathOf("gone.txt")));
 }
 
 TEST_F(TextFileTest, AFullDiskFailsAtTheLatestOnClose) {
-  con::TextFile file;
-  file.Assign("/dev/full");
-  ASSERT_TRUE(file.Rewrite());
+  con::TextFile file("/dev/full");
+  ASSERT_TRUE(file.CreateForWriting());
   bool written = true;
   for (int i = 0; i < 1000 && written; ++i) written = file.WriteLine(std::string(100, 'z'));
   EXPECT_FALSE(written && file.Close());
@@ -146,9 +140,8 @@ TEST_F(TextFileTest, AFullDiskFailsAtTheLatestOnClose) {
 
 TEST_F(TextFileTest, WritingAFileOpenForReadingFails) {
   Put("in.txt", "x");
-  con::TextFile file;
-  file.Assign(PathOf("in.txt"));
-  ASSERT_TRUE(file.Reset());
+  con::TextFile file(PathOf("in.txt"));
+  ASSERT_TRUE(file.OpenForReading());
   EXPECT_FALSE(file.Write("y"));
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(Contents("in.txt"), "x");
@@ -164,9 +157,8 @@ TEST_F(TextFileTest, SameFileComparesTheFilesNotTheNames) {
 
 TEST_F(TextFileTest, InputChannelBoundToAFileReadsLinesAndTokens) {
   Put("in.txt", "  \r\n 3.25 rest\r\nline two\r\n");
-  con::TextFile file;
-  file.Assign(PathOf("in.txt"));
-  ASSERT_TRUE(file.Reset());
+  con::TextFile file(PathOf("in.txt"));
+  ASSERT_TRUE(file.OpenForReading());
   con::Input().BindToFile(std::move(file));
   EXPECT_EQ(con::Input().binding(), con::Channel::Binding::bnFile);
   EXPECT_EQ(con::Input().ReadToken(30), "3.25");

@@ -27,7 +27,8 @@ TEST(ConsoleHeadless, ASessionGivesTheGoldenDumps) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, Golden("session.out"));
-  ASSERT_EQ(run.dumps.size(), 6u) << "one per ReadKey wait (notice and four keys), one at the end";
+  ASSERT_EQ(run.dumps.size(), 6u)
+      << "one per ReadKeyCode wait (notice and four keys), one at the end";
   for (const std::string& dump : run.dumps) {
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 24);
   }

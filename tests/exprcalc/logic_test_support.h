@@ -11,9 +11,9 @@
 #include "console/codepage.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
-#include "exprcalc/real6.h"
 #include "exprcalc/scanner.h"
 #include "exprcalc/token.h"
+#include "real6/real6.h"
 
 namespace calc::testing {
 

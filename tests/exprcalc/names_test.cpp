@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/convert.h"
 #include "logic_test_support.h"
 

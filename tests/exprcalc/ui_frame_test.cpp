@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/frame.h"
 #include "tests/exprcalc/ui_support.h"
 
@@ -40,10 +41,10 @@ TEST(Frame, DrawsBordersTitleAndStatusInTheirAttributes) {
   EXPECT_EQ(AttrAt(51, 1), con::kNormalAttribute);
   EXPECT_EQ(AttrAt(1, 12), con::kNormalAttribute);
   EXPECT_EQ(AttrAt(30, 25), con::kNormalAttribute);
-  EXPECT_EQ(con::TextAttr(), con::kNormalAttribute | con::kHighIntensity)
+  EXPECT_EQ(con::Attribute(), con::kNormalAttribute | con::kHighIntensity)
       << "what the pass writes next is in high intensity";
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 1);
+  EXPECT_EQ(con::CursorColumn(), 1);
+  EXPECT_EQ(con::CursorRow(), 1);
 }
 
 TEST(Frame, TheInnerWindowWrapsAndScrollsWithoutTouchingTheFrame) {
@@ -84,7 +85,7 @@ TEST(ReadExpression, PromptsAndRemovesEveryBlank) {
     EXPECT_EQ(InnerRow(2), "");
     EXPECT_EQ(InnerRow(3), "  Kérem írjon be egy tetszôleges kifejezést, vagy függvényt:");
     EXPECT_EQ(con::RowText(4).substr(1, 6 + c.echo.size() + 1), "----> " + c.echo + " ");
-    EXPECT_EQ(con::WhereY(), 4) << "the line editor ended the screen line";
+    EXPECT_EQ(con::CursorRow(), 4) << "the line editor ended the screen line";
     EXPECT_EQ(Row(2), kSide) << "the frame was drawn first";
   }
 }

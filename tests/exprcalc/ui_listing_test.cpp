@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
 #include "exprcalc/scanner.h"
@@ -59,8 +60,8 @@ TEST(ListTokens, ShowsTheCountAndEveryTokenFollowedByABlank) {
     EXPECT_EQ(con::RowText(5).substr(1, c.line.size()), c.line);
     EXPECT_EQ(InnerRow(6), "");
     EXPECT_EQ(InnerRow(7), "");
-    EXPECT_EQ(con::WhereY(), 6) << "an empty line after the token line";
-    EXPECT_EQ(con::WhereX(), 1);
+    EXPECT_EQ(con::CursorRow(), 6) << "an empty line after the token line";
+    EXPECT_EQ(con::CursorColumn(), 1);
   }
 }
 
@@ -109,7 +110,7 @@ TEST(ListPolishForm, ShowsTheCountTheTokensAndTheVariables) {
     EXPECT_EQ(con::RowText(6).substr(1, c.line.size() + 1), c.line + " ");
     EXPECT_EQ(InnerRow(7), c.variables);
     EXPECT_EQ(InnerRow(8), Rule());
-    EXPECT_EQ(con::WhereY(), 8);
+    EXPECT_EQ(con::CursorRow(), 8);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/frame.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/pass.h"
 #include "exprcalc/scanner.h"
 #include "tests/exprcalc/ui_support.h"

@@ -17,6 +17,7 @@
 
 #include "console/codepage.h"
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/formula.h"
 #include "exprcalc/scanner.h"

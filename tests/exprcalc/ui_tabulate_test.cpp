@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/tabulate.h"
 #include "tests/exprcalc/ui_support.h"

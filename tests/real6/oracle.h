@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace r6::oracle {
 

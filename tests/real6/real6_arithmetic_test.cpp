@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace r6 {
 namespace {

@@ -15,124 +15,122 @@
 namespace {
 
 void DrawFrame() {
-  con::Window(1, 1, 80, 25);
-  con::ClrScr();
-  con::GotoXY(1, 1);
+  con::SetWindow(1, 1, 80, 25);
+  con::ClearWindow();
+  con::MoveCursor(1, 1);
   con::WriteLayer("\xc9" + std::string(78, '\xcd') + "\xbb");
-  con::GotoXY(1, 24);
+  con::MoveCursor(1, 24);
   con::WriteLayer("\xc8" + std::string(78, '\xcd') + "\xbc");
   for (int row = 2; row <= 23; ++row) {
-    con::GotoXY(1, row);
+    con::MoveCursor(1, row);
     con::WriteLayer("\xba");
-    con::GotoXY(80, row);
+    con::MoveCursor(80, row);
     con::WriteLayer("\xba");
   }
-  con::GotoXY(30, 25);
+  con::MoveCursor(30, 25);
   con::WriteLayer("q : kil\x82p\x82s");
-  con::HighVideo();
-  con::GotoXY(33, 1);
+  con::SetHighIntensity();
+  con::MoveCursor(33, 1);
   con::WriteLayer(
       " Konzol pr\xa2"
       "ba ");
-  con::NormVideo();
+  con::RestoreStartupAttribute();
 }
 
 void DrawColours() {
-  con::GotoXY(3, 3);
+  con::MoveCursor(3, 3);
   for (int colour = 0; colour < 16; ++colour) {
-    con::TextColor(static_cast<std::uint8_t>(colour));
+    con::SetForeground(static_cast<std::uint8_t>(colour));
     con::WriteLayer("\xdb");
   }
-  con::TextColor(14 + con::kBlink);
+  con::SetForeground(14 + con::kBlink);
   con::WriteLayer(" villog");
-  con::GotoXY(3, 4);
+  con::MoveCursor(3, 4);
   for (int colour = 0; colour < 8; ++colour) {
-    con::TextBackground(static_cast<std::uint8_t>(colour));
+    con::SetBackground(static_cast<std::uint8_t>(colour));
     con::WriteLayer("  ");
   }
-  con::NormVideo();
+  con::RestoreStartupAttribute();
 }
 
 // Six lines into a four-row window: the first two scroll out of it.
 void DrawScrollingWindow() {
-  con::Window(3, 6, 30, 9);
-  con::TextColor(15);
-  con::TextBackground(1);
-  con::ClrScr();
+  con::SetWindow(3, 6, 30, 9);
+  con::SetForeground(15);
+  con::SetBackground(1);
+  con::ClearWindow();
   for (int line = 1; line <= 6; ++line) {
     con::Output().WriteLine("ablak sor " + std::to_string(line));
   }
-  con::NormVideo();
+  con::RestoreStartupAttribute();
 }
 
 void ShowNotice(const std::string& text) {
   const con::ScreenMemory saved = con::SaveScreen();
-  con::Window(20, 10, 60, 12);
-  con::TextBackground(4);
-  con::TextColor(15);
-  con::ClrScr();
-  con::GotoXY(2, 2);
+  con::SetWindow(20, 10, 60, 12);
+  con::SetBackground(4);
+  con::SetForeground(15);
+  con::ClearWindow();
+  con::MoveCursor(2, 2);
   con::Output().Write(text);
-  con::ReadKey();
-  con::NormVideo();
-  con::Window(1, 1, 80, 25);
+  con::ReadKeyCode();
+  con::RestoreStartupAttribute();
+  con::SetWindow(1, 1, 80, 25);
   con::RestoreScreen(saved);
 }
 
 void WriteNameFile(const std::string& name) {
-  con::TextFile file;
-  file.Assign(con::ParamStr(1));
-  if (!file.Rewrite()) con::RunTimeError(2, "creating " + file.Name(), file.LastError());
+  con::TextFile file(con::Argument(1));
+  if (!file.CreateForWriting()) con::RunTimeError(2, "creating " + file.Name(), file.LastError());
   if (!file.WriteLine(name) || !file.Close()) {
     con::RunTimeError(2, "writing " + file.Name(), file.LastError());
   }
 }
 
 void ShowKeysUntilQ() {
-  con::Window(3, 16, 78, 22);
+  con::SetWindow(3, 16, 78, 22);
   for (;;) {
-    const std::uint8_t key = con::ReadKey();
+    const std::uint8_t key = con::ReadKeyCode();
     std::string line = "billenty\x96: " + std::to_string(key);
-    if (key == 0) line.append(1, ' ').append(std::to_string(con::ReadKey()));
+    if (key == 0) line.append(1, ' ').append(std::to_string(con::ReadKeyCode()));
     con::Output().WriteLine(line);
     if (key == 'q') return;
   }
 }
 
 void SayGoodbyeThroughTheDevice() {
-  con::Window(1, 1, 80, 25);
-  con::GotoXY(50, 23);
-  con::TextFile device;
-  device.Assign("CON");
-  if (!device.Rewrite() || !device.Write("viszl\xa0t CON") || !device.Close()) {
+  con::SetWindow(1, 1, 80, 25);
+  con::MoveCursor(50, 23);
+  con::TextFile device("CON");
+  if (!device.CreateForWriting() || !device.Write("viszl\xa0t CON") || !device.Close()) {
     con::RunTimeError(2, "writing CON", device.LastError());
   }
 }
 
 void ScrollLines(int count) {
   DrawFrame();
-  con::Window(2, 2, 79, 23);
+  con::SetWindow(2, 2, 79, 23);
   for (int line = 1; line <= count; ++line) {
     con::Output().WriteLine("sor " + std::to_string(line) + " " + std::string(40, '.'));
   }
-  con::ReadKey();
+  con::ReadKeyCode();
 }
 
 void Body() {
-  if (con::ParamStr(1) == "--scroll") {
-    ScrollLines(std::stoi(con::ParamStr(2)));
+  if (con::Argument(1) == "--scroll") {
+    ScrollLines(std::stoi(con::Argument(2)));
     return;
   }
   DrawFrame();
   DrawColours();
   DrawScrollingWindow();
-  con::Window(2, 2, 79, 23);
-  con::GotoXY(2, 11);
+  con::SetWindow(2, 2, 79, 23);
+  con::MoveCursor(2, 11);
   con::Output().Write("N\x82v: ");
   const std::string name = con::Input().ReadLine();
-  con::GotoXY(2, 12);
+  con::MoveCursor(2, 12);
   con::Output().WriteLine("Szia, " + name + "!");
-  if (con::ParamCount() >= 1) WriteNameFile(name);
+  if (con::ArgumentCount() >= 1) WriteNameFile(name);
   ShowNotice("  Nyomjon meg egy billenty\x96t!");
   ShowKeysUntilQ();
   SayGoodbyeThroughTheDevice();

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace r6 {
 namespace {

@@ -1,6 +1,6 @@
 // Whole-number parts of a Real6: INT and FRAC keep the Real6 range, ROUND and TRUNC go through the
 // signed 32-bit integers.
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace r6 {
 namespace {

@@ -7,7 +7,7 @@
 // multiplication or division by the Real6 nearest to 10^|n|, n = exponent - digits after the point.
 #include <limits>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace r6 {
 namespace {

@@ -1,6 +1,7 @@
-#include "stage_test_support.h"
+#include "tests/support/stage_support.h"
 
 #include "console/console.h"
+#include "console/testing.h"
 
 namespace stagetest {
 

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/write_tokens.h"
 #include "exprpfx/open_file.h"
-#include "stage_test_support.h"
+#include "tests/support/stage_support.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ constexpr std::string_view kWarning =
 // Starts an in-process console over `keys` in the stage programs' dialogue colours.
 void StartStage(std::string_view keys) {
   con::StartInProcess(con::CodePage::cp852, keys);
-  con::TextColor(exprlex::kDialogueColour);
-  con::TextBackground(15);
+  con::SetForeground(exprlex::kDialogueColour);
+  con::SetBackground(15);
 }
 
 TEST(ShowTitle, CentresTheTitleOnAClearedScreen) {
@@ -173,9 +174,8 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
     const std::string path = dir.File("lexKif.txt");
     StartStage("");
     EXPECT_EQ(con::Run([&] {
-                con::TextFile file;
-                file.Assign(path);
-                ASSERT_TRUE(file.Rewrite());
+                con::TextFile file(path);
+                ASSERT_TRUE(file.CreateForWriting());
                 exprlex::WriteTokens(c.expression, file);
                 ASSERT_TRUE(file.Close());
               }),
@@ -190,9 +190,8 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
 TEST(WriteTokens, AFailedWriteEndsWithARunTimeError) {
   StartStage("");
   const int code = con::Run([] {
-    con::TextFile file;
-    file.Assign("/dev/full");
-    ASSERT_TRUE(file.Rewrite());
+    con::TextFile file("/dev/full");
+    ASSERT_TRUE(file.CreateForWriting());
     // More lines than a write buffer holds, so the failure shows while writing.
     std::string expression = "X";
     for (int i = 0; i < 5000; ++i) expression += " X";

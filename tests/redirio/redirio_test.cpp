@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/testing.h"
 #include "redirio/redirio.h"
-#include "stage_test_support.h"
+#include "tests/support/stage_support.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ TEST(FormatNoticeText, RightAlignsTheTextInItsField) {
 
 TEST(ShowNotice, DrawsTheBoxAndPutsTheScreenBack) {
   con::StartInProcess(con::CodePage::cp852, "k");
-  con::TextColor(14);
-  con::TextBackground(1);
-  con::GotoXY(5, 10);
+  con::SetForeground(14);
+  con::SetBackground(1);
+  con::MoveCursor(5, 10);
   con::WriteLayer("the screen before");
   const con::ScreenMemory before = con::SaveScreen();
   EXPECT_EQ(con::Run([] { redirio::ShowNotice(redirio::kRunTimeErrorNotice); }), 0);
@@ -59,9 +60,9 @@ TEST(ShowNotice, DrawsTheBoxAndPutsTheScreenBack) {
   EXPECT_EQ(dumps[1][2], "");
 
   EXPECT_EQ(con::SaveScreen(), before);
-  EXPECT_EQ(con::WhereX(), 1);
-  EXPECT_EQ(con::WhereY(), 1);
-  EXPECT_EQ(con::TextAttr(), con::StartupAttr());
+  EXPECT_EQ(con::CursorColumn(), 1);
+  EXPECT_EQ(con::CursorRow(), 1);
+  EXPECT_EQ(con::Attribute(), con::StartupAttribute());
 }
 
 TEST(ShowNotice, AnExtendedKeyLeavesItsSecondCodeForTheNextWait) {
@@ -69,7 +70,7 @@ TEST(ShowNotice, AnExtendedKeyLeavesItsSecondCodeForTheNextWait) {
   std::uint8_t next = 0;
   EXPECT_EQ(con::Run([&] {
               redirio::ShowNotice("x");
-              next = con::ReadKey();
+              next = con::ReadKeyCode();
             }),
             0);
   EXPECT_EQ(next, con::scan::kF1);
@@ -213,8 +214,8 @@ TEST(ReportRunTimeError, ShowsTheNoticeOnlyForARunTimeError) {
        2,
        false},
       {"normal end", {in}, "k", [] {}, 0, false},
-      {"halt", {in}, "k", [] { con::Halt(1); }, 1, false},
-      {"keyboard break", {in}, "k", [] { (void)con::ReadKey(); }, 255, false},
+      {"halt", {in}, "k", [] { con::EndProgram(1); }, 1, false},
+      {"keyboard break", {in}, "k", [] { (void)con::ReadKeyCode(); }, 255, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,9 +241,8 @@ TEST(ReportRunTimeError, AnOutputFileThatCannotBeWrittenOutIsARunTimeError) {
   EXPECT_EQ(con::Run([] {
               redirio::InitRedirection();
               // As if the disk filled up: the output is kept in the buffer until the end.
-              con::TextFile full;
-              full.Assign("/dev/full");
-              ASSERT_TRUE(full.Append());
+              con::TextFile full("/dev/full");
+              ASSERT_TRUE(full.OpenForAppending());
               con::Output().BindToFile(std::move(full));
               con::Output().WriteLine("lost on a full disk");
             }),

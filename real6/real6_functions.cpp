@@ -14,7 +14,7 @@
 #include <bit>
 #include <cmath>
 
-#include "exprcalc/real6.h"
+#include "real6/real6.h"
 
 namespace r6 {
 namespace {

@@ -1,0 +1,27 @@
+// Test hooks of the console layer: an in-process console over scripted keys, and direct views of
+// its screen model and of the dumps it would have written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace con {
+
+// Starts an in-process console for unit tests: `keys` are the bytes ReadKeyCode() and the line
+// editor will read, decoded exactly as the headless backend decodes standard input (CR, LF and CR
+// LF are Enter, 0x7F is Backspace, 0x03 a break, 0x00 + byte an extended key, UTF-8 a character of
+// the page). When the keys are used up a read is a keyboard break. `args` are the command-line
+// arguments (without the program name). Replaces any console started before.
+void StartInProcess(CodePage page, std::string_view keys, std::vector<std::string> args = {});
+
+// The screen model's cells (same layout as ScreenMemory).
+const ScreenMemory& Cells();
+// Convenience for tests: the character bytes of one row (1-based), 80 of them.
+std::string RowText(int row);
+// The dumps the headless backend has written so far (in-process: what it would have written).
+const std::string& DumpLog();
+
+}  // namespace con
