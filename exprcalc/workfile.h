@@ -7,10 +7,8 @@
 
 namespace calc {
 
-// Writes `lines`, each ended with CR LF, as the file `path`. The bytes go to a new temporary file
-// in the same directory (`path` followed by ".XXXXXX"), which is flushed to the disk, closed and
-// then renamed over `path`. Returns false when any step fails; the temporary file is then removed
-// and an existing file at `path` keeps its contents.
+// Writes `lines`, each ended with CR LF, as the file `path`, through con::WriteFileSafely: false
+// when any step fails, and an existing file at `path` then keeps its contents.
 [[nodiscard]] bool WriteWorkFile(const std::string& path, std::span<const std::string> lines);
 
 }  // namespace calc
