@@ -1,8 +1,13 @@
 // exprcalc: the calculator and tabulator of expressions in Polish form.
+#include "console/command_line.h"
 #include "console/console.h"
 #include "exprcalc/pass.h"
+#include "exprcalc/usage.h"
 
 int main(int argc, char** argv) {
+  con::CommandLine line;
+  if (auto code = con::ScanCommandLine(calc::kCalculatorProgramText, {}, argc, argv, line))
+    return *code;
   con::Start(con::CodePage::cp437, argc, argv);
   return con::Run([] {
     calc::StartCalculator();

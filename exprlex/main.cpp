@@ -1,8 +1,10 @@
 // exprlex: reads one expression, sets its symbols apart, classifies its tokens, lists them and
 // writes them to the token file "lexKif.txt".
+#include "console/command_line.h"
 #include "console/console.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/normalise.h"
+#include "exprlex/usage.h"
 #include "exprlex/write_tokens.h"
 #include "redirio/redirio.h"
 
@@ -26,6 +28,10 @@ void RunLexicalStage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Start(con::CodePage::cp852, argc, argv);
+  con::CommandLine line;
+  if (auto code = con::ScanCommandLine(exprlex::kLexProgramText, {}, argc, argv, line))
+    return *code;
+  std::vector<char*> operands = line.OperandVector();
+  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
   return con::Run(RunLexicalStage);
 }

@@ -1,8 +1,10 @@
 // exprpfx: converts the token file "lexKif.txt" to Polish form and writes it to "pfKif.txt".
+#include "console/command_line.h"
 #include "console/console.h"
 #include "exprlex/dialogue.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/open_file.h"
+#include "exprpfx/usage.h"
 #include "redirio/redirio.h"
 
 namespace {
@@ -31,6 +33,10 @@ void RunPolishStage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  con::Start(con::CodePage::cp852, argc, argv);
+  con::CommandLine line;
+  if (auto code = con::ScanCommandLine(exprpfx::kPolishProgramText, {}, argc, argv, line))
+    return *code;
+  std::vector<char*> operands = line.OperandVector();
+  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
   return con::Run(RunPolishStage);
 }

@@ -1,0 +1,149 @@
+// Scanning the command line, and the texts every program prints about itself.
+#include "console/command_line.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "console/safe_write.h"
+
+#ifndef EXPR_PROJECT_VERSION
+#error "EXPR_PROJECT_VERSION is set by the build from the project's version"
+#endif
+
+namespace con {
+namespace {
+
+constexpr OptionDefinition kHelpOption{"--help", "", 0, ""};
+constexpr OptionDefinition kVersionOption{"--version", "", 0, ""};
+
+// The definition a word names: a long option (the part before any "="), or a short one.
+const OptionDefinition* FindDefinition(std::span<const OptionDefinition> options,
+                                       std::string_view word) {
+  if (word == kHelpOption.longName) return &kHelpOption;
+  if (word == kVersionOption.longName) return &kVersionOption;
+  for (const OptionDefinition& option : options) {
+    if (word == option.longName || (!option.shortName.empty() && word == option.shortName))
+      return &option;
+  }
+  return nullptr;
+}
+
+std::string Quoted(std::string_view word) {
+  return "'" + std::string(word) + "'";
+}
+
+// --help: the usage, then the rest of the help text, on standard output.
+int PrintHelp(const ProgramText& program) {
+  std::string text(program.usage);
+  text += '\n';
+  text += program.help;
+  if (WriteAll(STDOUT_FILENO, text)) return 0;
+  WriteErrorLine(program.name, "cannot write the help text to standard output");
+  return kRunTimeErrorExitCode;
+}
+
+// --version: "<name> <version>".
+int PrintVersion(const ProgramText& program) {
+  std::string text(program.name);
+  text += ' ';
+  text += ProjectVersion();
+  text += '\n';
+  if (WriteAll(STDOUT_FILENO, text)) return 0;
+  WriteErrorLine(program.name, "cannot write the version to standard output");
+  return kRunTimeErrorExitCode;
+}
+
+}  // namespace
+
+std::string_view ProjectVersion() {
+  return EXPR_PROJECT_VERSION;
+}
+
+const GivenOption* CommandLine::Find(std::string_view longName) const {
+  auto found = std::find_if(options.rbegin(), options.rend(),
+                            [&](const GivenOption& option) { return option.name == longName; });
+  return found == options.rend() ? nullptr : &*found;
+}
+
+std::vector<char*> CommandLine::OperandVector() {
+  std::vector<char*> vector;
+  vector.push_back(programPath.data());
+  for (std::string& operand : operands) vector.push_back(operand.data());
+  vector.push_back(nullptr);
+  return vector;
+}
+
+std::optional<int> ScanCommandLine(const ProgramText& program,
+                                   std::span<const OptionDefinition> options, int argc, char** argv,
+                                   CommandLine& line) {
+  line = CommandLine{};
+  line.programPath = argc > 0 && argv[0] ? argv[0] : std::string(program.name);
+  bool optionsEnded = false;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view word = argv[index] ? argv[index] : "";
+    if (optionsEnded || word.size() < 2 || word[0] != '-') {
+      line.operands.emplace_back(word);
+      continue;
+    }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+
+    // "--name=VALUE" gives a long option its one argument inside the word.
+    std::string_view name = word;
+    std::optional<std::string_view> attached;
+    const std::size_t equals = word.find('=');
+    if (word.starts_with("--") && equals != std::string_view::npos) {
+      name = word.substr(0, equals);
+      attached = word.substr(equals + 1);
+    }
+    const OptionDefinition* definition = FindDefinition(options, name);
+    if (definition == nullptr) return ReportUsageError(program, "unknown option " + Quoted(name));
+    if (definition == &kHelpOption && !attached) return PrintHelp(program);
+    if (definition == &kVersionOption && !attached) return PrintVersion(program);
+
+    GivenOption given{definition->longName, {}};
+    if (attached) {
+      if (definition->argumentCount != 1)
+        return ReportUsageError(
+            program, "option " + Quoted(name) + " takes " +
+                         (definition->argumentCount == 0 ? std::string("no argument")
+                                                         : "its arguments as separate words"));
+      given.arguments.emplace_back(*attached);
+    } else {
+      if (argc - 1 - index < definition->argumentCount) {
+        return ReportUsageError(
+            program, "option " + Quoted(name) + " needs " + std::string(definition->argumentNames));
+      }
+      for (int taken = 0; taken < definition->argumentCount; ++taken)
+        given.arguments.emplace_back(argv[++index] ? argv[index] : "");
+    }
+    line.options.push_back(std::move(given));
+  }
+  return std::nullopt;
+}
+
+int ReportUsageError(const ProgramText& program, std::string_view message) {
+  std::string text(program.name);
+  text += ": ";
+  text += message;
+  text += '\n';
+  text += program.usage;
+  text += "Try '";
+  text += program.name;
+  text += " --help' for more information.\n";
+  (void)WriteAll(STDERR_FILENO, text);  // nothing is left to tell a failure to
+  return kUsageExitCode;
+}
+
+void WriteErrorLine(std::string_view name, std::string_view message) {
+  std::string text(name);
+  text += ": ";
+  text += message;
+  text += '\n';
+  (void)WriteAll(STDERR_FILENO, text);  // nothing is left to tell a failure to
+}
+
+}  // namespace con

@@ -1,0 +1,82 @@
+// The command line every program shares: option scanning, --help, --version and usage errors.
+//
+// A program describes its options (each with the number of words it takes) and its texts; the
+// scanner walks the arguments once, before the console starts. Words that start with "-" are
+// options, except a lone "-" and the words an option takes as its own arguments
+// (`--interval -1 1 5`); "--" ends the options, so every later word is an operand. Options and
+// operands may come in any order. A long option with one argument also takes it as
+// "--name=VALUE". --help and --version are every program's; the first of them, or the first
+// unknown option, decides.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+// Exit code of a usage error (an unknown option, a missing or bad option value).
+constexpr int kUsageExitCode = 64;
+// Exit code of a run-time error, here a failed write of the help or version text.
+constexpr int kRunTimeErrorExitCode = 2;
+
+// The project's version, set once for every program.
+std::string_view ProjectVersion();
+
+// One option of a program: its long name ("--interval"), an optional short name ("-e"), how many
+// words after it are its arguments, and their names for messages ("START END POINTS").
+struct OptionDefinition {
+  std::string_view longName;
+  std::string_view shortName;
+  int argumentCount = 0;
+  std::string_view argumentNames;
+};
+
+// What a program tells the user about itself, UTF-8 text. `usage` is the synopsis (one or more
+// lines, each ending in a line end) shown with --help and after a usage error; `help` is the rest
+// of the --help text (options, keys, glossary), printed after the usage.
+struct ProgramText {
+  std::string_view name;
+  std::string_view usage;
+  std::string_view help;
+};
+
+// One option as given: its long name and its argument words.
+struct GivenOption {
+  std::string_view name;
+  std::vector<std::string> arguments;
+};
+
+// The scanned command line: the program's path, the options in the order given and the operands.
+struct CommandLine {
+  std::string programPath;
+  std::vector<GivenOption> options;
+  std::vector<std::string> operands;
+
+  // The last occurrence of the option `longName`, or nullptr when it was not given.
+  const GivenOption* Find(std::string_view longName) const;
+  bool Has(std::string_view longName) const { return Find(longName) != nullptr; }
+  // The program's path followed by the operands, as an argument vector for con::Start (the
+  // pointers stay valid while this CommandLine lives and is not changed); null-terminated, so
+  // size() - 1 is the argument count.
+  std::vector<char*> OperandVector();
+};
+
+// Scans `argc`/`argv` against `options` (plus --help and --version). On --help or --version
+// prints that text on standard output and returns 0 (2 if the write fails); on a usage error
+// prints one line and the usage on standard error and returns kUsageExitCode. Otherwise fills
+// `line` and returns nothing: the program goes on.
+[[nodiscard]] std::optional<int> ScanCommandLine(const ProgramText& program,
+                                                 std::span<const OptionDefinition> options,
+                                                 int argc, char** argv, CommandLine& line);
+
+// Reports a usage error the program finds after the scan: "<name>: <message>" and the usage on
+// standard error. Returns kUsageExitCode.
+int ReportUsageError(const ProgramText& program, std::string_view message);
+
+// Writes "<name>: <message>" and a line end on standard error (UTF-8).
+void WriteErrorLine(std::string_view name, std::string_view message);
+
+}  // namespace con

@@ -1,0 +1,10 @@
+// What exprlex tells about itself on the command line: its synopsis and its --help text.
+#pragma once
+
+#include "console/command_line.h"
+
+namespace exprlex {
+
+extern const con::ProgramText kLexProgramText;
+
+}  // namespace exprlex

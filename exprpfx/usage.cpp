@@ -1,0 +1,36 @@
+// The synopsis and the --help text of exprpfx (UTF-8).
+#include "exprpfx/usage.h"
+
+namespace exprpfx {
+
+const con::ProgramText kPolishProgramText{
+    "exprpfx",
+    "Usage: exprpfx [--] [INPUT [OUTPUT]]\n"
+    "       exprpfx --help | --version\n",
+    "Reads the token file lexKif.txt that exprlex wrote and writes the tokens in Polish\n"
+    "(postfix) order to pfKif.txt in the current directory, in the same layout: one line per\n"
+    "token, the kind's code (0 number, 1 variable, 2 operation), a blank and the token.\n"
+    "\n"
+    "  INPUT         bind the standard input channel to INPUT, after a notice (the keys of\n"
+    "                the dialogues still come from the keyboard)\n"
+    "  OUTPUT        write the titles and the dialogue texts into OUTPUT instead of the screen\n"
+    "  --            end of the options: a later word is a file name even if it starts with -\n"
+    "  --help        print this text and exit\n"
+    "  --version     print the name and version and exit\n"
+    "\n"
+    "Keys: where lexKif.txt cannot be opened, or an existing pfKif.txt would be overwritten,\n"
+    "any key goes on and Esc gives up (exit status 1). Ctrl-C ends at once (exit status 255).\n"
+    "\n"
+    "Exit status: 0 done; 1 Esc in a file dialogue; 2 a run-time error; 64 a usage error;\n"
+    "255 Ctrl-C or the end of the input.\n"
+    "\n"
+    "Glossary of the screen:\n"
+    "  Lengyelforma                  Polish form\n"
+    "  file-megnyitás                opening the file\n"
+    "  Ilyen file már van. A file felülíródik.  the file exists and will be overwritten\n"
+    "  A file nem nyitható meg: Hibás file-név.  the file cannot be opened: bad file name\n"
+    "  Futási hiba történt!          a run-time error occurred\n"
+    "\n"
+    "See exprpfx(1) for the whole dialogue and the file layouts.\n"};
+
+}  // namespace exprpfx
