@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/testing.h"
+#include "exprlex/token_files.h"
 #include "exprpfx/convert.h"
 
 namespace {
@@ -38,8 +39,8 @@ class TokenFiles {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
-  std::string TokenFile() const { return dir_ + "/lexKif.txt"; }
-  std::string PolishFile() const { return dir_ + "/pfKif.txt"; }
+  std::string TokenFile() const { return dir_ + "/" + exprlex::kTokenFileName; }
+  std::string PolishFile() const { return dir_ + "/" + exprlex::kPolishFileName; }
 
  private:
   std::string dir_;

@@ -4,13 +4,12 @@
 #include "console/console.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/normalise.h"
+#include "exprlex/token_files.h"
 #include "exprlex/usage.h"
 #include "exprlex/write_tokens.h"
 #include "redirio/redirio.h"
 
 namespace {
-
-constexpr const char* kTokenFileName = "lexKif.txt";
 
 void RunLexicalStage() {
   redirio::InitRedirection();
@@ -19,9 +18,10 @@ void RunLexicalStage() {
   con::SetBackground(15);  // light grey: only the low three bits count
   const std::string expression = exprlex::ReadNormalisedExpression();
   con::TextFile tokenFile;
-  exprlex::CreateOutputFile(kTokenFileName, tokenFile);
+  exprlex::CreateOutputFile(exprlex::kTokenFileName, tokenFile);
   exprlex::WriteTokens(expression, tokenFile);
-  if (!tokenFile.Close()) con::RunTimeError(2, "closing lexKif.txt", tokenFile.LastError());
+  if (!tokenFile.Close())
+    con::RunTimeError(2, "closing " + tokenFile.Name(), tokenFile.LastError());
   redirio::WaitForKey();
 }
 

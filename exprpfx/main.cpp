@@ -2,15 +2,13 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "exprlex/dialogue.h"
+#include "exprlex/token_files.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/open_file.h"
 #include "exprpfx/usage.h"
 #include "redirio/redirio.h"
 
 namespace {
-
-constexpr const char* kTokenFileName = "lexKif.txt";
-constexpr const char* kPolishFileName = "pfKif.txt";
 
 void CloseFile(con::TextFile& file) {
   if (!file.Close()) con::RunTimeError(2, "closing " + file.Name(), file.LastError());
@@ -22,9 +20,9 @@ void RunPolishStage() {
   con::SetForeground(exprlex::kDialogueColour);
   con::SetBackground(15);  // light grey: only the low three bits count
   con::TextFile tokenFile;
-  exprpfx::OpenFileForReading(kTokenFileName, tokenFile);
+  exprpfx::OpenFileForReading(exprlex::kTokenFileName, tokenFile);
   con::TextFile polishFile;
-  exprlex::CreateOutputFile(kPolishFileName, polishFile);
+  exprlex::CreateOutputFile(exprlex::kPolishFileName, polishFile);
   exprpfx::ConvertTokenFile(tokenFile, polishFile);
   CloseFile(tokenFile);
   CloseFile(polishFile);

@@ -1,5 +1,5 @@
-// The stage dialogues on an in-process console: the title, opening the output and the input file,
-// and the token stage's screen listing and token file.
+// The stage dialogues on an in-process console: the title, opening the output file, and the token
+// stage's screen listing and token file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,29 +8,17 @@
 #include "console/testing.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/write_tokens.h"
-#include "exprpfx/open_file.h"
 #include "tests/support/stage_support.h"
 
 namespace {
 
 using stagetest::Attribute;
+using stagetest::kBadName;
+using stagetest::kCannotOpen;
+using stagetest::kFileTitleRow;
+using stagetest::kGreyBackground;
 using stagetest::Row;
-
-constexpr unsigned kGreyBackground = 0x70;
-constexpr std::string_view kFileTitleRow =
-    "                         Lengyelforma -- file-megnyit\xA0s";
-constexpr std::string_view kCannotOpen = "A file nem nyithat\xA2 meg:";
-constexpr std::string_view kBadName = "  Hib\xA0s file-n\x82v.";
-constexpr std::string_view kWarning =
-    "  Ilyen file m\xA0r van. A file fel\x81l\xA1r\xA2"
-    "dik.";
-
-// Starts an in-process console over `keys` in the stage programs' dialogue colours.
-void StartStage(std::string_view keys) {
-  con::StartInProcess(con::CodePage::cp852, keys);
-  con::SetForeground(exprlex::kDialogueColour);
-  con::SetBackground(15);
-}
+using stagetest::StartStage;
 
 TEST(ShowTitle, CentresTheTitleOnAClearedScreen) {
   StartStage("");
@@ -63,9 +51,9 @@ TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
   const Case cases[] = {
       {"a missing file is created without a key", false, "", 0, "", ""},
       {"an existing file is emptied after the warning and a key", true, "x", 0,
-       std::string(kWarning), ""},
-      {"Esc at the warning keeps the file and ends with 1", true, "\x1b", 1, std::string(kWarning),
-       "old\r\n"},
+       std::string(stagetest::kOverwriteWarning), ""},
+      {"Esc at the warning keeps the file and ends with 1", true, "\x1b", 1,
+       std::string(stagetest::kOverwriteWarning), "old\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,41 +95,6 @@ TEST(CreateOutputFile, RetriesAFileThatCannotBeCreatedUntilEsc) {
   EXPECT_EQ(Row(6), "");
   EXPECT_EQ(Attribute(1, 2), 0x80u | kGreyBackground | 4);
   EXPECT_EQ(Attribute(1, 6), kGreyBackground) << "the colour is back to black after the lines";
-}
-
-TEST(OpenFileForReading, RetriesAMissingFileWithoutTouchingAnything) {
-  stagetest::TempDir dir;
-  const std::string path = dir.File("lexKif.txt");
-  StartStage(std::string("\0\x48", 2) + "x\x1b");  // an extended key counts as one key
-  EXPECT_EQ(con::Run([&] {
-              con::TextFile file;
-              exprpfx::OpenFileForReading(path, file);
-            }),
-            1);
-  EXPECT_EQ(Row(1), kFileTitleRow);
-  for (int row = 2; row <= 7; row += 2) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(Row(row), kCannotOpen);
-    EXPECT_EQ(Row(row + 1), kBadName);
-  }
-  EXPECT_EQ(Row(8), "");
-  EXPECT_FALSE(stagetest::Exists(path));
-}
-
-TEST(OpenFileForReading, OpensAnExistingFileAtItsStart) {
-  stagetest::TempDir dir;
-  const std::string path = dir.File("lexKif.txt");
-  stagetest::WriteBytes(path, "1 X\r\n");
-  StartStage("");
-  std::string line;
-  EXPECT_EQ(con::Run([&] {
-              con::TextFile file;
-              exprpfx::OpenFileForReading(path, file);
-              ASSERT_TRUE(file.ReadLine(line));
-            }),
-            0);
-  EXPECT_EQ(line, "1 X");
-  EXPECT_EQ(Row(2), "");
 }
 
 TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {

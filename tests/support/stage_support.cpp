@@ -5,6 +5,12 @@
 
 namespace stagetest {
 
+void StartStage(std::string_view keys) {
+  con::StartInProcess(con::CodePage::cp852, keys);
+  con::SetForeground(0);
+  con::SetBackground(15);
+}
+
 std::string Row(int row) {
   std::string text = con::RowText(row);
   text.erase(text.find_last_not_of(' ') + 1);

@@ -1,5 +1,5 @@
-// Helpers of the stage tests: a temporary directory, file bytes, and the dumps of an in-process
-// console.
+// Helpers of the stage tests: a temporary directory, file bytes, the dumps of an in-process
+// console, and the stage programs' dialogue texts and colours.
 #pragma once
 
 #include <stdlib.h>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stagetest {
@@ -61,6 +62,20 @@ inline std::vector<std::vector<std::string>> SplitDumps(const std::string& log) 
   }
   return dumps;
 }
+
+// The file dialogues' texts (code page 852) and the attribute of the dialogue screens.
+inline constexpr unsigned kGreyBackground = 0x70;
+inline constexpr std::string_view kFileTitleRow =
+    "                         Lengyelforma -- file-megnyit\xA0s";
+inline constexpr std::string_view kCannotOpen = "A file nem nyithat\xA2 meg:";
+inline constexpr std::string_view kBadName = "  Hib\xA0s file-n\x82v.";
+inline constexpr std::string_view kOverwriteWarning =
+    "  Ilyen file m\xA0r van. A file fel\x81l\xA1r\xA2"
+    "dik.";
+
+// Starts an in-process console over `keys` in the stage programs' dialogue colours (black on
+// light grey).
+void StartStage(std::string_view keys);
 
 // The text of one screen row (1-based) without its trailing blanks, in code page bytes.
 std::string Row(int row);
