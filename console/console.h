@@ -166,9 +166,6 @@ class TextFile {
   int PeekByte();
   int GetByte();
   bool AtEnd();
-  // Reads up to the line end (not included; the line end is consumed). At most `max` bytes are
-  // kept, the rest of the line is skipped. False only at the end of the file with nothing read.
-  bool ReadLine(std::string& line, std::size_t max = 255);
 
   // The system's reason for the last failure ("No such file or directory" and so on).
   const std::string& LastError() const;

@@ -225,21 +225,6 @@ bool TextFile::AtEnd() {
   return PeekByte() < 0;
 }
 
-bool TextFile::ReadLine(std::string& line, std::size_t max) {
-  line.clear();
-  int byte = GetByte();
-  if (byte < 0) return false;
-  for (; byte >= 0; byte = GetByte()) {
-    if (byte == '\n') break;
-    if (byte == '\r') {
-      if (PeekByte() == '\n') GetByte();
-      break;
-    }
-    if (line.size() < max) line += static_cast<char>(byte);
-  }
-  return true;
-}
-
 const std::string& TextFile::LastError() const {
   return impl_->lastError;
 }

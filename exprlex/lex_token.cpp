@@ -1,4 +1,4 @@
-// Building, writing and classifying the codes of token-file lines.
+// Building and writing the lines of the token files.
 #include "exprlex/lex_token.h"
 
 #include "console/console.h"
@@ -20,12 +20,6 @@ void WriteLexToken(con::TextFile& file, const LexToken& token) {
   if (!file.WriteLine(FormatLexTokenLine(token))) {
     con::RunTimeError(2, "writing " + file.Name(), file.LastError());
   }
-}
-
-LexKind LexKindOfCode(std::string_view code) {
-  CodeReading reading;
-  for (const char byte : code) reading.Add(byte);
-  return reading.Kind();
 }
 
 }  // namespace exprlex

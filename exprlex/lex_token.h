@@ -38,11 +38,9 @@ std::string FormatLexTokenLine(const LexToken& token);
 // Writes the token's line and CR LF to `file`; a failed write is a run-time error (exit code 2).
 void WriteLexToken(con::TextFile& file, const LexToken& token);
 
-// The kind a token file's code gives: a run of decimal digits whose value is 0..3 gives that kind,
-// anything else (a sign, a point, a letter, a larger number) lxEnd.
-LexKind LexKindOfCode(std::string_view code);
-
-// LexKindOfCode over a code read byte by byte, of any length.
+// The kind a token file's code gives, the code read byte by byte, of any length: a run of decimal
+// digits whose value is 0..3 gives that kind, anything else (a sign, a point, a letter, a larger
+// number) lxEnd.
 class CodeReading {
  public:
   void Add(char byte) {

@@ -17,7 +17,6 @@ constexpr std::size_t StackCapacity = 100;
 
 class SymbolStack {
  public:
-  void Init() { count_ = 0; }
   // Pushes `text` cut to nine characters; on a full stack nothing happens.
   void Push(std::string_view text) {
     if (IsFull()) return;
@@ -35,7 +34,6 @@ class SymbolStack {
     assert(!IsEmpty());
     return entries_[count_ - 1];
   }
-  std::size_t Count() const { return count_; }
 
  private:
   std::array<std::string, StackCapacity> entries_;

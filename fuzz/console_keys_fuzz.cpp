@@ -26,6 +26,17 @@ void CheckCursorInWindow() {
         con::CursorRow() <= 6);
 }
 
+// One line of the console device, read byte by byte up to its line end (CR LF), which is left out.
+std::string ReadDeviceLine(con::TextFile& device) {
+  std::string line;
+  for (int byte = device.GetByte(); byte != '\r'; byte = device.GetByte()) {
+    Check(byte >= 0);
+    line += static_cast<char>(byte);
+  }
+  Check(device.GetByte() == '\n');
+  return line;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,12 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           CheckLine(con::Input().ReadLine(), con::kLineEditorMax);
           CheckCursorInWindow();
           break;
-        case 1: {
-          std::string line;
-          Check(device.ReadLine(line, 1000));
-          CheckLine(line, 255);
+        case 1:
+          CheckLine(ReadDeviceLine(device), 255);
           break;
-        }
         default:
           if (con::ReadKeyCode() == 0) con::ReadKeyCode();
           break;

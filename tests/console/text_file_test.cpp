@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/testing.h"
@@ -66,29 +68,39 @@ TEST_F(TextFileTest, AppendWritesAtTheEndAndNeedsAnExistingFile) {
   EXPECT_FALSE(fs::exists(PathOf("none.txt")));
 }
 
-TEST_F(TextFileTest, ReadLineTakesEveryKindOfLineEnd) {
+TEST_F(TextFileTest, ReadingLinesOfAFileTakesEveryKindOfLineEnd) {
   Put("in.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
   con::TextFile file(PathOf("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
+  con::Input().BindToFile(std::move(file));
   std::vector<std::string> lines;
-  for (std::string line; file.ReadLine(line);) lines.push_back(line);
+  while (!con::Input().AtEnd()) lines.push_back(con::Input().ReadLine());
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four", "", "last"}));
-  EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(file.GetByte(), -1);
-  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(con::Input().ReadLine(), "");
 }
 
-TEST_F(TextFileTest, ReadLineKeepsAtMostMaxBytesAndSkipsTheRest) {
+TEST_F(TextFileTest, ReadingALineKeepsAtMostMaxBytesAndSkipsTheRest) {
   Put("in.txt", "abcdefgh\r\nnext\r\n");
   con::TextFile file(PathOf("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
-  std::string line;
-  ASSERT_TRUE(file.ReadLine(line, 3));
-  EXPECT_EQ(line, "abc");
-  EXPECT_EQ(file.PeekByte(), 'n');
-  ASSERT_TRUE(file.ReadLine(line));
-  EXPECT_EQ(line, "next");
-  EXPECT_FALSE(file.ReadLine(line));
+  con::Input().BindToFile(std::move(file));
+  EXPECT_EQ(con::Input().ReadLine(3), "abc");
+  EXPECT_EQ(con::Input().ReadLine(), "next");
+  EXPECT_TRUE(con::Input().AtEnd());
+}
+
+TEST_F(TextFileTest, BytesAreReadOneByOneUpToTheEnd) {
+  Put("in.txt", "a\r\n");
+  con::TextFile file(PathOf("in.txt"));
+  ASSERT_TRUE(file.OpenForReading());
+  EXPECT_EQ(file.PeekByte(), 'a');
+  EXPECT_EQ(file.GetByte(), 'a');
+  EXPECT_EQ(file.GetByte(), '\r');
+  EXPECT_FALSE(file.AtEnd());
+  EXPECT_EQ(file.GetByte(), '\n');
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.GetByte(), -1);
+  ASSERT_TRUE(file.Close());
 }
 
 TEST_F(TextFileTest, FailuresReportTheSystemsReason) {

@@ -109,7 +109,6 @@ TEST(ConvertTokens, DropsWhatAFullStackCannotHold) {
 
 TEST(SymbolStack, PushAndPopAtItsLimits) {
   exprpfx::SymbolStack stack;
-  stack.Init();
   std::string text = "kept";
   stack.Pop(text);
   EXPECT_EQ(text, "kept") << "popping an empty stack changes nothing";
@@ -121,7 +120,10 @@ TEST(SymbolStack, PushAndPopAtItsLimits) {
   EXPECT_EQ(stack.Top(), "+") << "a push onto a full stack is dropped";
   stack.Pop(text);
   EXPECT_EQ(text, "+");
-  EXPECT_EQ(stack.Count(), exprpfx::StackCapacity - 1);
+  std::size_t left = 0;
+  for (; !stack.IsEmpty(); ++left) stack.Pop(text);
+  EXPECT_EQ(left, exprpfx::StackCapacity - 1) << "the dropped push took no place";
+  EXPECT_EQ(text, "ALPHABETA") << "the first push is the last pop";
 }
 
 TEST(PriorityOf, FollowsTheSymbolTable) {
