@@ -79,7 +79,7 @@ void ShowEndNotice() {
 }
 
 void WaitForKey() {
-  (void)con::ReadKeyCode();
+  if (con::ReadKeyCode() == 0) (void)con::ReadKeyCode();  // an extended key's second code
 }
 
 }  // namespace redirio

@@ -86,7 +86,8 @@ void UseConsoleInput();
 void UseConsoleOutput();
 
 // Reads one key from the keyboard, without echo, and discards it. Never reads the standard input
-// channel. The second code of an extended key stays pending for the next read.
+// channel. An extended key (function or cursor key) is taken whole, both its codes, so it ends
+// this wait only and leaves nothing for the next one.
 void WaitForKey();
 
 }  // namespace redirio

@@ -163,6 +163,18 @@ TEST(PipelineHeadless, AnExistingTokenFileIsOverwrittenOnlyAfterAKey) {
   }
 }
 
+TEST(PipelineHeadless, AnExtendedKeyAtTheNoticeIsNoKeyForTheOverwriteWarning) {
+  e2e::TempDir dir;
+  dir.Write("in.txt", "x+1\r\n");
+  dir.Write("lexKif.txt", "old\r\n");
+  const e2e::HeadlessRun run =
+      e2e::RunHeadless(EXPRLEX_BIN, std::string("\0H", 2), {"in.txt"}, dir.path());
+  EXPECT_EQ(run.exitCode, 255) << "the input ends at the warning: a keyboard break";
+  EXPECT_EQ(dir.Read("lexKif.txt"), "old\r\n");
+  ASSERT_EQ(run.dumps.size(), 2u) << "the notice, then the warning";
+  EXPECT_EQ(Rows(run.dumps[1])[2], kOverwrite) << "the program stopped at the warning";
+}
+
 TEST(PipelineHeadless, LineInputThroughConTakes255Characters) {
   e2e::TempDir dir;
   const e2e::HeadlessRun run =

@@ -65,15 +65,27 @@ TEST(ShowNotice, DrawsTheBoxAndPutsTheScreenBack) {
   EXPECT_EQ(con::Attribute(), con::StartupAttribute());
 }
 
-TEST(ShowNotice, AnExtendedKeyLeavesItsSecondCodeForTheNextWait) {
-  con::StartInProcess(con::CodePage::cp852, std::string("\0\x3b", 2));
-  std::uint8_t next = 0;
-  EXPECT_EQ(con::Run([&] {
-              redirio::ShowNotice("x");
-              next = con::ReadKeyCode();
-            }),
-            0);
-  EXPECT_EQ(next, con::scan::kF1);
+TEST(WaitForKey, TakesAnExtendedKeyWhole) {
+  struct Case {
+    const char* name;
+    void (*wait)();
+  };
+  const Case cases[] = {
+      {"the wait itself", [] { redirio::WaitForKey(); }},
+      {"a notice", [] { redirio::ShowNotice("x"); }},
+      {"the end notice", [] { redirio::ShowEndNotice(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con::StartInProcess(con::CodePage::cp852, std::string("\0\x3b", 2) + "k");
+    std::uint8_t next = 0;
+    EXPECT_EQ(con::Run([&] {
+                c.wait();
+                next = con::ReadKeyCode();
+              }),
+              0);
+    EXPECT_EQ(next, 'k') << "the second code of F1 is no key of its own";
+  }
 }
 
 std::string Trimmed(const std::string& row) {
