@@ -1,5 +1,6 @@
-// The end sequence: end handlers (last installed first), closing the standard channels, restoring
-// the terminal, then the run-time error lines on standard error.
+// The end sequence: end handlers (last installed first), closing the standard channels, removing
+// the names of files still being written, restoring the terminal, then the run-time error lines on
+// standard error.
 #include <unistd.h>
 
 #include <exception>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/safe_write.h"
 #include "console/state.h"
 
 namespace con {
@@ -106,6 +108,7 @@ int Run(const std::function<void()>& body) {
 
   Guarded([&] { CloseStandardChannel(Input(), errorLines); }, errorLines);
   Guarded([&] { CloseStandardChannel(Output(), errorLines); }, errorLines);
+  RemovePendingFileNames();
 
   if (s.backend) s.backend->Finish(s.screen);
   WriteErrorLines(errorLines);

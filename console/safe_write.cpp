@@ -1,31 +1,110 @@
-// The safe replacement of a file, on POSIX calls: mkstemp, write, fsync, close, rename.
+// The safe replacement of a file, on POSIX and Linux calls. The usual course:
+//   open the directory, openat(O_TMPFILE), fchown + fchmod to the old file's, write, fsync,
+//   linkat (via /proc/self/fd) under a temporary name, close, renameat over the target, fsync the
+//   directory.
+// A new file is linked under its own name instead (no rename); a file system without unnamed files
+// gets a named file (O_CREAT | O_EXCL) from the start; a FIFO or device is written in place.
 #include "console/safe_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <random>
+#include <tuple>
+#include <utility>
 
 namespace con {
 
 namespace {
 
-// mkstemp makes the file readable by its owner only; the files are read by other programs, so a
-// new one gets the mode a newly created file would have under the current umask.
-bool SetCreationMode(int fd) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return ::fchmod(fd, 0666 & ~mask) == 0;
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<detail::TemporaryName*>::is_always_lock_free);
+
+// How often a new random temporary name is tried when the previous one exists.
+constexpr int kNameAttempts = 100;
+// The random part of a temporary name: "name.XXXXXX".
+constexpr std::size_t kSuffixLength = 6;
+
+// Every PendingFile's name record, newest first. Changed under gListLock; read without a lock by
+// RemovePendingFileNames, which may interrupt a change: each change is one atomic store.
+constinit std::atomic<detail::TemporaryName*> gNames{nullptr};
+std::mutex gListLock;
+
+void ListName(detail::TemporaryName* name) {
+  const std::lock_guard<std::mutex> lock(gListLock);
+  name->next.store(gNames.load());
+  gNames.store(name);
+}
+
+void UnlistName(detail::TemporaryName* name) {
+  const std::lock_guard<std::mutex> lock(gListLock);
+  std::atomic<detail::TemporaryName*>* link = &gNames;
+  while (link->load() != name) link = &link->load()->next;
+  link->store(name->next.load());
+}
+
+int OpenDirectory(const char* path) {
+  return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int OpenAt(int directory, const char* name, int flags, mode_t mode) {
+  return ::openat(directory, name, flags, mode);
+}
+
+// Whether an O_TMPFILE failure means the file system (or kernel) has no unnamed files.
+bool LacksUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// An unnamed file is linked through /proc/self/fd (linkat with AT_EMPTY_PATH needs a capability
+// that ordinary users and most containers lack); without /proc the file is named from the start.
+bool CanLinkUnnamedFiles() {
+  static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+  return usable;
+}
+
+// `path` split into its directory and its last component ("." for a bare name).
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Writes "base.XXXXXX" into `text` (NAME_MAX + 1 bytes), the base shortened to fit, the X random.
+void MakeTemporaryName(const std::string& base, char* text) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::minstd_rand generator(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  const std::size_t keep = std::min(base.size(), std::size_t{NAME_MAX} - kSuffixLength - 1);
+  std::memcpy(text, base.data(), keep);
+  text[keep] = '.';
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  for (std::size_t i = 0; i < kSuffixLength; ++i) text[keep + 1 + i] = kLetters[pick(generator)];
+  text[keep + 1 + kSuffixLength] = '\0';
 }
 
 }  // namespace
 
+FileCalls SystemFileCalls() {
+  return {OpenDirectory, OpenAt,  ::fchown, ::fchmod,  ::write,
+          ::fsync,       ::close, ::linkat, ::renameat};
+}
+
+FileCalls& SafeWriteCalls() {
+  static FileCalls calls = SystemFileCalls();
+  return calls;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
+  const FileCalls& calls = SafeWriteCalls();
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = calls.write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -35,53 +114,215 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+void RemovePendingFileNames() {
+  const int savedErrno = errno;
+  for (detail::TemporaryName* name = gNames.load(); name; name = name->next.load()) {
+    const int directory = name->directory.exchange(-1);
+    if (directory >= 0) ::unlinkat(directory, name->text, 0);
+  }
+  errno = savedErrno;
+}
+
+PendingFile::PendingFile() {
+  ListName(&name_);
+}
+
 PendingFile::~PendingFile() {
   Abandon();
+  UnlistName(&name_);
 }
 
 bool PendingFile::Fail() {
-  reason_ = std::strerror(errno);
+  const int error = errno;
+  reason_ = std::strerror(error);
   Abandon();
+  errno = error;
+  return false;
+}
+
+// Removes the temporary name from the disk, if it is there.
+void PendingFile::ForgetTemporaryName() {
+  const int directory = name_.directory.exchange(-1);
+  if (directory >= 0) ::unlinkat(directory, name_.text, 0);
+}
+
+void PendingFile::Abandon() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  ForgetTemporaryName();
+  if (linkedAtPath_) ::unlinkat(directory_, base_.c_str(), 0);
+  linkedAtPath_ = false;
+  if (directory_ >= 0) ::close(std::exchange(directory_, -1));
+}
+
+// Looks at what `path_` names now: nothing (a new file), a regular file this process may replace
+// (its mode, owner and group are noted; a symbolic link is followed, so the file it names is the
+// one replaced), a FIFO or device (written in place, as nothing can replace it). False, with
+// errno, for a directory, a file the process may not write, or one that no one may write (which a
+// process able to override permissions would otherwise replace).
+bool PendingFile::CheckReplaceable() {
+  struct stat old {};
+  if (::stat(path_.c_str(), &old) != 0) return errno == ENOENT;
+  if (S_ISDIR(old.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if ((old.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  if (!S_ISREG(old.st_mode)) {
+    writtenInPlace_ = true;
+    return true;
+  }
+  if (char* target = ::realpath(path_.c_str(), nullptr)) {
+    path_ = target;
+    std::free(target);
+  } else {
+    return false;
+  }
+  replacing_ = true;
+  oldMode_ = old.st_mode & 07777;
+  oldOwner_ = old.st_uid;
+  oldGroup_ = old.st_gid;
+  return true;
+}
+
+// Creates the new file under a fresh temporary name, listed before it exists so that no moment
+// passes with a name on the disk that RemovePendingFileNames does not know.
+bool PendingFile::CreateNamedFile() {
+  const FileCalls& calls = SafeWriteCalls();
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    MakeTemporaryName(base_, name_.text);
+    name_.directory.store(directory_);
+    fd_ = calls.openAt(directory_, name_.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return true;
+    const int error = errno;
+    name_.directory.store(-1);
+    errno = error;
+    if (error != EEXIST) return false;
+  }
+  return false;
+}
+
+// The owner first: changing it clears the set-user-ID and set-group-ID bits, which the mode then
+// sets again. An owner or group this process may not give (EPERM) stays its own; the file then
+// does not get those two bits either.
+bool PendingFile::KeepOldAttributes() {
+  const FileCalls& calls = SafeWriteCalls();
+  mode_t mode = oldMode_;
+  if (calls.fchown(fd_, oldOwner_, oldGroup_) != 0) {
+    if (errno != EPERM) return false;
+    if (calls.fchown(fd_, static_cast<uid_t>(-1), oldGroup_) != 0 && errno != EPERM) return false;
+    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+  }
+  return calls.fchmod(fd_, mode) == 0;
+}
+
+// Gives the unnamed file a name in the directory: `path_`'s own when there was no old file (and
+// none has appeared), otherwise a temporary name that PlaceFile renames over the old file.
+bool PendingFile::LinkIntoDirectory() {
+  const FileCalls& calls = SafeWriteCalls();
+  char source[32];
+  std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd_);
+  if (!replacing_) {
+    if (calls.linkat(AT_FDCWD, source, directory_, base_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      linkedAtPath_ = true;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    MakeTemporaryName(base_, name_.text);
+    name_.directory.store(directory_);
+    if (calls.linkat(AT_FDCWD, source, directory_, name_.text, AT_SYMLINK_FOLLOW) == 0) return true;
+    const int error = errno;
+    name_.directory.store(-1);
+    errno = error;
+    if (error != EEXIST) return false;
+  }
+  return false;
+}
+
+// Renames the temporary name over `path_` (nothing to do when the file was linked as `path_`).
+bool PendingFile::PlaceFile() {
+  if (!linkedAtPath_) {
+    if (name_.directory.load() < 0) {
+      errno = ENOENT;  // RemovePendingFileNames took the name away
+      return false;
+    }
+    if (SafeWriteCalls().renameat(directory_, name_.text, directory_, base_.c_str()) != 0) {
+      return false;
+    }
+    name_.directory.store(-1);
+  }
+  linkedAtPath_ = false;
+  inPlace_ = true;
+  return true;
+}
+
+// Syncs and closes the directory, so that the new name survives a power loss.
+bool PendingFile::SyncDirectory() {
+  const FileCalls& calls = SafeWriteCalls();
+  const bool synced = calls.fsync(directory_) == 0;
+  const int syncError = errno;
+  const bool closed = calls.close(std::exchange(directory_, -1)) == 0;
+  if (synced && closed) return true;
+  reason_ = "the directory could not be synced: ";
+  reason_ += std::strerror(synced ? errno : syncError);
   return false;
 }
 
 bool PendingFile::Open(const std::string& path) {
   Abandon();
+  reason_.clear();
+  replacing_ = unnamed_ = linkedAtPath_ = writtenInPlace_ = inPlace_ = false;
   path_ = path;
-  temporary_ = path + ".XXXXXX";
-  fd_ = ::mkstemp(temporary_.data());
-  if (fd_ < 0) {
-    reason_ = std::strerror(errno);
-    temporary_.clear();
-    return false;
+  if (!CheckReplaceable()) return Fail();
+  const FileCalls& calls = SafeWriteCalls();
+  if (writtenInPlace_) {
+    // A FIFO or device: opened without waiting for a reader, then written blocking.
+    fd_ = calls.openAt(AT_FDCWD, path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd_ < 0) return Fail();
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) return Fail();
+    return true;
   }
-  if (!SetCreationMode(fd_)) return Fail();
+  std::string directory;
+  std::tie(directory, base_) = SplitPath(path_);
+  if (base_.empty() || base_ == "." || base_ == "..") {
+    errno = EISDIR;
+    return Fail();
+  }
+  directory_ = calls.openDirectory(directory.c_str());
+  if (directory_ < 0) return Fail();
+  if (CanLinkUnnamedFiles()) {
+    fd_ = calls.openAt(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_ && !LacksUnnamedFiles(errno)) return Fail();
+  }
+  if (!unnamed_ && !CreateNamedFile()) return Fail();
+  if (replacing_ && !KeepOldAttributes()) return Fail();
   return true;
 }
 
 bool PendingFile::Commit() {
+  const FileCalls& calls = SafeWriteCalls();
   if (fd_ < 0) {
-    reason_ = "file not open";
+    reason_ = std::strerror(EBADF);
     return false;
   }
-  if (::fsync(fd_) != 0) return Fail();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) return Fail();
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail();
-  temporary_.clear();
-  return true;
-}
-
-void PendingFile::Abandon() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
+  if (writtenInPlace_) {
+    // A FIFO or device holds no file to sync or replace: closing it is the whole commit.
+    inPlace_ = true;
+    if (calls.close(std::exchange(fd_, -1)) != 0) return Fail();
+    return true;
   }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  if (calls.fsync(fd_) != 0) return Fail();
+  if (unnamed_ && !LinkIntoDirectory()) return Fail();
+  if (calls.close(std::exchange(fd_, -1)) != 0) return Fail();
+  if (!PlaceFile()) return Fail();
+  return SyncDirectory();
 }
 
 bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* reason) {

@@ -1,5 +1,6 @@
-// Writing a work file so that it is never half written: the lines go to a new temporary file
-// beside it, which replaces the work file only once it is complete and closed.
+// Writing a work file so that it is never half written: the lines go to a new file with no name
+// beside it, which replaces the work file only once it is complete and on the disk, keeping the old
+// file's mode and owner. A work file the user may not write is left as it is.
 #pragma once
 
 #include <span>
@@ -8,7 +9,8 @@
 namespace calc {
 
 // Writes `lines`, each ended with CR LF, as the file `path`, through con::WriteFileSafely: false
-// when any step fails, and an existing file at `path` then keeps its contents.
+// when any step fails, and an existing file at `path` then keeps its contents (except when only
+// the directory sync after the rename fails: the new file is then in place).
 [[nodiscard]] bool WriteWorkFile(const std::string& path, std::span<const std::string> lines);
 
 }  // namespace calc

@@ -160,7 +160,7 @@ std::vector<std::string> Names(const e2e::TempDir& dir) {
 }
 
 TEST(ExprcalcHeadless, AWorkFileThatCannotBeReplacedIsReportedAndTheNextPassWorks) {
-  // A directory in the work file's place: the complete temporary file cannot be renamed over it.
+  // A directory in the work file's place: nothing can replace it.
   e2e::TempDir dir;
   std::filesystem::create_directory(dir.File("munka1.tmp"));
   dir.Write("munka1.tmp/keep", "x");

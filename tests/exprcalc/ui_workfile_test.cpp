@@ -1,15 +1,21 @@
-// Writing a work file: whole or not at all, the old file kept on every failure.
+// Writing a work file: whole or not at all, the old file kept on every failure, and the
+// calculator's message whichever step of the writing fails.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "exprcalc/frame.h"
+#include "exprcalc/tabulate.h"
 #include "exprcalc/workfile.h"
+#include "tests/console/safe_write_faults.h"
 #include "tests/exprcalc/ui_support.h"
 
 namespace calc {
@@ -37,7 +43,7 @@ TEST_F(WorkFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     std::string path;
     std::vector<std::string> names;  // what the directory holds afterwards
   };
-  // A directory in place of the file: the rename fails after a complete write.
+  // A directory in place of the file: nothing can replace it.
   std::filesystem::create_directory("munka2.tmp");
   WriteFile("munka2.tmp/inside", "x");
   // A path into a directory that does not exist: the temporary file cannot be created.
@@ -71,6 +77,46 @@ TEST_F(WorkFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadFile("munka1.tmp"), "old\r\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+}
+
+// Tabulates X at two points into munka1.tmp; true when the screen says the file cannot be written.
+bool TabulateShowingNotWritable() {
+  con::StartInProcess(con::CodePage::cp437, "0\r1\r2\r");
+  DrawFrame(kFrameTitle);
+  TabulateInterval(uitest::FormulaOf("X"));
+  const std::vector<std::string> rows = uitest::InnerRows();
+  return std::find(rows.begin(), rows.end(), "A munka1.tmp file nem írható!") != rows.end();
+}
+
+TEST_F(WorkFile, EveryFailingStepOfTheWritingShowsTheMessage) {
+  // A clean pass gives the calls the writing makes and the new file.
+  WriteFile("munka1.tmp", "old\r\n");
+  std::vector<std::string> calls;
+  {
+    const safewritetest::ShimmedCalls shims;
+    EXPECT_FALSE(TabulateShowingNotWritable());
+    calls = shims.Trace();
+  }
+  const std::string written = ReadFile("munka1.tmp");
+  ASSERT_NE(written, "old\r\n");
+  const auto renamed = std::find(calls.begin(), calls.end(), "renameat");
+  ASSERT_NE(renamed, calls.end());
+
+  // Each call failed in turn: the message, and the old file up to the rename, the new one after.
+  for (std::size_t failAt = 0; failAt < calls.size(); ++failAt) {
+    for (const int error : {EIO, ENOSPC}) {
+      SCOPED_TRACE(calls[failAt] + " failing with " + std::strerror(error));
+      WriteFile("munka1.tmp", "old\r\n");
+      safewritetest::Injection injection;
+      injection.failAt = static_cast<int>(failAt);
+      injection.error = error;
+      const safewritetest::ShimmedCalls shims(injection);
+      EXPECT_TRUE(TabulateShowingNotWritable());
+      const bool placed = calls.begin() + failAt > renamed;
+      EXPECT_EQ(ReadFile("munka1.tmp"), placed ? written : "old\r\n");
+      EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+    }
+  }
 }
 
 }  // namespace

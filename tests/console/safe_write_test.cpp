@@ -1,0 +1,376 @@
+// The safe writing of whole files: the old file's mode and owner kept, files the user may not write
+// left alone, no name on the disk while the file is written, every failing system call leaving the
+// old file (or, after the rename, the new one) and reporting why.
+#include "console/safe_write.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/testing.h"
+#include "tests/console/safe_write_faults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using safewritetest::Injection;
+using safewritetest::ShimmedCalls;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+class SafeWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/safe_write_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    ASSERT_EQ(::chmod(PathOf(name).c_str(), mode), 0);
+  }
+  struct stat StatusOf(const std::string& name) const {
+    struct stat info {};
+    EXPECT_EQ(::stat(PathOf(name).c_str(), &info), 0) << name;
+    return info;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+// Runs `body` in a child that has dropped to the unprivileged user 65534 and returns what the body
+// returned (empty when the child could not switch or did not finish).
+std::string AsUnprivileged(const std::function<std::string()>& body) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    std::string result = "could not switch the user";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0) {
+      result = body();
+    }
+    (void)con::WriteAll(pipeEnds[1], result);
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return result;
+}
+
+// "ok", or "failed: " and the reason.
+std::string WriteReporting(const std::string& path, const std::string& bytes) {
+  std::string reason;
+  return con::WriteFileSafely(path, bytes, &reason) ? "ok" : "failed: " + reason;
+}
+
+TEST_F(SafeWrite, ANewFileGetsTheCreationModeOfTheUmask) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{0, 0666}}) {
+    SCOPED_TRACE(c.umask);
+    fs::remove(PathOf("new.txt"));
+    const mode_t old = ::umask(c.umask);
+    const std::string result = WriteReporting(PathOf("new.txt"), "abc");
+    ::umask(old);
+    EXPECT_EQ(result, "ok");
+    EXPECT_EQ(Contents("new.txt"), "abc");
+    EXPECT_EQ(StatusOf("new.txt").st_mode & 07777, c.mode);
+  }
+}
+
+TEST_F(SafeWrite, AReplacedFileKeepsItsModeWhateverTheUmask) {
+  const mode_t old = ::umask(022);
+  for (const mode_t mode : {0600, 0640, 0664, 0606, 0666, 0200}) {
+    SCOPED_TRACE(mode);
+    Put("munka1.tmp", "old\r\n", mode);
+    EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new\r\n"), "ok");
+    EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+    EXPECT_EQ(StatusOf("munka1.tmp").st_mode & 07777, mode);
+  }
+  ::umask(old);
+}
+
+TEST_F(SafeWrite, RootKeepsTheOwnerAndGroupOfAReplacedFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+  Put("munka1.tmp", "old\r\n", 0640);
+  ASSERT_EQ(::chown(PathOf("munka1.tmp").c_str(), kNobody, kNoGroup), 0);
+  EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new\r\n"), "ok");
+  EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+  const struct stat info = StatusOf("munka1.tmp");
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_gid, kNoGroup);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SafeWrite, RootDoesNotReplaceAFileThatNoOneMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "overriding permissions needs root";
+  Put("munka1.tmp", "old\r\n", 0444);
+  EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new\r\n"), "failed: Permission denied");
+  EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(StatusOf("munka1.tmp").st_mode & 07777, 0444u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+}
+
+TEST_F(SafeWrite, AnUnprivilegedUserReplacesOnlyFilesItMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root";
+  // The directory is writable by everyone, so only the file's own permissions stand in the way.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  struct Case {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    const char* result;
+    gid_t groupAfter;  // when replaced: the owner is the user, the group this one
+  };
+  const Case cases[] = {
+      {"a file of another user", 0, 0, 0644, "failed: Permission denied", 0},
+      {"an own file with no write bit", kNobody, kNoGroup, 0444, "failed: Permission denied", 0},
+      {"an own file of mode 0600", kNobody, kNoGroup, 0600, "ok", kNoGroup},
+      {"an own file in a group the user is not in", kNobody, 0, 0664, "ok", kNoGroup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("munka1.tmp", "old\r\n", c.mode);
+    ASSERT_EQ(::chown(PathOf("munka1.tmp").c_str(), c.owner, c.group), 0);
+    const std::string path = PathOf("munka1.tmp");
+    EXPECT_EQ(AsUnprivileged([&] { return WriteReporting(path, "new\r\n"); }), c.result);
+    const struct stat info = StatusOf("munka1.tmp");
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+    if (std::string(c.result) == "ok") {
+      EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+      EXPECT_EQ(info.st_uid, kNobody);
+      EXPECT_EQ(info.st_gid, c.groupAfter);
+    } else {
+      EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+      EXPECT_EQ(info.st_uid, c.owner);
+    }
+  }
+}
+
+TEST_F(SafeWrite, ALinkIsFollowedAndADirectoryRefused) {
+  Put("target.txt", "old", 0600);
+  fs::create_symlink("target.txt", PathOf("link.txt"));
+  EXPECT_EQ(WriteReporting(PathOf("link.txt"), "new"), "ok");
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
+  EXPECT_EQ(Contents("target.txt"), "new");
+  EXPECT_EQ(StatusOf("target.txt").st_mode & 07777, 0600u);
+
+  fs::create_directory(PathOf("munka1.tmp"));
+  EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new"), "failed: Is a directory");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.txt", "munka1.tmp", "target.txt"}));
+}
+
+TEST_F(SafeWrite, AFifoIsWrittenInPlaceAndOneWithoutReaderFailsAtOnce) {
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0644), 0);
+  EXPECT_EQ(WriteReporting(PathOf("fifo"), "abc"), "failed: No such device or address");
+  const int reader = ::open(PathOf("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(WriteReporting(PathOf("fifo"), "abc"), "ok");
+  char bytes[8] = {};
+  EXPECT_EQ(::read(reader, bytes, sizeof bytes), 3);
+  EXPECT_STREQ(bytes, "abc");
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));
+}
+
+TEST_F(SafeWrite, TheNewFileHasNoNameUntilItIsInPlace) {
+  Put("munka1.tmp", "old\r\n");
+  con::PendingFile file;
+  ASSERT_TRUE(file.Open(PathOf("munka1.tmp"))) << file.LastError();
+  ASSERT_TRUE(con::WriteAll(file.Descriptor(), "new\r\n"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+  ASSERT_TRUE(file.Commit()) << file.LastError();
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+}
+
+// A process that ends while it writes (killed outright, or by a signal whose handler removes the
+// pending names) leaves the old file and nothing else.
+TEST_F(SafeWrite, AProcessEndedWhileWritingLeavesOnlyTheOldFile) {
+  struct Case {
+    const char* name;
+    bool noUnnamedFiles;
+    const char* signalAt;
+    int signal;
+    bool handler;  // a handler that removes the pending names, then ends the process
+  };
+  const Case cases[] = {
+      {"killed while writing an unnamed file", false, "write", SIGKILL, false},
+      {"killed before its sync", false, "fsync", SIGKILL, false},
+      {"terminated between the link and the rename", false, "renameat", SIGTERM, true},
+      {"terminated while writing a named file", true, "write", SIGTERM, true},
+      {"terminated before closing a named file", true, "close", SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("munka1.tmp", "old\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (c.handler) {
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+          con::RemovePendingFileNames();
+          ::_exit(3);
+        };
+        ::sigaction(c.signal, &action, nullptr);
+      }
+      Injection injection;
+      injection.noUnnamedFiles = c.noUnnamedFiles;
+      injection.signalAt = c.signalAt;
+      injection.signal = c.signal;
+      const ShimmedCalls shims(injection);
+      (void)con::WriteFileSafely(PathOf("munka1.tmp"), "new\r\n");
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(c.handler ? WIFEXITED(status) && WEXITSTATUS(status) == 3
+                          : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << status;
+    EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+    EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+  }
+}
+
+TEST_F(SafeWrite, TheEndSequenceRemovesThePendingNames) {
+  Put("munka1.tmp", "old\r\n");
+  Injection injection;
+  injection.noUnnamedFiles = true;
+  const ShimmedCalls shims(injection);
+  con::StartInProcess(con::CodePage::cp437, "");
+  con::PendingFile file;  // outlives the run, as a file held by static storage would
+  con::Run([&] {
+    ASSERT_TRUE(file.Open(PathOf("munka1.tmp")));
+    ASSERT_TRUE(con::WriteAll(file.Descriptor(), "new\r\n"));
+    ASSERT_EQ(Names().size(), 2u) << "the named file is there while it is written";
+    con::EndProgram(0);
+  });
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_FALSE(file.Commit()) << "its name is gone";
+  EXPECT_EQ(file.LastError(), std::strerror(ENOENT));
+  EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+}
+
+// Each way of writing, its calls in order (`placing` is the call after which the new file is in
+// the old one's place), then every call failed in turn with EIO and with ENOSPC: up to and
+// including the placing call the old file (or no file) is left, afterwards the new file; the
+// failure is reported either way and no temporary name is left.
+TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
+  struct Case {
+    const char* name;
+    bool oldFile;
+    bool noUnnamedFiles;
+    std::vector<std::string> calls;
+    std::string placing;
+  };
+  const Case cases[] = {
+      {"replacing a file",
+       true,
+       false,
+       {"openDirectory", "openAt unnamed", "fchown", "fchmod", "write", "fsync", "linkat", "close",
+        "renameat", "fsync directory", "close directory"},
+       "renameat"},
+      {"replacing a file where the file system has no unnamed files",
+       true,
+       true,
+       {"openDirectory", "openAt unnamed", "openAt named", "fchown", "fchmod", "write", "fsync",
+        "close", "renameat", "fsync directory", "close directory"},
+       "renameat"},
+      {"writing a new file",
+       false,
+       false,
+       {"openDirectory", "openAt unnamed", "write", "fsync", "linkat", "close", "fsync directory",
+        "close directory"},
+       "close"},
+  };
+  const mode_t oldMask = ::umask(022);
+  const std::string path = PathOf("munka1.tmp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto prepare = [&] {
+      fs::remove(path);
+      if (c.oldFile) Put("munka1.tmp", "old\r\n", 0640);
+    };
+    prepare();
+    Injection clean;
+    clean.noUnnamedFiles = c.noUnnamedFiles;
+    {
+      const ShimmedCalls shims(clean);
+      EXPECT_EQ(WriteReporting(path, "new\r\n"), "ok");
+      EXPECT_EQ(shims.Trace(), c.calls);
+    }
+    const std::size_t placing =
+        std::find(c.calls.begin(), c.calls.end(), c.placing) - c.calls.begin();
+    for (std::size_t failAt = 0; failAt < c.calls.size(); ++failAt) {
+      for (const int error : {EIO, ENOSPC}) {
+        SCOPED_TRACE(c.calls[failAt] + " failing with " + std::strerror(error));
+        prepare();
+        Injection injection = clean;
+        injection.failAt = static_cast<int>(failAt);
+        injection.error = error;
+        const ShimmedCalls shims(injection);
+        std::string reason;
+        EXPECT_FALSE(con::WriteFileSafely(path, "new\r\n", &reason));
+        EXPECT_NE(reason.find(std::strerror(error)), std::string::npos) << reason;
+        const bool placed = failAt > placing;
+        const std::string expected = placed ? "new\r\n" : c.oldFile ? "old\r\n" : "";
+        EXPECT_EQ(Contents("munka1.tmp"), expected);
+        if (placed || c.oldFile) {
+          EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+          EXPECT_EQ(StatusOf("munka1.tmp").st_mode & 07777, c.oldFile ? 0640u : 0644u);
+        } else {
+          EXPECT_EQ(Names(), std::vector<std::string>{});
+        }
+      }
+    }
+  }
+  ::umask(oldMask);
+}
+
+}  // namespace
