@@ -79,18 +79,26 @@ std::string ReadExpression() {
   return line;
 }
 
-bool ReadTypedReal(r6::Real6& value) {
+bool ParseTypedWord(std::string_view word, r6::Real6& value) {
   r6::Real6 number;
-  if (!r6::ParseTypedReal(ReadWord(kRealWordMax), number)) return false;
+  if (!r6::ParseTypedReal(word.substr(0, kRealWordMax), number)) return false;
   value = number;
   return true;
 }
 
-bool ReadTypedCount(std::uint16_t& value) {
+bool ParseTypedCountWord(std::string_view word, std::uint16_t& value) {
   std::int64_t number = 0;
-  if (!r6::ParseTypedInteger(ReadWord(kIntegerWordMax), 0, 65535, number)) return false;
+  if (!r6::ParseTypedInteger(word.substr(0, kIntegerWordMax), 0, 65535, number)) return false;
   value = static_cast<std::uint16_t>(number);
   return true;
+}
+
+bool ReadTypedReal(r6::Real6& value) {
+  return ParseTypedWord(ReadWord(kRealWordMax), value);
+}
+
+bool ReadTypedCount(std::uint16_t& value) {
+  return ParseTypedCountWord(ReadWord(kIntegerWordMax), value);
 }
 
 }  // namespace calc

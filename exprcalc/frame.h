@@ -24,6 +24,12 @@ void DrawFrame(std::string_view title);
 // blank removed.
 std::string ReadExpression();
 
+// A typed word as the number dialogues take it: cut to its first 64 bytes (32 for a count), then
+// converted; a count must be a whole number in 0..65535. False when it does not convert; `value`
+// is then unchanged.
+[[nodiscard]] bool ParseTypedWord(std::string_view word, r6::Real6& value);
+[[nodiscard]] bool ParseTypedCountWord(std::string_view word, std::uint16_t& value);
+
 // Reads one typed real (the next word of the input, the rest of its line discarded) into `value`.
 // False when the word does not convert; `value` is then unchanged.
 [[nodiscard]] bool ReadTypedReal(r6::Real6& value);

@@ -33,6 +33,21 @@ std::string CountLine(std::string_view before, int count, std::string_view after
 
 }  // namespace
 
+std::string TokenLine(const TokenList& tokens) {
+  std::string line;
+  for (std::size_t i = 0; i < tokens.count; ++i) line += TokenShown(tokens.items[i]) + " ";
+  return line;
+}
+
+std::string PolishLine(const TokenList& polish) {
+  std::string line;
+  for (std::size_t i = 0; i < polish.count; ++i) {
+    const Token& token = polish.items[i];
+    if (token.kind != TokenKind::tkParen) line += TokenShown(token) + " ";
+  }
+  return line;
+}
+
 std::string RuleLine() {
   return " " + std::string(kRuleLength, '\xC4');
 }
@@ -42,9 +57,7 @@ void ListTokens(const TokenList& tokens) {
   out.WriteLine();
   out.WriteLine(RuleLine());
   out.WriteLine(CountLine(kTokenCountBefore, tokens.count, kTokenCountAfter));
-  std::string line;
-  for (std::size_t i = 0; i < tokens.count; ++i) line += TokenShown(tokens.items[i]) + " ";
-  out.Write(line);
+  out.Write(TokenLine(tokens));
   out.WriteLine();
   out.WriteLine();
 }
@@ -56,12 +69,7 @@ void ListPolishForm(const Formula& formula) {
   out.WriteLine(RuleLine());
   out.WriteLine(CountLine(kPolishCountBefore, polish.count, kPolishCountAfter));
   out.WriteLine();
-  std::string line;
-  for (std::size_t i = 0; i < polish.count; ++i) {
-    const Token& token = polish.items[i];
-    if (token.kind != TokenKind::tkParen) line += TokenShown(token) + " ";
-  }
-  out.Write(line);
+  out.Write(PolishLine(polish));
   out.WriteLine();
   const int independent = formula.vars.independentCount;
   out.WriteLine(independent > 0 ? CountLine(kVariablesBefore, independent, kVariablesAfter)

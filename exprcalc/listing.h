@@ -12,6 +12,11 @@ namespace calc {
 // One blank and 76 single horizontal lines: 77 characters, inside the 78-column inner window.
 std::string RuleLine();
 
+// The listings' token lines: every token followed by one blank (numbers in the fixed form of width
+// 5 with 2 decimals); the Polish form's without its parentheses.
+std::string TokenLine(const TokenList& tokens);
+std::string PolishLine(const TokenList& polish);
+
 // An empty line, the rule line, the token count, then every token followed by one blank (numbers
 // in the fixed form of width 5 with 2 decimals), then an empty line.
 void ListTokens(const TokenList& tokens);

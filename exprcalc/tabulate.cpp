@@ -1,6 +1,7 @@
-// One-variable tabulation and two-variable grid. Every point is computed before the work file is
-// touched: its lines are kept in memory (at most 1 + 2 * 800 or 2 + 30 * 30 of them), so a fault
-// at any point leaves the old file, and the file is then written whole in one go.
+// One-variable tabulation and two-variable grid. Every point is computed before anything is shown
+// or written (by ComputeInterval and ComputeGrid, which the batch mode runs too): the points and
+// the work file's lines are kept in memory (at most 800 or 30 * 30 points), so a fault at any
+// point leaves the old file, and the file is then written whole in one go.
 #include "exprcalc/tabulate.h"
 
 #include <cstdint>
@@ -18,10 +19,6 @@
 namespace calc {
 
 namespace {
-
-constexpr std::uint16_t kMaxIntervalPoints = 800;
-constexpr std::uint16_t kMaxGridPoints = 30;
-constexpr int kWorkFileWidth = 17;
 
 constexpr std::string_view kIntervalIntro =
     "K\x82rem adja meg az \xA0"
@@ -55,13 +52,6 @@ std::string NotWritableLine(std::string_view fileName) {
   return "A " + std::string(fileName) + " file nem \xA1rhat\xA2!";
 }
 
-// One axis of a tabulation: its start, its step and its number of points.
-struct Axis {
-  r6::Real6 start;
-  r6::Real6 step;
-  std::uint16_t count = 0;
-};
-
 // Reads start and end until both convert, start < end, and end - start is a Real6 (a difference
 // beyond the largest magnitude has no step). Each refusal writes both prompts again; a word that
 // does not convert is refused at once.
@@ -74,11 +64,7 @@ void ReadRange(std::string_view startPrompt, std::string_view endPrompt, r6::Rea
     if (!ReadTypedReal(start)) continue;
     out.Write(endPrompt);
     if (!ReadTypedReal(end)) continue;
-    if (!(start < end)) continue;
-    const r6::Result difference = r6::Sub(end, start);
-    if (difference.status != r6::Status::rsOk) continue;
-    width = difference.value;
-    return;
+    if (AcceptRange(start, end, width)) return;
   }
 }
 
@@ -87,29 +73,9 @@ std::uint16_t ReadCount(std::string_view prompt, std::uint16_t max) {
   for (;;) {
     con::Output().Write(prompt);
     std::uint16_t count = 0;
-    if (ReadTypedCount(count) && count >= 2 && count <= max) return count;
+    if (ReadTypedCount(count) && AcceptCount(count, max)) return count;
   }
 }
-
-// The step (width / (count - 1)) is computed once, as one Real6 division.
-Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count) {
-  return {start, r6::Div(width, r6::FromInteger(count - 1)).value, count};
-}
-
-// The next running coordinate; an addition beyond the largest Real6 makes the coordinate invalid.
-struct Coordinate {
-  r6::Real6 value;
-  bool valid = true;
-
-  void Advance(r6::Real6 step) {
-    const r6::Result next = r6::Add(value, step);
-    value = next.value;
-    if (next.status != r6::Status::rsOk) valid = false;
-  }
-  std::string Shown() const {
-    return valid ? r6::FormatFixed(value, 5, 2) : std::string(FaultText(EvalFault::efOverflow));
-  }
-};
 
 // The value at a point, or the overflow fault when a coordinate is no longer a Real6.
 EvalResult EvaluateAt(const Formula& formula, const Coordinate& x, const Coordinate& y) {
@@ -123,15 +89,85 @@ std::string ValueShown(const EvalResult& result) {
 }
 
 // After the points: replaces the work file unless a point faulted, and says what went wrong.
-void FinishWorkFile(const char* fileName, bool faulted, const std::vector<std::string>& lines) {
-  if (faulted) {
+void FinishWorkFile(const char* fileName, const Tabulation& tabulation) {
+  if (tabulation.faulted) {
     con::Output().WriteLine(NotReplacedLine(fileName));
-  } else if (!WriteWorkFile(fileName, lines)) {
+  } else if (!WriteWorkFile(fileName, tabulation.workLines)) {
     con::Output().WriteLine(NotWritableLine(fileName));
   }
 }
 
+// Keeps a computed point; its lines join the work file's while no point has faulted.
+void KeepPoint(Tabulation& tabulation, const Coordinate& x, const Coordinate& y,
+               const EvalResult& result) {
+  tabulation.faulted = tabulation.faulted || result.fault != EvalFault::efNone;
+  tabulation.points.push_back({x, y, result, ValueShown(result)});
+}
+
 }  // namespace
+
+bool AcceptRange(r6::Real6 start, r6::Real6 end, r6::Real6& width) {
+  if (!(start < end)) return false;
+  const r6::Result difference = r6::Sub(end, start);
+  if (difference.status != r6::Status::rsOk) return false;
+  width = difference.value;
+  return true;
+}
+
+Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count) {
+  return {start, r6::Div(width, r6::FromInteger(count - 1)).value, count};
+}
+
+void Coordinate::Advance(r6::Real6 step) {
+  const r6::Result next = r6::Add(value, step);
+  value = next.value;
+  if (next.status != r6::Status::rsOk) valid = false;
+}
+
+std::string Coordinate::Shown() const {
+  return valid ? r6::FormatFixed(value, 5, 2) : std::string(FaultText(EvalFault::efOverflow));
+}
+
+Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
+  Tabulation tabulation;
+  tabulation.points.reserve(axis.count);
+  Coordinate x{axis.start};
+  const Coordinate y{r6::Real6{}};
+  for (int i = 0; i < axis.count; ++i) {
+    KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
+    x.Advance(axis.step);
+  }
+  if (tabulation.faulted) return tabulation;
+  std::vector<std::string>& lines = tabulation.workLines;
+  lines.reserve(1 + 2 * axis.count);
+  lines.push_back(r6::FormatInteger(axis.count));
+  for (const TabulatedPoint& point : tabulation.points) {
+    lines.push_back(r6::FormatScientific(point.x.value, kWorkFileWidth));
+    lines.push_back(point.value);
+  }
+  return tabulation;
+}
+
+Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis) {
+  Tabulation tabulation;
+  tabulation.points.reserve(xAxis.count * yAxis.count);
+  Coordinate y{yAxis.start};
+  for (int row = 0; row < yAxis.count; ++row) {
+    Coordinate x{xAxis.start};
+    for (int column = 0; column < xAxis.count; ++column) {
+      KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
+      x.Advance(xAxis.step);
+    }
+    y.Advance(yAxis.step);
+  }
+  if (tabulation.faulted) return tabulation;
+  std::vector<std::string>& lines = tabulation.workLines;
+  lines.reserve(2 + tabulation.points.size());
+  lines.push_back(r6::FormatInteger(xAxis.count));
+  lines.push_back(r6::FormatInteger(yAxis.count));
+  for (const TabulatedPoint& point : tabulation.points) lines.push_back(point.value);
+  return tabulation;
+}
 
 void TabulateInterval(const Formula& formula) {
   con::Channel& out = con::Output();
@@ -140,26 +176,13 @@ void TabulateInterval(const Formula& formula) {
   ReadRange(kIntervalStart, kIntervalEnd, start, width);
   const Axis axis = MakeAxis(start, width, ReadCount(kIntervalCount, kMaxIntervalPoints));
 
-  std::vector<std::string> lines;
-  lines.reserve(1 + 2 * axis.count);
-  lines.push_back(r6::FormatInteger(axis.count));
-  bool faulted = false;
-  Coordinate x{axis.start};
-  const Coordinate y{r6::Real6{}};
+  const Tabulation tabulation = ComputeInterval(formula, axis);
   std::string shown;  // each point's screen line, in one buffer for all of them
-  for (int i = 0; i < axis.count; ++i) {
-    const EvalResult result = EvaluateAt(formula, x, y);
-    faulted = faulted || result.fault != EvalFault::efNone;
-    std::string value = ValueShown(result);
-    shown.assign("f(").append(x.Shown()).append(")= ").append(value);
+  for (const TabulatedPoint& point : tabulation.points) {
+    shown.assign("f(").append(point.x.Shown()).append(")= ").append(point.value);
     out.WriteLine(shown);
-    if (!faulted) {
-      lines.push_back(r6::FormatScientific(x.value, kWorkFileWidth));
-      lines.push_back(std::move(value));
-    }
-    x.Advance(axis.step);
   }
-  FinishWorkFile(kIntervalFileName, faulted, lines);
+  FinishWorkFile(kIntervalFileName, tabulation);
 }
 
 void TabulateGrid(const Formula& formula) {
@@ -171,28 +194,13 @@ void TabulateGrid(const Formula& formula) {
   ReadRange(kGridYStart, kGridYEnd, start, width);
   const Axis yAxis = MakeAxis(start, width, ReadCount(kGridYCount, kMaxGridPoints));
 
-  std::vector<std::string> lines;
-  lines.reserve(2 + xAxis.count * yAxis.count);
-  lines.push_back(r6::FormatInteger(xAxis.count));
-  lines.push_back(r6::FormatInteger(yAxis.count));
-  bool faulted = false;
-  Coordinate y{yAxis.start};
+  const Tabulation tabulation = ComputeGrid(formula, xAxis, yAxis);
   std::string shown;  // each point's screen line, in one buffer for all of them
-  for (int row = 0; row < yAxis.count; ++row) {
-    Coordinate x{xAxis.start};
-    for (int column = 0; column < xAxis.count; ++column) {
-      const EvalResult result = EvaluateAt(formula, x, y);
-      faulted = faulted || result.fault != EvalFault::efNone;
-      std::string value = ValueShown(result);
-      shown.assign("f(").append(x.Shown()).append(",").append(y.Shown()).append(")= ").append(
-          value);
-      out.WriteLine(shown);
-      if (!faulted) lines.push_back(std::move(value));
-      x.Advance(xAxis.step);
-    }
-    y.Advance(yAxis.step);
+  for (const TabulatedPoint& point : tabulation.points) {
+    shown.assign("f(").append(point.x.Shown()).append(",").append(point.y.Shown()).append(")= ");
+    out.WriteLine(shown.append(point.value));
   }
-  FinishWorkFile(kGridFileName, faulted, lines);
+  FinishWorkFile(kGridFileName, tabulation);
 }
 
 }  // namespace calc

@@ -2,12 +2,77 @@
 // interval or the grid, one screen line per point, and the work file for the plotting program.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exprcalc/evaluate.h"
 #include "exprcalc/formula.h"
+#include "real6/real6.h"
 
 namespace calc {
 
 inline constexpr const char* kIntervalFileName = "munka1.tmp";
 inline constexpr const char* kGridFileName = "munka2.tmp";
+
+// The most points of an interval, and of each axis of a grid; every count is at least 2.
+inline constexpr std::uint16_t kMaxIntervalPoints = 800;
+inline constexpr std::uint16_t kMaxGridPoints = 30;
+// Width of the numbers in the work files.
+inline constexpr int kWorkFileWidth = 17;
+
+// One axis of a tabulation: its start, its step and its number of points.
+struct Axis {
+  r6::Real6 start;
+  r6::Real6 step;
+  std::uint16_t count = 0;
+};
+
+// True when start < end and end - start is a Real6 (a difference beyond the largest magnitude has
+// no step); `width` then gets end - start. The dialogue asks again until this holds.
+[[nodiscard]] bool AcceptRange(r6::Real6 start, r6::Real6 end, r6::Real6& width);
+// True when `count` lies in 2..`max`.
+[[nodiscard]] constexpr bool AcceptCount(std::uint16_t count, std::uint16_t max) {
+  return count >= 2 && count <= max;
+}
+// The axis from `start` over `width` in `count` points: the step width / (count - 1) is computed
+// once, as one Real6 division.
+Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count);
+
+// A running coordinate: start, then start plus the step as often as the point's place; an
+// addition beyond the largest Real6 makes it invalid.
+struct Coordinate {
+  r6::Real6 value;
+  bool valid = true;
+
+  void Advance(r6::Real6 step);
+  // The screen form: fixed, width 5 with 2 decimals, or the overflow text when invalid.
+  std::string Shown() const;
+};
+
+// One computed point: its coordinates, its result and the result's text (the 17-character form,
+// or the fault's text).
+struct TabulatedPoint {
+  Coordinate x;
+  Coordinate y;
+  EvalResult result;
+  std::string value;
+};
+
+// A tabulation's points in the order they are computed (X fastest in a grid), whether any
+// faulted, and the work file's lines (complete only when none faulted).
+struct Tabulation {
+  std::vector<TabulatedPoint> points;
+  bool faulted = false;
+  std::vector<std::string> workLines;
+};
+
+// The points of an interval: X at the axis start and at the running sums of its step, Y zero.
+// The work lines are the count, then x and the value per point.
+Tabulation ComputeInterval(const Formula& formula, const Axis& axis);
+// The points of a grid: X runs fastest, summed afresh in every row, Y is summed over the rows.
+// The work lines are the two counts, then the value per point.
+Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis);
 
 // Asks an interval (start below end) and a count of 2..800, evaluates the formula with X at start
 // and at the running sums of the step (end - start) / (count - 1), writes "f(x)= y" per point, and

@@ -7,7 +7,8 @@
 
 namespace calc {
 
-bool WriteWorkFile(const std::string& path, std::span<const std::string> lines) {
+bool WriteWorkFile(const std::string& path, std::span<const std::string> lines,
+                   std::string* reason) {
   std::size_t size = 0;
   for (const std::string& line : lines) size += line.size() + 2;
   std::string bytes;
@@ -16,7 +17,7 @@ bool WriteWorkFile(const std::string& path, std::span<const std::string> lines) 
     bytes += line;
     bytes += "\r\n";
   }
-  return con::WriteFileSafely(path, bytes);
+  return con::WriteFileSafely(path, bytes, reason);
 }
 
 }  // namespace calc

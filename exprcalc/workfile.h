@@ -9,8 +9,10 @@
 namespace calc {
 
 // Writes `lines`, each ended with CR LF, as the file `path`, through con::WriteFileSafely: false
-// when any step fails, and an existing file at `path` then keeps its contents (except when only
-// the directory sync after the rename fails: the new file is then in place).
-[[nodiscard]] bool WriteWorkFile(const std::string& path, std::span<const std::string> lines);
+// when any step fails (the system's reason then goes to `*reason` when given), and an existing file
+// at `path` then keeps its contents (except when only the directory sync after the rename fails:
+// the new file is then in place).
+[[nodiscard]] bool WriteWorkFile(const std::string& path, std::span<const std::string> lines,
+                                 std::string* reason = nullptr);
 
 }  // namespace calc

@@ -1,0 +1,97 @@
+// Spawns each of several commands directly (posix_spawn, no shell), one after the other in turn,
+// for a number of rounds, and prints each command's median and mean wall time per run and its
+// ratio to the first command's median. Standard input is /dev/null, standard output and error go
+// to /dev/null; a command that does not exit 0 stops the measurement.
+//
+//   spawn_interleaved RUNS 'label:path arg...' 'label:path arg...' ...
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Command {
+  std::string label;
+  std::vector<std::string> words;
+  std::vector<double> microseconds;
+};
+
+Command ParseCommand(const std::string& spec) {
+  Command command;
+  const std::size_t colon = spec.find(':');
+  command.label = spec.substr(0, colon);
+  std::istringstream words(spec.substr(colon + 1));
+  for (std::string word; words >> word;) command.words.push_back(word);
+  return command;
+}
+
+// One run of the command; its wall time in microseconds, or a negative value on failure.
+double RunOnce(const Command& command, const posix_spawn_file_actions_t& actions) {
+  std::vector<char*> argv;
+  for (const std::string& word : command.words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: spawn_interleaved RUNS 'label:path arg...' ...\n");
+    return 64;
+  }
+  const int runs = std::atoi(argv[1]);
+  std::vector<Command> commands;
+  for (int i = 2; i < argc; ++i) commands.push_back(ParseCommand(argv[i]));
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+  for (Command& command : commands) (void)RunOnce(command, actions);  // warm the caches
+  for (int run = 0; run < runs; ++run) {
+    for (Command& command : commands) {
+      const double time = RunOnce(command, actions);
+      if (time < 0) {
+        std::fprintf(stderr, "%s failed\n", command.label.c_str());
+        return 1;
+      }
+      command.microseconds.push_back(time);
+    }
+  }
+
+  const double base = Median(commands.front().microseconds);
+  std::printf("%-12s %12s %12s %10s\n", "command", "median us", "mean us", "x first");
+  for (const Command& command : commands) {
+    const double median = Median(command.microseconds);
+    double sum = 0;
+    for (double time : command.microseconds) sum += time;
+    std::printf("%-12s %12.1f %12.1f %10.2f\n", command.label.c_str(), median,
+                sum / static_cast<double>(command.microseconds.size()), median / base);
+  }
+  return 0;
+}
