@@ -1,18 +1,27 @@
-# Set-up, build and test commands. Every target first installs what is missing.
+# Set-up, build and test commands. Every target first installs what is missing: `make run` only
+# what building and running the programs needs, the others also what the tests, the benchmarks
+# and the fuzzers need.
 JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
+PREFIX ?= /usr/local
 
-.PHONY: deps run test bench fuzz release asan clean format
+.PHONY: deps deps-run run test bench fuzz release programs asan install package clean format
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-# The three programs only, so `make run` starts quickly; `make bench` builds the rest.
-release: deps
-	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+deps-run:
+	@scripts/install-deps run
+
+# The programs only, so `make run` starts quickly; `make bench` builds the rest.
+programs: deps-run
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DEXPR_BUILD_TESTS=OFF >/dev/null
 	@cmake --build build/release -j $(JOBS) --target exprcalc exprlex exprpfx
 
-run: release
+release: programs
+
+run: programs
+	@echo "Starting exprcalc: type an expression and Enter; the word vege ends it, Ctrl-C leaves at once."
 	@build/release/exprcalc/exprcalc
 
 asan: deps
@@ -22,7 +31,8 @@ asan: deps
 test: asan
 	@ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
-bench: release
+bench: deps
+	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DEXPR_BUILD_TESTS=ON >/dev/null
 	@cmake --build build/release -j $(JOBS)
 	@scripts/run-bench build/release
 
@@ -30,6 +40,17 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXPR_LIBFUZZER=ON >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
 	@scripts/run-fuzz build/fuzz
+
+# `make install PREFIX=/usr/local` (DESTDIR=... stages it elsewhere): the programs into bin/,
+# the manual pages into share/man/man1/.
+install: programs
+	@cmake --build build/release -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install build/release --prefix $(PREFIX)
+
+# A Debian package of the same files, in build/release.
+package: programs
+	@cmake --build build/release -j $(JOBS)
+	@cd build/release && cpack -G DEB
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
