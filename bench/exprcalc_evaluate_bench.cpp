@@ -8,6 +8,7 @@
 
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
+#include "exprcalc/names.h"
 #include "exprcalc/scanner.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr std::size_t kPoints = 1024;
 
 calc::Formula FormulaOf(const char* text) {
   calc::TokenList tokens;
-  int code = 0;
+  calc::ErrorCode code{};
   calc::Formula formula;
   if (!calc::ScanExpression(text, tokens, code)) return formula;
   formula.polish = calc::BuildPolishForm(tokens);

@@ -20,11 +20,13 @@
 #include "console/safe_write.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
-#include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
+#include "exprcalc/names.h"
 #include "exprcalc/pass.h"
+#include "exprcalc/random.h"
 #include "exprcalc/scanner.h"
 #include "exprcalc/tabulate.h"
+#include "exprcalc/typed_input.h"
 #include "exprcalc/usage.h"
 #include "exprcalc/workfile.h"
 #include "real6/real6.h"
@@ -362,10 +364,10 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
   const std::string shownText = Utf8(text);
 
   TokenList tokens;
-  int errorCode = 0;
+  ErrorCode errorCode{};
   if (!ScanExpression(text, tokens, errorCode)) {
     return Failure{kCheckerExitCode, shownText + ": " + Utf8(ErrorMessage(errorCode)) + " (" +
-                                         std::to_string(errorCode) + ")"};
+                                         std::to_string(static_cast<int>(errorCode)) + ")"};
   }
   Formula formula;
   formula.polish = BuildPolishForm(tokens);

@@ -1,42 +1,18 @@
 // Conversion of an accepted token list to Polish form by operator priorities with an operator
-// stack. The stack is a fixed array whose place 0 is the bottom marker of priority 0, so nothing
-// is allocated and no pop ever goes below the marker.
+// stack. The priorities and the prefix operators are those of kOpCodes. The stack is a fixed array
+// whose place 0 is the bottom marker of priority 0, so nothing is allocated and no pop ever goes
+// below the marker.
+#include "exprcalc/convert.h"
+
 #include <array>
 #include <cstdint>
 
-#include "exprcalc/convert.h"
+#include "exprcalc/names.h"
+#include "exprcalc/parameters.h"
 
 namespace calc {
 
 namespace {
-
-// Priority of an operator text: "+" "-" 2, "*" "/" 3, "^" 4, "~" and every function name 5,
-// anything else 1 (which is also the priority of a pushed "(").
-std::uint8_t OperatorPriority(std::string_view text) {
-  if (text.size() > 1) return 5;
-  if (text.empty()) return 1;
-  switch (text[0]) {
-    case '+':
-    case '-':
-      return 2;
-    case '*':
-    case '/':
-      return 3;
-    case '^':
-      return 4;
-    case '~':
-      return 5;
-    default:
-      return 1;
-  }
-}
-
-// The unary minus and the functions stand before their operand: they wait for it and never pop
-// what is below them. (Popping there would put the unary minus of -SIN(X) before SIN's operand.)
-bool IsPrefixOperator(const Token& token) {
-  const std::string_view text = token.text.view();
-  return text == "~" || text.size() > 1;
-}
 
 struct OperatorNode {
   Token token;
@@ -61,6 +37,28 @@ void AppendOutput(TokenList& out, const Token& token) {
   if (out.count < kMaxTokens) out.items[out.count++] = token;
 }
 
+// An operator or function pops every waiting operator of its priority or above to the output,
+// then waits itself. A prefix operator (the unary minus, a function) stands before its operand
+// and pops nothing: popping there would put the unary minus of -SIN(X) before SIN's operand.
+void ConvertOperator(const Token& token, OperatorStack& stack, TokenList& out) {
+  const OpCodeInfo& info = InfoOf(token.op);
+  if (!info.prefix) {
+    while (stack.AboveMarker() && stack.Top().priority >= info.priority) {
+      AppendOutput(out, stack.Pop().token);
+    }
+  }
+  stack.Push(token, info.priority);
+}
+
+// A close pops up to and including the matching open; the parentheses do not reach the output.
+void ConvertClose(OperatorStack& stack, TokenList& out) {
+  while (stack.AboveMarker()) {
+    const OperatorNode node = stack.Pop();
+    if (node.token.op == OpCode::opOpen) break;
+    AppendOutput(out, node.token);
+  }
+}
+
 }  // namespace
 
 TokenList BuildPolishForm(const TokenList& tokens) {
@@ -74,26 +72,14 @@ TokenList BuildPolishForm(const TokenList& tokens) {
       case TokenKind::tkName:
         AppendOutput(out, token);
         break;
-      case TokenKind::tkOperator: {
-        const std::uint8_t priority = OperatorPriority(token.text.view());
-        if (!IsPrefixOperator(token)) {
-          while (stack.AboveMarker() && stack.Top().priority >= priority) {
-            AppendOutput(out, stack.Pop().token);
-          }
-        }
-        stack.Push(token, priority);
+      case TokenKind::tkOperator:
+        ConvertOperator(token, stack, out);
         break;
-      }
       case TokenKind::tkParen:
-        if (token.text.view() == "(") {
-          stack.Push(token, 1);
+        if (token.op == OpCode::opOpen) {
+          stack.Push(token, InfoOf(OpCode::opOpen).priority);
         } else {
-          // Up to and including the matching "("; the parentheses do not reach the output.
-          while (stack.AboveMarker()) {
-            const OperatorNode node = stack.Pop();
-            if (node.token.kind == TokenKind::tkParen) break;
-            AppendOutput(out, node.token);
-          }
+          ConvertClose(stack, out);
         }
         break;
     }

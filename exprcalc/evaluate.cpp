@@ -55,7 +55,8 @@ r6::Real6 Load(const StackSlot& slot) {
 }  // namespace
 
 // The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
-// only receives the unused `top` of the first push. One switch per token does the whole step: an
+// only receives the unused `top` of the first push. A token whose operator finds fewer values
+// than its arity (kOpCodes) ends the walk; otherwise one switch per token does the whole step: an
 // operation that cannot fail sets `top` and goes on, one that can leaves its Result for the one
 // status test after the switch.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
@@ -67,15 +68,9 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
 
   for (std::size_t i = 0; i < count; ++i) {
     const Token& token = formula.polish.items[i];
-    OpCode op = token.op;
+    if (depth < InfoOf(token.op).arity) return bad;
     r6::Result r;
-  dispatch:
-    switch (op) {
-      case OpCode::opUnset:
-        // A token built without its code: find it once here and do the step.
-        op = OpCodeOf(token.kind, token.text.view());
-        if (op == OpCode::opUnset) return bad;
-        goto dispatch;
+    switch (token.op) {
       case OpCode::opNumber:
         Store(below[depth++], top);
         top = token.value;
@@ -93,19 +88,15 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
         top = r6::Negate(top);
         [[fallthrough]];
       case OpCode::opAdd:
-        if (depth < 2) return bad;
         r = r6::Add(Load(below[--depth]), top);
         break;
       case OpCode::opMul:
-        if (depth < 2) return bad;
         r = r6::Mul(Load(below[--depth]), top);
         break;
       case OpCode::opDiv:
-        if (depth < 2) return bad;
         r = r6::Div(Load(below[--depth]), top);
         break;
       case OpCode::opPow: {
-        if (depth < 2) return bad;
         // A power is EXP(b * LN(a)) for every a and b, so a base <= 0 is outside LN's domain.
         const r6::Real6 base = Load(below[--depth]);
         if (base.IsZero() || base.negative) return {{}, EvalFault::efLogDomain};
@@ -113,60 +104,46 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
         break;
       }
       case OpCode::opNegate:
-        if (depth < 1) return bad;
         top = r6::Negate(top);
         continue;
       case OpCode::opAbs:
-        if (depth < 1) return bad;
         top = r6::Abs(top);
         continue;
       case OpCode::opFrac:
-        if (depth < 1) return bad;
         top = r6::Frac(top);
         continue;
       case OpCode::opInt:
-        if (depth < 1) return bad;
         top = r6::Int(top);
         continue;
       case OpCode::opArcTan:
-        if (depth < 1) return bad;
         r = r6::ArcTan(top);
         break;
       case OpCode::opCos:
-        if (depth < 1) return bad;
         r = r6::Cos(top);
         break;
       case OpCode::opExp:
-        if (depth < 1) return bad;
         r = r6::Exp(top);
         break;
       case OpCode::opLn:
-        if (depth < 1) return bad;
         r = r6::Ln(top);
         break;
       case OpCode::opRound:
-        if (depth < 1) return bad;
         r = r6::Round(top);
         break;
       case OpCode::opSqr:
-        if (depth < 1) return bad;
         r = r6::Mul(top, top);
         break;
       case OpCode::opSqrt:
-        if (depth < 1) return bad;
         r = r6::Sqrt(top);
         break;
       case OpCode::opSin:
-        if (depth < 1) return bad;
         r = r6::Sin(top);
         break;
       case OpCode::opTrunc:
-        if (depth < 1) return bad;
         r = r6::Trunc(top);
         break;
-      case OpCode::opParen:
-      case OpCode::opUnknown:
-      default:
+      case OpCode::opOpen:
+      case OpCode::opClose:
         return bad;
     }
     if (r.status != r6::Status::rsOk) [[unlikely]]

@@ -1,6 +1,6 @@
 // The names of a Polish form: the independent variables "X" and "Y" and the parameters, whose
 // typed values replace their names in the Polish form.
-#include "exprcalc/convert.h"
+#include "exprcalc/names.h"
 
 namespace calc {
 

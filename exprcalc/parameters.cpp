@@ -1,9 +1,10 @@
 // The parameter dialogue: the value of every name other than "X" and "Y" is asked once.
+#include "exprcalc/parameters.h"
+
 #include <string>
 
 #include "console/console.h"
-#include "exprcalc/convert.h"
-#include "exprcalc/frame.h"
+#include "exprcalc/typed_input.h"
 
 namespace calc {
 

@@ -9,6 +9,7 @@
 #include "exprcalc/formula.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
+#include "exprcalc/random.h"
 #include "exprcalc/scanner.h"
 #include "exprcalc/tabulate.h"
 
@@ -59,7 +60,7 @@ std::string ResultLine(const EvalResult& result) {
   return label + r6::FormatScientific(result.value, kResultWidth);
 }
 
-std::string ErrorLine(std::string_view expression, int errorCode) {
+std::string ErrorLine(std::string_view expression, ErrorCode errorCode) {
   return std::string(kErrorLabel) + std::string(expression) + std::string(kErrorArrow) +
          std::string(ErrorMessage(errorCode));
 }
@@ -76,7 +77,7 @@ bool RunPass() {
   const std::string expression = ReadExpression();
   if (expression == kEndWord) return false;
   TokenList tokens;
-  int errorCode = 0;
+  ErrorCode errorCode = ErrorCode::ecEmptyExpression;
   if (ScanExpression(expression, tokens, errorCode)) {
     ProcessAccepted(tokens);
   } else {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "exprcalc/error_code.h"
 #include "exprcalc/evaluate.h"
 
 namespace calc {
@@ -27,6 +28,6 @@ void RunCalculator();
 std::string ResultLine(const EvalResult& result);
 
 // "Hibás kifejezés:  ", the blank-free text, "  <--" and the message of `errorCode`.
-std::string ErrorLine(std::string_view expression, int errorCode);
+std::string ErrorLine(std::string_view expression, ErrorCode errorCode);
 
 }  // namespace calc

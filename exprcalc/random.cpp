@@ -1,8 +1,6 @@
 // The pseudo-random generator behind the constant RANDOM: a 32-bit linear congruential
 // generator whose seed lives for the whole run.
-#include <cstdint>
-
-#include "exprcalc/scanner.h"
+#include "exprcalc/random.h"
 
 namespace calc {
 

@@ -1,62 +1,16 @@
 // The scanner: cuts a blank-free expression into tokens, replaces the constants PI, EE and RANDOM
 // by their number text, checks every token right after it is cut, and stores the accepted ones.
-// The function names stand in one table beside their op codes.
+// Operator characters, function names and parentheses are found in kOpCodes.
 #include "exprcalc/scanner.h"
 
-#include <array>
 #include <string>
 
 #include "exprcalc/checker.h"
+#include "exprcalc/random.h"
 
 namespace calc {
 
 namespace {
-
-struct FunctionName {
-  std::string_view name;
-  OpCode op;
-};
-
-constexpr std::array<FunctionName, 12> kFunctionNames{{
-    {"ABS", OpCode::opAbs},
-    {"ARCTAN", OpCode::opArcTan},
-    {"COS", OpCode::opCos},
-    {"EXP", OpCode::opExp},
-    {"FRAC", OpCode::opFrac},
-    {"INT", OpCode::opInt},
-    {"LN", OpCode::opLn},
-    {"ROUND", OpCode::opRound},
-    {"SQR", OpCode::opSqr},
-    {"SQRT", OpCode::opSqrt},
-    {"SIN", OpCode::opSin},
-    {"TRUNC", OpCode::opTrunc},
-}};
-
-const FunctionName* FindFunction(std::string_view text) {
-  for (const FunctionName& f : kFunctionNames) {
-    if (f.name == text) return &f;
-  }
-  return nullptr;
-}
-
-OpCode OperatorCharOp(char c) {
-  switch (c) {
-    case '+':
-      return OpCode::opAdd;
-    case '-':
-      return OpCode::opSub;
-    case '*':
-      return OpCode::opMul;
-    case '/':
-      return OpCode::opDiv;
-    case '^':
-      return OpCode::opPow;
-    case '~':
-      return OpCode::opNegate;
-    default:
-      return OpCode::opUnknown;
-  }
-}
 
 bool IsDigitOrPoint(char c) {
   return (c >= '0' && c <= '9') || c == '.';
@@ -123,21 +77,37 @@ void ReplaceConstant(std::string& raw) {
   }
 }
 
+// The code of a raw token, which gives its kind: an operator character, a function name or a
+// parenthesis by kOpCodes; another letter run a name; anything else (digits and points, or a
+// constant's text starting with a blank) a number. Every "-" is opSub here.
+OpCode ClassifyToken(std::string_view raw) {
+  if (const std::optional<OpCode> op = FindOperator(raw)) return *op;
+  if (!raw.empty() && raw[0] >= 'A' && raw[0] <= 'Z') return CodeOfName(raw);
+  return OpCode::opNumber;
+}
+
 // Stores the accepted raw token as the next token of the list. A "-" first in the list, or after
 // an operator, a function or "(", is the unary minus "~".
-void AppendToken(ScanState& ls, std::string_view raw, TokenKind kind, r6::Real6 value) {
+void AppendToken(ScanState& ls, std::string_view raw, OpCode op, r6::Real6 value) {
   TokenList& tokens = ls.tokens;
   Token token;
-  if (kind == TokenKind::tkNumber) {
-    token = MakeNumberToken(value);
-  } else {
-    if (kind == TokenKind::tkOperator && raw == "-") {
-      const bool unary = tokens.count == 0 ||
-                         tokens.items[tokens.count - 1].kind == TokenKind::tkOperator ||
-                         tokens.items[tokens.count - 1].text.view() == "(";
-      if (unary) raw = "~";
-    }
-    token = MakeTextToken(kind, raw);
+  switch (InfoOf(op).kind) {
+    case TokenKind::tkNumber:
+      token = MakeNumberToken(value);
+      break;
+    case TokenKind::tkName:
+      token = MakeNameToken(raw);
+      break;
+    case TokenKind::tkOperator:
+    case TokenKind::tkParen:
+      if (op == OpCode::opSub) {
+        const bool unary = tokens.count == 0 ||
+                           tokens.items[tokens.count - 1].kind == TokenKind::tkOperator ||
+                           tokens.items[tokens.count - 1].op == OpCode::opOpen;
+        if (unary) op = OpCode::opNegate;
+      }
+      token = MakeOperatorToken(op);
+      break;
   }
   tokens.items[tokens.count] = token;
   ++tokens.count;
@@ -145,64 +115,23 @@ void AppendToken(ScanState& ls, std::string_view raw, TokenKind kind, r6::Real6 
 
 }  // namespace
 
-OpCode OpCodeOf(TokenKind kind, std::string_view text) {
-  switch (kind) {
-    case TokenKind::tkNumber:
-      return OpCode::opNumber;
-    case TokenKind::tkName:
-      return text == "X" ? OpCode::opVarX : OpCode::opVarY;
-    case TokenKind::tkParen:
-      return OpCode::opParen;
-    case TokenKind::tkOperator:
-      if (text.size() == 1) return OperatorCharOp(text[0]);
-      if (const FunctionName* f = FindFunction(text)) return f->op;
-      return OpCode::opUnknown;
-  }
-  return OpCode::opUnknown;
-}
-
-Token MakeNumberToken(r6::Real6 value) {
-  Token token;
-  token.kind = TokenKind::tkNumber;
-  token.value = value;
-  token.op = OpCode::opNumber;
-  return token;
-}
-
-Token MakeTextToken(TokenKind kind, std::string_view text) {
-  Token token;
-  token.kind = kind;
-  token.text = TokenText::From(text);
-  token.op = OpCodeOf(kind, token.text.view());
-  return token;
-}
-
-TokenKind ClassifyToken(std::string_view raw) {
-  if (raw.empty()) return TokenKind::tkNumber;
-  const char f = raw[0];
-  if (std::string_view("-+*/^").find(f) != std::string_view::npos) return TokenKind::tkOperator;
-  if (FindFunction(raw) != nullptr) return TokenKind::tkOperator;
-  if (f == '(' || f == ')') return TokenKind::tkParen;
-  if (f >= 'A' && f <= 'Z') return TokenKind::tkName;
-  return TokenKind::tkNumber;
-}
-
-bool ScanExpression(std::string_view text, TokenList& tokens, int& errorCode) {
+bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode) {
   tokens.count = 0;
-  errorCode = 0;
+  errorCode = ErrorCode::ecEmptyExpression;
   if (text.empty()) return false;
 
   ScanState ls{text, 0, tokens};
   std::string raw;
   while (!ls.AtEnd()) {
     if (!NextToken(ls, raw)) {
-      errorCode = 1;
+      errorCode = ErrorCode::ecForbiddenCharacter;
       return false;
     }
     ReplaceConstant(raw);
-    const TokenKind kind = ClassifyToken(raw);
+    const OpCode op = ClassifyToken(raw);
     r6::Real6 value;
-    if (const std::optional<int> fault = CheckToken(raw, kind, tokens, ls.parenBalance, value)) {
+    if (const std::optional<ErrorCode> fault =
+            CheckToken(raw, op, tokens, ls.parenBalance, value)) {
       errorCode = *fault;
       return false;
     }
@@ -210,10 +139,10 @@ bool ScanExpression(std::string_view text, TokenList& tokens, int& errorCode) {
       errorCode = kTooManyTokensErrorCode;
       return false;
     }
-    AppendToken(ls, raw, kind, value);
+    AppendToken(ls, raw, op, value);
   }
 
-  if (const std::optional<int> fault = CheckClosing(tokens, ls.parenBalance)) {
+  if (const std::optional<ErrorCode> fault = CheckClosing(tokens, ls.parenBalance)) {
     errorCode = *fault;
     return false;
   }

@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "exprcalc/evaluate.h"
-#include "exprcalc/frame.h"
+#include "exprcalc/typed_input.h"
 #include "exprcalc/workfile.h"
 #include "real6/real6.h"
 

@@ -1,7 +1,7 @@
 // Feeds lines through the calculator's scanner, checker, conversion, names and evaluator. A
-// rejected line must give a code 0..13; an accepted one a well-formed Polish form that evaluates
-// to a value or to one of the arithmetic faults, never to a malformed-form fault. An input whose
-// first byte is even is the line itself; an odd one drives a generator of well-formed
+// rejected line must give an error code with a message; an accepted one a well-formed Polish form
+// that evaluates to a value or to one of the arithmetic faults, never to a malformed-form fault. An
+// input whose first byte is even is the line itself; an odd one drives a generator of well-formed
 // expressions, which the scanner must accept unless they outgrow the token list.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
+#include "exprcalc/names.h"
 #include "exprcalc/scanner.h"
 
 namespace {
@@ -121,14 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   calc::TokenList tokens;
-  int code = -1;
+  calc::ErrorCode code{};
   const bool accepted = calc::ScanExpression(text, tokens, code);
   Require(tokens.count <= calc::kMaxTokens);
   if (generated && !accepted) {
     Require(code == calc::kTooManyTokensErrorCode && tokens.count == calc::kMaxTokens);
   }
   if (!accepted) {
-    Require(code >= 0 && code < calc::kErrorCount);
+    Require(static_cast<std::size_t>(code) < calc::kErrorCodeCount);
     Require(!calc::ErrorMessage(code).empty());
     return 0;
   }

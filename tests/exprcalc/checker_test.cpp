@@ -1,40 +1,80 @@
 // The checker: the allowed neighbour pairs, the closing checks, and the fourteen messages.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "exprcalc/error_code.h"
 #include "exprcalc/scanner.h"
 #include "logic_test_support.h"
 
 namespace calc {
 namespace {
 
+using enum ErrorCode;
+
 struct CodeCase {
   const char* input;
-  int code;  // -1: accepted
+  std::optional<ErrorCode> code;  // nothing: accepted
 };
 
-TEST(Checker, FirstFaultGivesItsCode) {
-  const CodeCase cases[] = {
-      {"", 0},        {"2,5", 1},       {"1.2.3", 2},      {"5.", 2},      {".5", -1},
-      {".", 2},       {"X2", 3},        {"SIN2", 3},       {"2PI", 3},     {"PI.5", 3},
-      {"2--3", 4},    {"SIN-X", 4},     {"+3", 6},         {"2+*3", 5},    {"(+3)", 5},
-      {"2SIN(X)", 7}, {"(1)SIN(X)", 7}, {"2X", 8},         {"2(3)", 9},    {"X(1)", 9},
-      {")(", 10},     {"(1))", 10},     {"()", 11},        {"(1+)", 11},   {"((1)", 12},
-      {"1+", 13},     {"SIN", 13},      {"(2+", 12},       {"-(-3)", -1},  {"2^-1", -1},
-      {"-", 13},      {"X=1", 1},       {"2\xA0", 1},      {"1 +2", 1},    {"SIN(X)+COS(Y)", -1},
-      {"vege", -1},   {"2.5.", 2},      {"((((X))))", -1}, {"(X))+(", 10},
-  };
+constexpr std::nullopt_t kAccepted = std::nullopt;
+
+void ExpectCodes(std::initializer_list<CodeCase> cases) {
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.input);
     TokenList tokens;
-    int code = -1;
+    ErrorCode code{};
     const bool accepted = ScanExpression(c.input, tokens, code);
-    EXPECT_EQ(accepted, c.code < 0);
-    if (!accepted) {
-      EXPECT_EQ(code, c.code);
+    EXPECT_EQ(accepted, !c.code.has_value());
+    if (!accepted && c.code) {
+      EXPECT_EQ(code, *c.code);
     }
   }
+}
+
+TEST(Checker, FirstFaultGivesItsCode) {
+  ExpectCodes({
+      {"", ecEmptyExpression},
+      {"2,5", ecForbiddenCharacter},
+      {"1.2.3", ecMalformedNumber},
+      {"5.", ecMalformedNumber},
+      {".5", kAccepted},
+      {".", ecMalformedNumber},
+      {"X2", ecMisplacedNumber},
+      {"SIN2", ecMisplacedNumber},
+      {"2PI", ecMisplacedNumber},
+      {"PI.5", ecMisplacedNumber},
+      {"2--3", ecMisplacedMinus},
+      {"SIN-X", ecMisplacedMinus},
+      {"+3", ecMissingOperand},
+      {"2+*3", ecMisplacedOperator},
+      {"(+3)", ecMisplacedOperator},
+      {"2SIN(X)", ecMisplacedFunction},
+      {"(1)SIN(X)", ecMisplacedFunction},
+      {"2X", ecMisplacedName},
+      {"2(3)", ecMisplacedOpen},
+      {"X(1)", ecMisplacedOpen},
+      {")(", ecUnmatchedClose},
+      {"(1))", ecUnmatchedClose},
+      {"()", ecMisplacedClose},
+      {"(1+)", ecMisplacedClose},
+      {"((1)", ecUnbalancedParentheses},
+      {"1+", ecEndsWithOperator},
+      {"SIN", ecEndsWithOperator},
+      {"(2+", ecUnbalancedParentheses},
+      {"-(-3)", kAccepted},
+      {"2^-1", kAccepted},
+      {"-", ecEndsWithOperator},
+      {"X=1", ecForbiddenCharacter},
+      {"2\xA0", ecForbiddenCharacter},
+      {"1 +2", ecForbiddenCharacter},
+      {"SIN(X)+COS(Y)", kAccepted},
+      {"vege", kAccepted},
+      {"2.5.", ecMalformedNumber},
+      {"((((X))))", kAccepted},
+      {"(X))+(", ecUnmatchedClose},
+  });
 }
 
 // Every pair of a last token and a next token, as the grid of allowed neighbours has it. A pair
@@ -52,7 +92,8 @@ TEST(Checker, NeighbourGridHolds) {
       {"function", "SIN", 1}, {"open", "(", 1},   {"close", "(1)", 3},
   };
   const char* nexts[] = {"3", "-", "*", "COS", "A", "(", ")"};
-  // kOk: allowed; kMerge: cannot occur, the two letter runs become one.
+  // The codes by their numbers; kOk: allowed; kMerge: cannot occur, the two letter runs become
+  // one.
   constexpr int kOk = -1;
   constexpr int kMerge = -2;
   const int grid[7][9] = {
@@ -81,16 +122,17 @@ TEST(Checker, NeighbourGridHolds) {
       const std::string text = prefix + nexts[row];
       SCOPED_TRACE(std::string(last.name) + " then " + nexts[row] + ": " + text);
       TokenList tokens;
-      int code = -1;
+      ErrorCode code{};
       const bool accepted = ScanExpression(text, tokens, code);
       if (grid[row][column] == kOk) {
         EXPECT_EQ(tokens.count, prefixCount + 1);
         if (!accepted) {
-          EXPECT_TRUE(code == 12 || code == 13) << code;
+          EXPECT_TRUE(code == ecUnbalancedParentheses || code == ecEndsWithOperator)
+              << static_cast<int>(code);
         }
       } else {
         EXPECT_FALSE(accepted);
-        EXPECT_EQ(code, grid[row][column]);
+        EXPECT_EQ(static_cast<int>(code), grid[row][column]);
         EXPECT_EQ(tokens.count, prefixCount);
       }
     }
@@ -98,23 +140,18 @@ TEST(Checker, NeighbourGridHolds) {
 }
 
 TEST(Checker, ClosingChecksComeAfterEveryToken) {
-  const CodeCase cases[] = {
-      {"(2+", 12},  // the balance first, though the last token is an operator
-      {"((X)", 12}, {"X*", 13}, {"X^-", 13}, {"COS", 13}, {"(X)", -1},
-  };
-  for (const CodeCase& c : cases) {
-    SCOPED_TRACE(c.input);
-    TokenList tokens;
-    int code = -1;
-    EXPECT_EQ(ScanExpression(c.input, tokens, code), c.code < 0);
-    if (c.code >= 0) {
-      EXPECT_EQ(code, c.code);
-    }
-  }
+  ExpectCodes({
+      {"(2+", ecUnbalancedParentheses},  // the balance first, though the last token is an operator
+      {"((X)", ecUnbalancedParentheses},
+      {"X*", ecEndsWithOperator},
+      {"X^-", ecEndsWithOperator},
+      {"COS", ecEndsWithOperator},
+      {"(X)", kAccepted},
+  });
 }
 
 TEST(Checker, MessagesAreTheFourteenTextsInCodePage437) {
-  const char* expected[kErrorCount] = {
+  const char* expected[kErrorCodeCount] = {
       "Ez egy üres kifejezés!",
       "Nem megengedett jel van a kifejezésben!",
       "Nem jó alakban adta meg a számot!",
@@ -130,15 +167,12 @@ TEST(Checker, MessagesAreTheFourteenTextsInCodePage437) {
       "Nincsnek párban a zárójelek!",
       "Operátorra nem végződhet egy kifejezés!",
   };
-  for (int code = 0; code < kErrorCount; ++code) {
-    SCOPED_TRACE(code);
-    const std::string_view message = ErrorMessage(code);
-    EXPECT_EQ(testing::Cp437ToUtf8(message), expected[code]);
-    EXPECT_LE(message.size(), 50u);
+  for (std::size_t number = 0; number < kErrorCodeCount; ++number) {
+    SCOPED_TRACE(number);
+    const std::string_view message = ErrorMessage(static_cast<ErrorCode>(number));
+    EXPECT_EQ(testing::Cp437ToUtf8(message), expected[number]);
   }
-  EXPECT_EQ(static_cast<unsigned char>(ErrorMessage(13)[19]), 0x93);  // ő as the 437 "ô"
-  EXPECT_TRUE(ErrorMessage(-1).empty());
-  EXPECT_TRUE(ErrorMessage(kErrorCount).empty());
+  EXPECT_EQ(static_cast<unsigned char>(ErrorMessage(ecEndsWithOperator)[19]), 0x93);  // ő: "ô"
 }
 
 }  // namespace

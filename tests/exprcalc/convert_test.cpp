@@ -76,7 +76,6 @@ TEST(Conversion, DropsOnlyTheParenthesesAndKeepsTokensUnchanged) {
     EXPECT_EQ(polish.count, tokens.count - parens);
     for (std::size_t i = 0; i < polish.count; ++i) {
       EXPECT_NE(polish.items[i].kind, TokenKind::tkParen);
-      EXPECT_NE(polish.items[i].op, OpCode::opUnset);
     }
   }
 }
@@ -84,14 +83,14 @@ TEST(Conversion, DropsOnlyTheParenthesesAndKeepsTokensUnchanged) {
 TEST(Conversion, NeverOverrunsOnAListTheCheckerWouldReject) {
   // Unmatched parentheses and a full list: the stack stops at its bottom marker.
   TokenList tokens;
-  tokens.items[0] = MakeTextToken(TokenKind::tkParen, ")");
-  tokens.items[1] = MakeTextToken(TokenKind::tkName, "X");
-  tokens.items[2] = MakeTextToken(TokenKind::tkParen, "(");
+  tokens.items[0] = MakeOperatorToken(OpCode::opClose);
+  tokens.items[1] = MakeNameToken("X");
+  tokens.items[2] = MakeOperatorToken(OpCode::opOpen);
   tokens.count = 3;
   EXPECT_EQ(TokensText(BuildPolishForm(tokens)), "X");
 
   for (std::size_t i = 0; i < kMaxTokens; ++i) {
-    tokens.items[i] = MakeTextToken(TokenKind::tkOperator, i % 2 ? "~" : "+");
+    tokens.items[i] = MakeOperatorToken(i % 2 ? OpCode::opNegate : OpCode::opAdd);
   }
   tokens.count = kMaxTokens;
   EXPECT_EQ(BuildPolishForm(tokens).count, kMaxTokens);

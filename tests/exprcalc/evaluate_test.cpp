@@ -131,21 +131,21 @@ TEST(Evaluator, ArithmeticLimitsGiveFaults) {
 // Polish forms that no accepted expression gives: an operator short of operands, or not
 // exactly one value left, is reported, never read past the stack.
 TEST(Evaluator, MalformedPolishFormIsAFault) {
-  const auto op = [](const char* text) { return MakeTextToken(TokenKind::tkOperator, text); };
+  const auto op = [](OpCode code) { return MakeOperatorToken(code); };
   const Token one = MakeNumberToken(R(1));
-  const Token x = MakeTextToken(TokenKind::tkName, "X");
+  const Token x = MakeNameToken("X");
   struct BadCase {
     const char* name;
     std::vector<Token> tokens;
   };
   const BadCase cases[] = {
       {"empty", {}},
-      {"unary first", {op("~"), x, op("SIN")}},
-      {"binary short", {one, op("+")}},
-      {"function alone", {op("SQRT")}},
+      {"unary first", {op(OpCode::opNegate), x, op(OpCode::opSin)}},
+      {"binary short", {one, op(OpCode::opAdd)}},
+      {"function alone", {op(OpCode::opSqrt)}},
       {"two values left", {one, x}},
-      {"parenthesis", {one, MakeTextToken(TokenKind::tkParen, "(")}},
-      {"unknown operator", {one, op("FOO")}},
+      {"open parenthesis", {one, op(OpCode::opOpen)}},
+      {"close parenthesis", {one, x, op(OpCode::opClose)}},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,21 +155,35 @@ TEST(Evaluator, MalformedPolishFormIsAFault) {
   }
 }
 
+// Each operator and function after one value less than it takes, and then after enough: the
+// shortage is a fault, the same step with its operands is not.
 TEST(Evaluator, EveryOperatorShortOfOperandsIsAFault) {
   const Token one = MakeNumberToken(R(1));
-  for (const char* text : {"+", "-", "*", "/", "^"}) {
-    SCOPED_TRACE(text);
-    Formula formula;
-    formula.polish.items[formula.polish.count++] = one;
-    formula.polish.items[formula.polish.count++] = MakeTextToken(TokenKind::tkOperator, text);
-    EXPECT_EQ(Evaluate(formula, R(1), R(2)).fault, EvalFault::efBadPolishForm);
-  }
-  for (const char* text : {"~", "ABS", "ARCTAN", "COS", "EXP", "FRAC", "INT", "LN", "ROUND", "SQR",
-                           "SQRT", "SIN", "TRUNC"}) {
-    SCOPED_TRACE(text);
-    Formula formula;
-    formula.polish.items[formula.polish.count++] = MakeTextToken(TokenKind::tkOperator, text);
-    EXPECT_EQ(Evaluate(formula, R(1), R(2)).fault, EvalFault::efBadPolishForm);
+  struct ArityCase {
+    OpCode op;
+    int operands;
+  };
+  const ArityCase cases[] = {
+      {OpCode::opAdd, 2}, {OpCode::opSub, 2},    {OpCode::opMul, 2},  {OpCode::opDiv, 2},
+      {OpCode::opPow, 2}, {OpCode::opNegate, 1}, {OpCode::opAbs, 1},  {OpCode::opArcTan, 1},
+      {OpCode::opCos, 1}, {OpCode::opExp, 1},    {OpCode::opFrac, 1}, {OpCode::opInt, 1},
+      {OpCode::opLn, 1},  {OpCode::opRound, 1},  {OpCode::opSqr, 1},  {OpCode::opSqrt, 1},
+      {OpCode::opSin, 1}, {OpCode::opTrunc, 1},
+  };
+  for (const ArityCase& c : cases) {
+    const Token token = MakeOperatorToken(c.op);
+    SCOPED_TRACE(token.text.view());
+    for (const int operands : {c.operands - 1, c.operands}) {
+      Formula formula;
+      for (int i = 0; i < operands; ++i) formula.polish.items[formula.polish.count++] = one;
+      formula.polish.items[formula.polish.count++] = token;
+      const EvalFault fault = Evaluate(formula, R(1), R(2)).fault;
+      if (operands < c.operands) {
+        EXPECT_EQ(fault, EvalFault::efBadPolishForm);
+      } else {
+        EXPECT_EQ(fault, EvalFault::efNone);
+      }
+    }
   }
 }
 
@@ -208,7 +222,7 @@ TEST(Evaluator, GivesTheValueOfTheRealSixStepsBitForBit) {
       {"SQR(X)/(ABS(Y)+1)^0.5-FRAC(X)*INT(Y)+ROUND(X)-TRUNC(Y)",
        [](Real6 x, Real6 y) {
          const auto p = v(r6::Power(v(r6::Add(r6::Abs(y), R(1))), R(0.5)));
-         const auto a = v(r6::Div(v(r6::Sqr(x)), p));
+         const auto a = v(r6::Div(v(r6::Mul(x, x)), p));
          const auto b = v(r6::Sub(a, v(r6::Mul(r6::Frac(x), r6::Int(y)))));
          return v(r6::Sub(v(r6::Add(b, v(r6::Round(x)))), v(r6::Trunc(y))));
        }},
@@ -224,25 +238,6 @@ TEST(Evaluator, GivesTheValueOfTheRealSixStepsBitForBit) {
       ASSERT_EQ(result.value, c.steps(x, y)) << i;
     }
   }
-}
-
-TEST(Evaluator, AcceptsTokensMadeWithoutOpCodes) {
-  // A Polish form built field by field (op left unset) evaluates like the scanner's.
-  Formula formula;
-  const auto add = [&formula](TokenKind kind, const char* text, double value) {
-    Token token{kind, R(value), TokenText::From(text)};
-    formula.polish.items[formula.polish.count++] = token;
-  };
-  add(TokenKind::tkName, "X", 0);
-  add(TokenKind::tkName, "Y", 0);
-  add(TokenKind::tkOperator, "^", 0);
-  add(TokenKind::tkNumber, "", 0.5);
-  add(TokenKind::tkOperator, "-", 0);
-  add(TokenKind::tkOperator, "SQRT", 0);
-  add(TokenKind::tkOperator, "~", 0);
-  const EvalResult result = Evaluate(formula, R(2), R(3));
-  ASSERT_EQ(result.fault, EvalFault::efNone);
-  EXPECT_NEAR(r6::ToDouble(result.value), -std::sqrt(7.5), 1e-11);
 }
 
 TEST(Evaluator, FaultTextsAreTheCalculatorsMessages) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,10 +11,21 @@
 
 #include "console/codepage.h"
 #include "exprcalc/convert.h"
+#include "exprcalc/error_code.h"
 #include "exprcalc/evaluate.h"
+#include "exprcalc/names.h"
 #include "exprcalc/scanner.h"
 #include "exprcalc/token.h"
 #include "real6/real6.h"
+
+namespace calc {
+
+// Error codes in test messages by their number.
+inline void PrintTo(ErrorCode code, std::ostream* os) {
+  *os << static_cast<int>(code);
+}
+
+}  // namespace calc
 
 namespace calc::testing {
 
@@ -45,9 +57,9 @@ inline std::string KindsText(const TokenList& list) {
 // Scans text that must be accepted; a rejection shows as a test failure at the caller.
 inline TokenList ScanAccepted(std::string_view text) {
   TokenList tokens;
-  int code = -1;
+  ErrorCode code{};
   const bool ok = ScanExpression(text, tokens, code);
-  EXPECT_TRUE(ok) << "rejected with code " << code;
+  EXPECT_TRUE(ok) << "rejected with code " << static_cast<int>(code);
   return tokens;
 }
 

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "exprcalc/convert.h"
+#include "exprcalc/names.h"
 #include "logic_test_support.h"
 
 namespace calc {
@@ -80,7 +80,7 @@ TEST(Names, NeverWritesPastTheTable) {
   Formula formula;
   for (std::size_t i = 0; i < kMaxTokens; ++i) {
     const std::string name = {static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
-    formula.polish.items[i] = MakeTextToken(TokenKind::tkName, name);
+    formula.polish.items[i] = MakeNameToken(name);
   }
   formula.polish.count = kMaxTokens;
   CollectNames(formula);
@@ -95,7 +95,7 @@ TEST(Names, ConversionAsksEachParameterOnceAndSubstitutes) {
   con::StartInProcess(con::CodePage::cp437, "2\n\n  -1  ignored words\n");
   Formula formula;
   TokenList tokens;
-  int code = -1;
+  ErrorCode code{};
   ASSERT_TRUE(ScanExpression("A*X+B-A", tokens, code));
   ConvertToPolish(tokens, formula);
   EXPECT_EQ(TokensText(formula.polish), "2 X * -1 + 2 -");

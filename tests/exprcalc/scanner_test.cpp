@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "exprcalc/random.h"
 #include "exprcalc/scanner.h"
 #include "logic_test_support.h"
 
@@ -146,7 +147,7 @@ std::string RepeatedText(std::string_view head, std::size_t count, char c,
   return text;
 }
 
-TEST(Scanner, NumberBeyondTheLargestReal6FailsWithCodeTwo) {
+TEST(Scanner, NumberBeyondTheLargestReal6IsAMalformedNumber) {
   struct RangeCase {
     std::string input;
     bool accepted;
@@ -162,10 +163,10 @@ TEST(Scanner, NumberBeyondTheLargestReal6FailsWithCodeTwo) {
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(c.input);
     TokenList tokens;
-    int code = -1;
+    ErrorCode code{};
     EXPECT_EQ(ScanExpression(c.input, tokens, code), c.accepted);
     if (!c.accepted) {
-      EXPECT_EQ(code, 2);
+      EXPECT_EQ(code, ErrorCode::ecMalformedNumber);
     }
   }
   EXPECT_TRUE(ScanAccepted(RepeatedText(".", 60, '0', "1")).items[0].value.IsZero());
@@ -173,13 +174,13 @@ TEST(Scanner, NumberBeyondTheLargestReal6FailsWithCodeTwo) {
 
 TEST(Scanner, FaultKeepsTheTokensAcceptedBeforeIt) {
   TokenList tokens;
-  int code = -1;
+  ErrorCode code{};
   EXPECT_FALSE(ScanExpression("2,5", tokens, code));
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, ErrorCode::ecForbiddenCharacter);
   EXPECT_EQ(TokensText(tokens), "2");
 
   EXPECT_FALSE(ScanExpression("", tokens, code));
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, ErrorCode::ecEmptyExpression);
   EXPECT_EQ(tokens.count, 0);
 }
 
@@ -191,7 +192,7 @@ TEST(Scanner, NeverWritesPastTheTokenList) {
     return text;
   };
   TokenList tokens;
-  int code = -1;
+  ErrorCode code{};
   EXPECT_TRUE(ScanExpression(sum(64), tokens, code));
   EXPECT_EQ(tokens.count, 127);
   EXPECT_TRUE(ScanExpression(sum(64).insert(0, 1, '-'), tokens, code));  // exactly kMaxTokens
@@ -207,9 +208,9 @@ TEST(Scanner, NeverWritesPastTheTokenList) {
 
 TEST(Scanner, TokensCarryTheirOpCodes) {
   const TokenList tokens = ScanAccepted("X*-Y+SIN(2)");
-  const OpCode expected[] = {OpCode::opVarX,  OpCode::opMul,    OpCode::opNegate,
-                             OpCode::opVarY,  OpCode::opAdd,    OpCode::opSin,
-                             OpCode::opParen, OpCode::opNumber, OpCode::opParen};
+  const OpCode expected[] = {OpCode::opVarX, OpCode::opMul,    OpCode::opNegate,
+                             OpCode::opVarY, OpCode::opAdd,    OpCode::opSin,
+                             OpCode::opOpen, OpCode::opNumber, OpCode::opClose};
   ASSERT_EQ(tokens.count, std::size(expected));
   for (std::size_t i = 0; i < tokens.count; ++i) {
     SCOPED_TRACE(i);

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/testing.h"
 #include "exprcalc/frame.h"
+#include "exprcalc/typed_input.h"
 #include "tests/exprcalc/ui_support.h"
 
 namespace calc {

@@ -7,6 +7,7 @@
 #include "console/testing.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
+#include "exprcalc/names.h"
 #include "exprcalc/scanner.h"
 #include "tests/exprcalc/ui_support.h"
 
@@ -25,7 +26,7 @@ std::string Rule() {
 
 TokenList TokensOf(std::string_view text) {
   TokenList tokens;
-  int code = -1;
+  ErrorCode code{};
   EXPECT_TRUE(ScanExpression(text, tokens, code)) << text;
   return tokens;
 }

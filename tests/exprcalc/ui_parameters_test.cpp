@@ -10,6 +10,7 @@
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/frame.h"
+#include "exprcalc/parameters.h"
 #include "tests/exprcalc/ui_support.h"
 
 namespace calc {
@@ -83,7 +84,7 @@ TEST(ParameterDialogue, PutsTheTypedValuesIntoThePolishForm) {
   con::StartInProcess(con::CodePage::cp437, "2\r-1\r");
   DrawFrame(kFrameTitle);
   TokenList tokens;
-  int code = -1;
+  ErrorCode code{};
   ASSERT_TRUE(ScanExpression("A*X+B", tokens, code));
   Formula formula;
   ConvertToPolish(tokens, formula);

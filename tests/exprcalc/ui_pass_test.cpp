@@ -46,9 +46,10 @@ TEST(Pass, ResultAndErrorLines) {
             "eredmény:= -2.0000000000E+00");
   EXPECT_EQ(uitest::Utf8(ResultLine({r6::Real6{}, EvalFault::efDivisionByZero})),
             "eredmény:= Nullával való osztás!");
-  EXPECT_EQ(uitest::Utf8(ErrorLine("2,5", 1)),
+  EXPECT_EQ(uitest::Utf8(ErrorLine("2,5", ErrorCode::ecForbiddenCharacter)),
             "Hibás kifejezés:  2,5  <--Nem megengedett jel van a kifejezésben!");
-  EXPECT_EQ(uitest::Utf8(ErrorLine("", 0)), "Hibás kifejezés:    <--Ez egy üres kifejezés!");
+  EXPECT_EQ(uitest::Utf8(ErrorLine("", ErrorCode::ecEmptyExpression)),
+            "Hibás kifejezés:    <--Ez egy üres kifejezés!");
 }
 
 TEST(Pass, EachPassEndsWithTheKeyWaitAndAClearedScreen) {

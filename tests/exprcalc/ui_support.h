@@ -20,6 +20,7 @@
 #include "console/testing.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/formula.h"
+#include "exprcalc/names.h"
 #include "exprcalc/scanner.h"
 
 namespace calc::uitest {
@@ -57,8 +58,9 @@ inline std::uint8_t AttrAt(int column, int row) {
 // The Polish form of an accepted expression with its names collected (no dialogue).
 inline Formula FormulaOf(std::string_view text) {
   TokenList tokens;
-  int code = -1;
-  EXPECT_TRUE(ScanExpression(text, tokens, code)) << text << " rejected with code " << code;
+  ErrorCode code{};
+  EXPECT_TRUE(ScanExpression(text, tokens, code))
+      << text << " rejected with code " << static_cast<int>(code);
   Formula formula;
   formula.polish = BuildPolishForm(tokens);
   CollectNames(formula);
