@@ -136,8 +136,9 @@ void RestoreScreen(const ScreenMemory& memory);
 // with CR LF; reading takes CR, LF or CR LF as a line end. The name "CON" (any letter case) is the
 // console device: reads a line with its own echo, writes at the cursor over the whole screen,
 // wrapping at column 80 and scrolling the whole screen, keeping each cell's attribute.
-// Operations report failure by their result; the file owns its descriptor (RAII), and Close()
-// reports what a destructor could not.
+// Operations report failure by their result, reading excepted (see PeekByte); the file owns its
+// descriptor (RAII), and Close() reports what a destructor could not. Opening never waits for the
+// other end of a FIFO: one that nobody serves does not open (console/file_probe.h).
 class TextFile {
  public:
   TextFile();
@@ -162,7 +163,8 @@ class TextFile {
   [[nodiscard]] bool Write(std::string_view bytes);
   [[nodiscard]] bool WriteLine(std::string_view bytes = {});  // bytes, then CR LF
 
-  // Reading, byte by byte: the next byte, or -1 at the end of the file.
+  // Reading, byte by byte: the next byte, or -1 at the end of the file. A failed read is no end
+  // of the file but a run-time error (exit code 2) naming the file and the reason.
   int PeekByte();
   int GetByte();
   bool AtEnd();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/file_probe.h"
 #include "console/state.h"
 
 namespace con {
@@ -46,17 +47,17 @@ struct TextFile::Impl {
     return false;
   }
 
-  // Opens the named file with `flags`; regular files and devices only, not directories.
+  // Opens the named file with `flags`, without waiting for the other end of a FIFO (see
+  // file_probe.h); regular files, devices and FIFOs only, not directories.
   bool OpenFile(int flags, Mode newMode) {
     if (mode != Mode::mdClosed) return Fail("file already open");
     if (device) {
       mode = newMode;
       return true;
     }
-    int opened;
-    do {
-      opened = open(name.c_str(), flags | O_CLOEXEC, 0666);
-    } while (opened < 0 && errno == EINTR);
+    std::string readAhead;
+    const int opened = newMode == Mode::mdReading ? OpenForReadingWithoutWaiting(name, readAhead)
+                                                  : OpenWithoutWaiting(name, flags);
     if (opened < 0) return Fail(errno);
     struct stat info {};
     if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -65,7 +66,7 @@ struct TextFile::Impl {
     }
     fd = opened;
     mode = newMode;
-    readBuffer.clear();
+    readBuffer = std::move(readAhead);
     readPos = 0;
     readEnd = false;
     writeBuffer.clear();
@@ -109,8 +110,14 @@ struct TextFile::Impl {
     do {
       n = read(fd, readBuffer.data(), readBuffer.size());
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-      if (n < 0) Fail(errno);
+    if (n < 0) {
+      const int error = errno;
+      readBuffer.clear();
+      readEnd = true;
+      Fail(error);
+      RunTimeError(2, "reading " + name, lastError);
+    }
+    if (n == 0) {
       readBuffer.clear();
       readEnd = true;
       return;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/file_probe.h"
 
 namespace redirio {
 namespace {
@@ -35,14 +36,14 @@ void CloseOutput() {
 }
 
 // Leaves `name` an empty file: an existing one is deleted (OpenOutputFile creates it anew), a
-// missing one is created empty. Only a regular file is deleted: a device such as /dev/null is
-// written as it is, never removed.
+// missing one is created empty. Only a regular file is deleted: a device such as /dev/null or a
+// FIFO is written as it is, never removed.
 void EmptyOutputFile(const std::string& name) {
   con::TextFile file(name);
-  if (file.OpenForReading()) {
-    (void)file.Close();  // nothing was read, so nothing can be lost
+  if (file.IsConsoleDevice()) return;
+  if (con::ProbeFile(name) == con::Presence::psOpens) {
     std::error_code error;
-    if (file.IsConsoleDevice() || !std::filesystem::is_regular_file(name, error)) return;
+    if (!std::filesystem::is_regular_file(name, error)) return;
     if (!file.Delete()) con::RunTimeError(2, "deleting " + name, file.LastError());
     return;
   }
@@ -124,10 +125,7 @@ void OpenInputFile(const std::string& name) {
 
 void OpenOutputFile(const std::string& name) {
   CloseOutput();
-  con::TextFile probe(name);
-  const bool exists = probe.OpenForReading();
-  (void)probe.Close();
-
+  const bool exists = con::ProbeFile(name) == con::Presence::psOpens;
   con::TextFile file(name);
   if (exists ? !file.OpenForAppending() : !file.CreateForWriting()) {
     con::RunTimeError(2, (exists ? "appending to " : "creating ") + name, file.LastError());

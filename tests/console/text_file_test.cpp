@@ -89,6 +89,36 @@ TEST_F(TextFileTest, ReadingALineKeepsAtMostMaxBytesAndSkipsTheRest) {
   EXPECT_TRUE(con::Input().AtEnd());
 }
 
+TEST_F(TextFileTest, AFailedReadIsARunTimeErrorNotTheEndOfTheFile) {
+  // Reading /proc/self/mem at its start fails with EIO: nothing is mapped at address 0.
+  ASSERT_EQ(symlink("/proc/self/mem", PathOf("mem.txt").c_str()), 0);
+  struct Case {
+    const char* name;
+    void (*read)(con::TextFile& file);
+  };
+  const Case cases[] = {
+      {"a byte", [](con::TextFile& file) { (void)file.PeekByte(); }},
+      {"the end", [](con::TextFile& file) { (void)file.AtEnd(); }},
+      {"a line through the input channel",
+       [](con::TextFile& file) {
+         con::Input().BindToFile(std::move(file));
+         (void)con::Input().ReadLine();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    con::StartInProcess(con::CodePage::cp852, "");
+    con::TextFile file(PathOf("mem.txt"));
+    ASSERT_TRUE(file.OpenForReading());
+    EXPECT_EQ(con::Run([&] {
+                c.read(file);
+                ADD_FAILURE() << "the read went on";
+              }),
+              2);
+    EXPECT_TRUE(con::RunTimeErrorRecorded());
+  }
+}
+
 TEST_F(TextFileTest, BytesAreReadOneByOneUpToTheEnd) {
   Put("in.txt", "a\r\n");
   con::TextFile file(PathOf("in.txt"));
