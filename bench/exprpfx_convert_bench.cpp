@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/testing.h"
+#include "exprlex/output_file.h"
 #include "exprlex/token_files.h"
 #include "exprpfx/convert.h"
 
@@ -51,8 +52,8 @@ void BM_ConvertTokenFile(benchmark::State& state) {
   const TokenFiles files(lines);
   for (auto _ : state) {
     con::TextFile tokenFile(files.TokenFile());
-    con::TextFile polishFile(files.PolishFile());
-    if (!tokenFile.OpenForReading() || !polishFile.CreateForWriting()) std::abort();
+    exprlex::OutputFile polishFile;
+    if (!tokenFile.OpenForReading() || !polishFile.Open(files.PolishFile())) std::abort();
     exprpfx::ConvertTokenFile(tokenFile, polishFile);
     if (!tokenFile.Close() || !polishFile.Close()) std::abort();
   }

@@ -2,6 +2,8 @@
 #include "exprlex/dialogue.h"
 
 #include "console/console.h"
+#include "console/file_probe.h"
+#include "exprlex/output_file.h"
 #include "redirio/redirio.h"
 
 namespace exprlex {
@@ -20,13 +22,9 @@ void WriteWarningLine(std::string_view line) {
 }
 
 // True when something of that name exists: a file that opens for reading, or one the system knows
-// of but will not let be read (which would be emptied without a word otherwise).
-bool Exists(con::TextFile& file, const std::string& name) {
-  if (file.OpenForReading()) {
-    (void)file.Close();  // nothing was read, so nothing can be lost
-    return true;
-  }
-  return con::SameFile(name, name);
+// of but will not let be read (which would be replaced without a word otherwise).
+bool Exists(const std::string& name) {
+  return con::ProbeFile(name) != con::Presence::psMissing;
 }
 
 }  // namespace
@@ -53,15 +51,14 @@ void ShowOpenFailure() {
   WaitForKeyOrGiveUp();
 }
 
-void CreateOutputFile(const std::string& name, con::TextFile& file) {
+void CreateOutputFile(const std::string& name, OutputFile& file) {
   ShowTitle(kFileTitle, 0);
   for (;;) {
-    file = con::TextFile(name);
-    if (Exists(file, name)) {
+    if (Exists(name)) {
       WriteWarningLine(kOverwriteWarning);
       WaitForKeyOrGiveUp();
     }
-    if (file.CreateForWriting()) return;
+    if (file.Open(name)) return;
     ShowOpenFailure();
   }
 }

@@ -6,11 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace con {
-class TextFile;
-}
-
 namespace exprlex {
+
+class OutputFile;
 
 // The text colour of the dialogues' warnings: red, blinking.
 constexpr std::uint8_t kWarningColour = 4 + 128;
@@ -36,8 +34,9 @@ void ShowOpenFailure();
 // Opens `file` for writing under `name`, from its start and empty, after the title "Lengyelforma
 // -- file-megnyitás". When the file exists, the warning "  Ilyen file már van. A file
 // felülíródik." and its key wait come first (Esc there leaves the file as it is and ends the
-// program). A file that cannot be created or emptied gets ShowOpenFailure and a new attempt, as
-// often as the user asks.
-void CreateOutputFile(const std::string& name, con::TextFile& file);
+// program). A file that cannot be created or replaced gets ShowOpenFailure and a new attempt, as
+// often as the user asks. The existence probe never waits (a FIFO that nobody serves is a file
+// that cannot be opened), and an existing file keeps its contents until `file` is closed.
+void CreateOutputFile(const std::string& name, OutputFile& file);
 
 }  // namespace exprlex

@@ -2,6 +2,7 @@
 #include "exprlex/lex_token.h"
 
 #include "console/console.h"
+#include "exprlex/output_file.h"
 
 namespace exprlex {
 
@@ -16,7 +17,7 @@ std::string FormatLexTokenLine(const LexToken& token) {
   return line;
 }
 
-void WriteLexToken(con::TextFile& file, const LexToken& token) {
+void WriteLexToken(OutputFile& file, const LexToken& token) {
   if (!file.WriteLine(FormatLexTokenLine(token))) {
     con::RunTimeError(2, "writing " + file.Name(), file.LastError());
   }

@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace con {
-class TextFile;
-}
-
 namespace exprlex {
+
+class OutputFile;
 
 enum class LexKind : std::uint8_t { lxNumber, lxVariable, lxOperation, lxEnd };
 
@@ -36,7 +34,7 @@ LexToken MakeLexToken(LexKind kind, std::string_view text);
 std::string FormatLexTokenLine(const LexToken& token);
 
 // Writes the token's line and CR LF to `file`; a failed write is a run-time error (exit code 2).
-void WriteLexToken(con::TextFile& file, const LexToken& token);
+void WriteLexToken(OutputFile& file, const LexToken& token);
 
 // The kind a token file's code gives, the code read byte by byte, of any length: a run of decimal
 // digits whose value is 0..3 gives that kind, anything else (a sign, a point, a letter, a larger

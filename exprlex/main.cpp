@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/normalise.h"
+#include "exprlex/output_file.h"
 #include "exprlex/token_files.h"
 #include "exprlex/usage.h"
 #include "exprlex/write_tokens.h"
@@ -17,7 +18,7 @@ void RunLexicalStage() {
   con::SetForeground(exprlex::kDialogueColour);
   con::SetBackground(15);  // light grey: only the low three bits count
   const std::string expression = exprlex::ReadNormalisedExpression();
-  con::TextFile tokenFile;
+  exprlex::OutputFile tokenFile;
   exprlex::CreateOutputFile(exprlex::kTokenFileName, tokenFile);
   exprlex::WriteTokens(expression, tokenFile);
   if (!tokenFile.Close())

@@ -22,7 +22,7 @@ std::string FormatListingLine(LexKind kind, std::string_view token) {
   return line;
 }
 
-void WriteTokens(std::string_view expression, con::TextFile& tokenFile) {
+void WriteTokens(std::string_view expression, OutputFile& tokenFile) {
   ShowTitle(kSplitTitle, 0);
   if (expression.empty()) return;
   std::string_view rest = expression;

@@ -7,11 +7,9 @@
 
 #include "exprlex/lex_token.h"
 
-namespace con {
-class TextFile;
-}
-
 namespace exprlex {
+
+class OutputFile;
 
 // The listing line of a token: its kind's code, " (", the kind's name, ") " and the whole token.
 std::string FormatListingLine(LexKind kind, std::string_view token);
@@ -20,6 +18,6 @@ std::string FormatListingLine(LexKind kind, std::string_view token);
 // between single blanks) at its blanks and, for each token in order, writes its LexToken line to
 // `tokenFile` (open for writing) and its listing line to the standard output channel. An empty
 // expression writes nothing after the title. The caller closes the file.
-void WriteTokens(std::string_view expression, con::TextFile& tokenFile);
+void WriteTokens(std::string_view expression, OutputFile& tokenFile);
 
 }  // namespace exprlex

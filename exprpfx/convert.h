@@ -9,6 +9,9 @@
 namespace con {
 class TextFile;
 }
+namespace exprlex {
+class OutputFile;
+}
 
 namespace exprpfx {
 
@@ -49,8 +52,8 @@ void ConvertTokens(Source& source, Write&& write) {
 }
 
 // ConvertTokens from the token file (open for reading) to the Polish-form file (open for
-// writing), each token as one line; a failed write is a run-time error. Neither file is opened or
-// closed here.
-void ConvertTokenFile(con::TextFile& tokenFile, con::TextFile& polishFile);
+// writing), each token as one line; a failed read or write is a run-time error. Neither file is
+// opened or closed here.
+void ConvertTokenFile(con::TextFile& tokenFile, exprlex::OutputFile& polishFile);
 
 }  // namespace exprpfx

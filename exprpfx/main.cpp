@@ -2,6 +2,7 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "exprlex/dialogue.h"
+#include "exprlex/output_file.h"
 #include "exprlex/token_files.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/open_file.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-void CloseFile(con::TextFile& file) {
+template <typename File>
+void CloseFile(File& file) {
   if (!file.Close()) con::RunTimeError(2, "closing " + file.Name(), file.LastError());
 }
 
@@ -21,7 +23,7 @@ void RunPolishStage() {
   con::SetBackground(15);  // light grey: only the low three bits count
   con::TextFile tokenFile;
   exprpfx::OpenFileForReading(exprlex::kTokenFileName, tokenFile);
-  con::TextFile polishFile;
+  exprlex::OutputFile polishFile;
   exprlex::CreateOutputFile(exprlex::kPolishFileName, polishFile);
   exprpfx::ConvertTokenFile(tokenFile, polishFile);
   CloseFile(tokenFile);

@@ -2,9 +2,11 @@
 // byte for byte, the dialogues read from the dumps.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -307,6 +309,129 @@ TEST(PipelineHeadless, WithoutArgumentsARunTimeErrorShowsNoNotice) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("lexKif.txt"), std::string::npos) << run.err;
   EXPECT_TRUE(Notices(run).empty());
+}
+
+// ---- Read errors, FIFOs, and token files replaced only whole ------------------------------------
+
+// Reading /proc/self/mem at its start fails with EIO (nothing is mapped at address 0): a file name
+// that leads there is a file whose reading fails.
+void LinkToFailingReads(const e2e::TempDir& dir, const std::string& name) {
+  ASSERT_EQ(symlink("/proc/self/mem", dir.File(name).c_str()), 0);
+}
+
+std::vector<std::string> Names(const e2e::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PipelineHeadless, AFailedReadIsARunTimeErrorThatLeavesTheTokenFilesAlone) {
+  struct Case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    bool polishExists;
+    std::string keys;
+    const char* failing;  // the file whose reading fails
+  };
+  const Case cases[] = {
+      {"exprpfx reading lexKif.txt", EXPRPFX_BIN, {"in.txt"}, false, "kk", "lexKif.txt"},
+      {"... over an existing pfKif.txt", EXPRPFX_BIN, {"in.txt"}, true, "kkk", "lexKif.txt"},
+      {"exprlex reading its input file", EXPRLEX_BIN, {"mem.txt"}, false, "kk", "mem.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    dir.Write("in.txt", "");
+    LinkToFailingReads(dir, c.failing);
+    if (c.polishExists) dir.Write("pfKif.txt", "old\r\n");
+    const std::vector<std::string> before = Names(dir);
+    const e2e::HeadlessRun run = e2e::RunHeadless(c.program, c.keys, c.args, dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("reading ") + c.failing + ": Input/output error"),
+              std::string::npos)
+        << run.err;
+    const std::vector<std::string> notices = Notices(run);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), "Futási hiba történt!");
+    EXPECT_EQ(Names(dir), before) << "no token file is made, none is left half written";
+    if (c.polishExists) {
+      EXPECT_EQ(dir.Read("pfKif.txt"), "old\r\n");
+    }
+  }
+}
+
+TEST(PipelineHeadless, AFifoThatNobodyServesIsATokenFileThatCannotBeOpened) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* fifo;
+    std::string keys;
+    std::vector<int> failureRows;  // rows of "A file nem nyitható meg:" in the last dump
+  };
+  const Case cases[] = {
+      {"exprlex writing lexKif.txt", EXPRLEX_BIN, "lexKif.txt", "x+1\nk\x1b", {3}},
+      {"exprpfx reading lexKif.txt", EXPRPFX_BIN, "lexKif.txt", "k\x1b", {2, 4}},
+      {"exprpfx writing pfKif.txt", EXPRPFX_BIN, "pfKif.txt", "k\x1b", {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    if (std::string(c.fifo) != "lexKif.txt") dir.Write("lexKif.txt", kExampleTokens);
+    ASSERT_EQ(mkfifo(dir.File(c.fifo).c_str(), 0600), 0);
+    const e2e::HeadlessRun run = e2e::RunHeadless(c.program, c.keys, {}, dir.path());
+    EXPECT_EQ(run.exitCode, 1) << "Esc at the dialogue; " << run.err;
+    ASSERT_FALSE(run.dumps.empty());
+    const std::vector<std::string> rows = Rows(run.dumps.back());
+    for (const int row : c.failureRows) {
+      EXPECT_EQ(rows[row], kCannotOpen) << row;
+      EXPECT_EQ(rows[row + 1], kBadName) << row;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File(c.fifo))) << "the FIFO is left as it is";
+    if (std::string(c.fifo) != "pfKif.txt") {
+      EXPECT_FALSE(dir.Exists("pfKif.txt"));
+    }
+  }
+}
+
+TEST(PipelineHeadless, AnOutputFifoThatNobodyReadsIsARunTimeError) {
+  e2e::TempDir dir;
+  dir.Write("in.txt", "x\r\n");
+  ASSERT_EQ(mkfifo(dir.File("out.fifo").c_str(), 0600), 0);
+  const e2e::HeadlessRun run =
+      e2e::RunHeadless(EXPRLEX_BIN, "kkk", {"in.txt", "out.fifo"}, dir.path());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("out.fifo: No such device or address"), std::string::npos) << run.err;
+  const std::vector<std::string> notices = Notices(run);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back(), "Futási hiba történt!");
+}
+
+TEST(PipelineHeadless, FifosWithAProcessAtTheOtherEndWork) {
+  // bash's process substitution: the pipe's other end is held by a process from the start.
+  e2e::TempDir dir;
+  dir.Write("in.txt", "sin(x)+2*pi\r\n");
+  const e2e::HeadlessRun lex = e2e::RunHeadless(
+      "/bin/bash", "kk\n",
+      {"-c", "\"$0\" in.txt >(cat > got.txt); status=$?; wait $!; exit $status", EXPRLEX_BIN},
+      dir.path());
+  EXPECT_EQ(lex.exitCode, 0) << lex.err;
+  EXPECT_EQ(dir.Read("got.txt"), Golden("exprlex_two_args_out.txt"));
+  EXPECT_EQ(dir.Read("lexKif.txt"), kExampleTokens);
+
+  // lexKif.txt leads to a pipe that a process writes the tokens into.
+  dir.Write("tokens.txt", kExampleTokens);
+  ASSERT_TRUE(std::filesystem::remove(dir.File("lexKif.txt")));
+  ASSERT_EQ(symlink("/dev/fd/3", dir.File("lexKif.txt").c_str()), 0);
+  const e2e::HeadlessRun pfx = e2e::RunHeadless(
+      "/bin/bash", "", {"-c", "exec \"$0\" 3< <(cat tokens.txt)", EXPRPFX_BIN}, dir.path());
+  EXPECT_EQ(pfx.exitCode, 0) << pfx.err;
+  EXPECT_EQ(dir.Read("pfKif.txt"), kExamplePolish);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/testing.h"
 #include "exprlex/dialogue.h"
+#include "exprlex/output_file.h"
 #include "exprlex/write_tokens.h"
 #include "tests/support/stage_support.h"
 
@@ -62,7 +63,7 @@ TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
     if (c.exists) stagetest::WriteBytes(path, "old\r\n");
     StartStage(c.keys);
     const int code = con::Run([&] {
-      con::TextFile file;
+      exprlex::OutputFile file;
       exprlex::CreateOutputFile(path, file);
       EXPECT_TRUE(file.IsOpen());
       ASSERT_TRUE(file.Close());
@@ -84,7 +85,7 @@ TEST(CreateOutputFile, RetriesAFileThatCannotBeCreatedUntilEsc) {
   const std::string path = dir.File("missing-directory/lexKif.txt");
   StartStage("x\x1b");  // one retry, then give up
   EXPECT_EQ(con::Run([&] {
-              con::TextFile file;
+              exprlex::OutputFile file;
               exprlex::CreateOutputFile(path, file);
             }),
             1);
@@ -127,8 +128,8 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
     const std::string path = dir.File("lexKif.txt");
     StartStage("");
     EXPECT_EQ(con::Run([&] {
-                con::TextFile file(path);
-                ASSERT_TRUE(file.CreateForWriting());
+                exprlex::OutputFile file;
+                ASSERT_TRUE(file.Open(path));
                 exprlex::WriteTokens(c.expression, file);
                 ASSERT_TRUE(file.Close());
               }),
@@ -143,8 +144,8 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
 TEST(WriteTokens, AFailedWriteEndsWithARunTimeError) {
   StartStage("");
   const int code = con::Run([] {
-    con::TextFile file("/dev/full");
-    ASSERT_TRUE(file.CreateForWriting());
+    exprlex::OutputFile file;
+    ASSERT_TRUE(file.Open("/dev/full"));
     // More lines than a write buffer holds, so the failure shows while writing.
     std::string expression = "X";
     for (int i = 0; i < 5000; ++i) expression += " X";
