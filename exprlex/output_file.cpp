@@ -1,14 +1,8 @@
-// Writing a token file: through a pending file for regular files, in place for anything else.
+// Writing a token file through a pending file, with a buffer in front of its descriptor.
 #include "exprlex/output_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include "console/file_probe.h"
 
 namespace exprlex {
 namespace {
@@ -17,55 +11,17 @@ constexpr std::size_t kBufferBytes = 8192;
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-  Abandon();
-}
-
-bool OutputFile::Fail(int error) {
-  reason_ = std::strerror(error);
-  Abandon();
-  return false;
-}
-
-void OutputFile::Abandon() {
-  if (direct_ && fd_ >= 0) ::close(fd_);
-  pending_.Abandon();
-  fd_ = -1;
-  direct_ = false;
-  buffer_.clear();
-}
-
 bool OutputFile::Open(const std::string& name) {
   Abandon();
   name_ = name;
-  struct stat info {};
-  const bool exists = ::stat(name.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return Fail(EISDIR);
-  if (exists && !S_ISREG(info.st_mode)) {
-    fd_ = con::OpenWithoutWaiting(name, O_WRONLY);
-    if (fd_ < 0) return Fail(errno);
-    direct_ = true;
-    return true;
-  }
-  // Opening it for writing would be refused, so replacing it is too.
-  if (exists && ::access(name.c_str(), W_OK) != 0) return Fail(errno);
-  if (!pending_.Open(name)) {
-    reason_ = pending_.LastError();
-    return false;
-  }
-  fd_ = pending_.Descriptor();
-  return true;
-}
-
-bool OutputFile::Flush() {
-  if (!con::WriteAll(fd_, buffer_)) return Fail(errno);
-  buffer_.clear();
-  return true;
+  if (pending_.Open(name)) return true;
+  reason_ = pending_.LastError();
+  return false;
 }
 
 bool OutputFile::WriteLine(std::string_view bytes) {
-  if (fd_ < 0) {
-    reason_ = "file not open for writing";
+  if (!IsOpen()) {
+    reason_ = std::strerror(EBADF);
     return false;
   }
   buffer_.append(bytes);
@@ -74,21 +30,26 @@ bool OutputFile::WriteLine(std::string_view bytes) {
 }
 
 bool OutputFile::Close() {
-  if (fd_ < 0) return true;
+  if (!IsOpen()) return true;
   if (!Flush()) return false;
-  if (direct_) {
-    const int fd = fd_;
-    fd_ = -1;
-    direct_ = false;
-    if (::close(fd) != 0) return Fail(errno);
+  if (pending_.Commit()) return true;
+  reason_ = pending_.LastError();
+  return false;
+}
+
+bool OutputFile::Flush() {
+  if (con::WriteAll(pending_.Descriptor(), buffer_)) {
+    buffer_.clear();
     return true;
   }
-  fd_ = -1;
-  if (!pending_.Commit()) {
-    reason_ = pending_.LastError();
-    return false;
-  }
-  return true;
+  reason_ = std::strerror(errno);
+  Abandon();
+  return false;
+}
+
+void OutputFile::Abandon() {
+  pending_.Abandon();
+  buffer_.clear();
 }
 
 }  // namespace exprlex
