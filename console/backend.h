@@ -17,12 +17,14 @@ class Backend {
 
   // The next key; blocks until there is one. Before blocking the backend shows the screen.
   virtual Key NextKey(const Screen& screen) = 0;
-  // True when a key is ready, without consuming it.
-  virtual bool KeyReady(const Screen& screen) = 0;
   // The program starts waiting for a key in ReadKeyCode (the headless backend dumps the screen).
   virtual void ReadKeyStarts(const Screen& screen) { (void)screen; }
-  // The model changed; a backend may show it now or later.
+  // The model changed; a backend may show it now or later. Never ends the program, so that it
+  // may come from a destructor or a file's close.
   virtual void Changed(const Screen& screen) { (void)screen; }
+  // Ends the program (throws ProgramEnd) when a signal asked for its end and that has not been
+  // reported yet; the layer asks before the programs' output.
+  virtual void EndIfSignalled() {}
   virtual void Bell() {}
   virtual void Pause(const Screen& screen, int milliseconds) {
     (void)screen;

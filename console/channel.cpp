@@ -7,119 +7,84 @@
 
 namespace con {
 
-struct Channel::Impl {
-  bool input = false;
-  Binding binding = Binding::bnLayer;
-  bool closed = false;  // closed and not bound again
-  TextFile file;        // for bnDevice and bnFile
-  std::string line;     // layer input: the line editor's last line and its end
-  std::size_t linePos = 0;
-
-  std::string Name() const { return binding == Binding::bnLayer ? "console" : file.Name(); }
-
-  void RequireOpen(const char* action) {
-    if (closed) RunTimeError(2, std::string(action) + " " + Name(), "file not open");
-  }
-
-  // The next byte of input, or -1 at the end of a file; the layer reads a new line when the
-  // last one is used up.
-  int Peek() {
-    if (binding != Binding::bnLayer) return file.PeekByte();
-    if (linePos >= line.size()) {
-      line = detail::EditLine(detail::EchoMode::emLayer, kLineEditorMax);
-      line += '\n';
-      linePos = 0;
-    }
-    return static_cast<unsigned char>(line[linePos]);
-  }
-  int Get() {
-    const int byte = Peek();
-    if (byte < 0) return byte;
-    if (binding == Binding::bnLayer) {
-      ++linePos;
-    } else {
-      file.GetByte();
-    }
-    return byte;
-  }
-  void SkipLineEnd(int byte) {
-    if (byte == '\r' && Peek() == '\n') Get();
-  }
-  void SkipRestOfLine() {
-    for (int byte = Get(); byte >= 0; byte = Get()) {
-      if (byte == '\n' || byte == '\r') {
-        SkipLineEnd(byte);
-        return;
-      }
-    }
-  }
-};
-
-Channel& Input() {
-  static Channel channel;
-  static std::uint64_t generation = ~std::uint64_t{0};
-  if (!channel.impl_ || generation != detail::GetState().generation) {
-    channel.impl_ = std::make_shared<Channel::Impl>();
-    channel.impl_->input = true;
-    generation = detail::GetState().generation;
-  }
-  return channel;
+void Channel::RequireOpen(const char* action) const {
+  if (closed_) RunTimeError(std::string(action) + " " + BoundName(), "file not open");
 }
 
-Channel& Output() {
-  static Channel channel;
-  static std::uint64_t generation = ~std::uint64_t{0};
-  if (!channel.impl_ || generation != detail::GetState().generation) {
-    channel.impl_ = std::make_shared<Channel::Impl>();
-    generation = detail::GetState().generation;
+int Channel::Peek() {
+  if (binding_ != Binding::bnLayer) return file_.PeekByte();
+  if (linePos_ >= line_.size()) {
+    line_ = detail::EditLine(WriteMode::wmWindow, kLineEditorMax);
+    line_ += '\n';
+    linePos_ = 0;
   }
-  return channel;
+  return static_cast<unsigned char>(line_[linePos_]);
 }
 
-Channel::Binding Channel::binding() const {
-  return impl_->binding;
+int Channel::Get() {
+  const int byte = Peek();
+  if (byte < 0) return byte;
+  if (binding_ == Binding::bnLayer) {
+    ++linePos_;
+  } else {
+    file_.GetByte();
+  }
+  return byte;
+}
+
+void Channel::SkipLineEnd(int byte) {
+  if (byte == '\r' && Peek() == '\n') Get();
+}
+
+void Channel::SkipRestOfLine() {
+  for (int byte = Get(); byte >= 0; byte = Get()) {
+    if (byte == '\n' || byte == '\r') {
+      SkipLineEnd(byte);
+      return;
+    }
+  }
 }
 
 void Channel::BindToLayer() {
-  (void)impl_->file.Close();
-  impl_->file = TextFile();
-  impl_->binding = Binding::bnLayer;
-  impl_->closed = false;
-  impl_->line.clear();
-  impl_->linePos = 0;
+  (void)file_.Close();
+  file_ = TextFile();
+  binding_ = Binding::bnLayer;
+  closed_ = false;
+  line_.clear();
+  linePos_ = 0;
 }
 
 void Channel::BindToFile(TextFile file) {
-  (void)impl_->file.Close();
-  impl_->binding = file.IsConsoleDevice() ? Binding::bnDevice : Binding::bnFile;
-  impl_->file = std::move(file);
-  impl_->closed = false;
+  (void)file_.Close();
+  binding_ = file.IsConsoleDevice() ? Binding::bnDevice : Binding::bnFile;
+  file_ = std::move(file);
+  closed_ = false;
 }
 
 bool Channel::BindToDevice() {
   TextFile device("CON");
-  if (!(impl_->input ? device.OpenForReading() : device.CreateForWriting())) return false;
+  const bool input = direction_ == Direction::drInput;
+  if (!(input ? device.OpenForReading() : device.CreateForWriting())) return false;
   BindToFile(std::move(device));
   return true;
 }
 
 bool Channel::Close() {
-  Impl& c = *impl_;
-  const bool ok = c.file.Close();
-  c.closed = true;
-  c.line.clear();
-  c.linePos = 0;
+  const bool ok = file_.Close();
+  closed_ = true;
+  line_.clear();
+  linePos_ = 0;
   return ok;
 }
 
 void Channel::Write(std::string_view bytes) {
-  Impl& c = *impl_;
-  c.RequireOpen("writing");
-  if (c.binding == Binding::bnLayer) {
+  detail::EndIfSignalled();
+  RequireOpen("writing");
+  if (binding_ == Binding::bnLayer) {
     WriteLayer(bytes);
     return;
   }
-  if (!c.file.Write(bytes)) RunTimeError(2, "writing " + c.Name(), c.file.LastError());
+  if (!file_.Write(bytes)) RunTimeError("writing " + BoundName(), file_.LastError());
 }
 
 void Channel::WriteLine(std::string_view bytes) {
@@ -128,12 +93,11 @@ void Channel::WriteLine(std::string_view bytes) {
 }
 
 std::string Channel::ReadLine(std::size_t max) {
-  Impl& c = *impl_;
-  c.RequireOpen("reading");
+  RequireOpen("reading");
   std::string line;
-  for (int byte = c.Get(); byte >= 0; byte = c.Get()) {
+  for (int byte = Get(); byte >= 0; byte = Get()) {
     if (byte == '\n' || byte == '\r') {
-      c.SkipLineEnd(byte);
+      SkipLineEnd(byte);
       break;
     }
     if (line.size() < max) line += static_cast<char>(byte);
@@ -142,34 +106,32 @@ std::string Channel::ReadLine(std::size_t max) {
 }
 
 std::string Channel::ReadToken(std::size_t max) {
-  Impl& c = *impl_;
-  c.RequireOpen("reading");
-  int byte = c.Peek();
+  RequireOpen("reading");
+  int byte = Peek();
   while (byte >= 0 && byte <= ' ') {
-    c.Get();
-    byte = c.Peek();
+    Get();
+    byte = Peek();
   }
   std::string token;
   while (byte > ' ') {
-    c.Get();
+    Get();
     if (token.size() < max) token += static_cast<char>(byte);
-    byte = c.Peek();
+    byte = Peek();
   }
-  if (byte >= 0) c.SkipRestOfLine();
+  if (byte >= 0) SkipRestOfLine();
   return token;
 }
 
 std::string Channel::BoundName() const {
-  return impl_->Name();
+  return binding_ == Binding::bnLayer ? "console" : file_.Name();
 }
 std::string Channel::LastError() const {
-  return impl_->file.LastError();
+  return file_.LastError();
 }
 
 bool Channel::AtEnd() {
-  Impl& c = *impl_;
-  if (c.closed || c.binding == Binding::bnLayer) return c.closed;
-  return c.file.AtEnd();
+  if (closed_ || binding_ == Binding::bnLayer) return closed_;
+  return file_.AtEnd();
 }
 
 }  // namespace con

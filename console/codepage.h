@@ -10,8 +10,8 @@
 
 namespace con {
 
-// The character a code-page byte shows on the screen. Bytes 0x00..0x1F and 0x7F are the PC
-// glyphs (0x00 shows as a blank).
+// The character a code-page byte shows on the screen. Bytes 0x01..0x1F and 0x7F show their
+// symbol glyphs (faces, suits, arrows); 0x00 shows as a blank.
 char32_t ToUnicode(CodePage page, std::uint8_t byte);
 
 // The code-page byte of a typed character: ASCII 0x20..0x7E stand for themselves, other

@@ -15,12 +15,9 @@
 #include <string_view>
 #include <vector>
 
-namespace con {
+#include "console/exit_codes.h"
 
-// Exit code of a usage error (an unknown option, a missing or bad option value).
-constexpr int kUsageExitCode = 64;
-// Exit code of a run-time error, here a failed write of the help or version text.
-constexpr int kRunTimeErrorExitCode = 2;
+namespace con {
 
 // The project's version, set once for every program.
 std::string_view ProjectVersion();

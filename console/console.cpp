@@ -24,6 +24,12 @@ void NotifyChanged() {
   if (s.backend) s.backend->Changed(s.screen);
 }
 
+void WriteScreen(WriteMode mode, std::string_view bytes) {
+  State& s = GetState();
+  for (int bells = s.screen.Write(mode, bytes); bells > 0; --bells) s.backend->Bell();
+  NotifyChanged();
+}
+
 Key NextKeyOrBreak() {
   State& s = GetState();
   const Key key = s.backend->NextKey(s.screen);
@@ -31,14 +37,9 @@ Key NextKeyOrBreak() {
   return key;
 }
 
-void WriteDevice(std::string_view bytes) {
+void EndIfSignalled() {
   State& s = GetState();
-  while (!bytes.empty()) {
-    const std::size_t taken = s.screen.PutDeviceText(bytes);
-    if (bytes[taken - 1] == '\a') s.backend->Bell();
-    bytes.remove_prefix(taken);
-  }
-  NotifyChanged();
+  if (s.backend) s.backend->EndIfSignalled();
 }
 
 namespace {
@@ -46,10 +47,8 @@ namespace {
 // Replaces the console with a fresh one on `backend`.
 void Reset(CodePage page, std::unique_ptr<Backend> backend, std::vector<std::string> args) {
   State& s = GetState();
-  const std::uint64_t generation = s.generation + 1;
   s.backend.reset();  // the old backend restores its terminal before the new one starts
   s = State{};
-  s.generation = generation;
   s.page = page;
   s.args = std::move(args);
   s.startupAttr = static_cast<std::uint8_t>(s.screen.AttrAt(1, 1) & ~kBlink);
@@ -152,11 +151,6 @@ void SetHighIntensity() {
   screen.SetAttr(static_cast<std::uint8_t>(screen.attr() | kHighIntensity));
 }
 
-void ClearHighIntensity() {
-  Screen& screen = GetState().screen;
-  screen.SetAttr(static_cast<std::uint8_t>(screen.attr() & ~kHighIntensity));
-}
-
 void RestoreStartupAttribute() {
   GetState().screen.SetAttr(GetState().startupAttr);
 }
@@ -171,13 +165,7 @@ std::uint8_t StartupAttribute() {
 }
 
 void WriteLayer(std::string_view bytes) {
-  State& s = GetState();
-  while (!bytes.empty()) {
-    const std::size_t taken = s.screen.PutLayerText(bytes);
-    if (bytes[taken - 1] == '\a') s.backend->Bell();
-    bytes.remove_prefix(taken);
-  }
-  detail::NotifyChanged();
+  detail::WriteScreen(WriteMode::wmWindow, bytes);
 }
 
 std::uint8_t ReadKeyCode() {
@@ -190,11 +178,6 @@ std::uint8_t ReadKeyCode() {
     return 0;
   }
   return key.code;
-}
-
-bool IsKeyWaiting() {
-  State& s = GetState();
-  return s.pendingScan.has_value() || s.backend->KeyReady(s.screen);
 }
 
 void Pause(int milliseconds) {
@@ -218,6 +201,14 @@ std::string Argument(int index) {
   const auto& args = GetState().args;
   if (index < 0 || index >= static_cast<int>(args.size())) return {};
   return args[static_cast<std::size_t>(index)];
+}
+
+Channel& Input() {
+  return GetState().input;
+}
+
+Channel& Output() {
+  return GetState().output;
 }
 
 ScreenMemory SaveScreen() {

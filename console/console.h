@@ -16,7 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "console/exit_codes.h"
 
 namespace con {
 
@@ -61,9 +62,6 @@ constexpr std::uint8_t kKeyEscape = 27;
 // The most characters the line editor takes on one line.
 constexpr std::size_t kLineEditorMax = 126;
 
-// Exit code of a keyboard break (Ctrl-C, or the end of standard input when headless).
-constexpr int kBreakExitCode = 255;
-
 // ---- Start-up -------------------------------------------------------------------------------
 
 // Starts the console for a program speaking `page`, with its command-line arguments. The screen
@@ -88,7 +86,6 @@ int CursorRow();
 void SetForeground(std::uint8_t colour);  // colour 0..15, plus kBlink; keeps the background
 void SetBackground(std::uint8_t colour);  // only the low three bits count
 void SetHighIntensity();                  // sets the high-intensity bit of the attribute
-void ClearHighIntensity();                // clears it
 void RestoreStartupAttribute();           // back to the start-up attribute
 std::uint8_t Attribute();
 void SetAttribute(std::uint8_t attribute);
@@ -106,10 +103,6 @@ void WriteLayer(std::string_view bytes);
 // Reads one key without echo; an extended key gives 0 here and its scan code on the next call.
 // A keyboard break ends the program with kBreakExitCode (throws ProgramEnd).
 std::uint8_t ReadKeyCode();
-// True when a key is waiting. Headless, it waits for the next byte of standard input, and the end
-// of the input counts as a waiting key (the next read is the keyboard break); in-process, it is
-// false once the scripted keys are used up.
-bool IsKeyWaiting();
 // Pauses for `milliseconds` (headless and in-process: no real wait).
 void Pause(int milliseconds);
 
@@ -137,8 +130,9 @@ void RestoreScreen(const ScreenMemory& memory);
 // console device: reads a line with its own echo, writes at the cursor over the whole screen,
 // wrapping at column 80 and scrolling the whole screen, keeping each cell's attribute.
 // Operations report failure by their result, reading excepted (see PeekByte); the file owns its
-// descriptor (RAII), and Close() reports what a destructor could not. Opening never waits for the
-// other end of a FIFO: one that nobody serves does not open (console/file_probe.h).
+// descriptor (RAII), and Close() reports what a destructor could not; a file moved from is closed
+// and has no name. Opening never waits for the other end of a FIFO: one that nobody serves does
+// not open (console/file_probe.h).
 class TextFile {
  public:
   TextFile();
@@ -174,7 +168,11 @@ class TextFile {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // The file's state; a file moved from gets a fresh one when it is used again.
+  Impl& Self();
+  const Impl& View() const;
+
+  std::unique_ptr<Impl> impl_;  // null only in a file moved from
 };
 
 // True when both names lead to the same existing file (same device and inode).
@@ -185,12 +183,16 @@ bool SameFile(const std::string& a, const std::string& b);
 // A program's standard input or output channel. Bound to the layer itself (the start-up binding:
 // the line editor for input, WriteLayer() for output), to the console device "CON", or to a text
 // file. A failing operation on a channel is a run-time error: it ends the program through the end
-// sequence (see RunTimeError) unless the program tests the result itself.
+// sequence (see RunTimeError) unless the program tests the result itself. The console owns the
+// two channels (Input(), Output()); every start gives fresh ones.
 class Channel {
  public:
   enum class Binding : std::uint8_t { bnLayer, bnDevice, bnFile };
+  enum class Direction : std::uint8_t { drInput, drOutput };
 
-  Binding binding() const;
+  explicit Channel(Direction direction) : direction_(direction) {}
+
+  Binding binding() const { return binding_; }
   void BindToLayer();
   // Binds to a text file that is already open (for reading or writing), taking it over.
   void BindToFile(TextFile file);
@@ -200,7 +202,8 @@ class Channel {
   // and reads from nothing until it is bound again. False when the close failed.
   [[nodiscard]] bool Close();
 
-  // Writing; a failure is a run-time error naming `what` in the end message.
+  // Writing; a failure is a run-time error naming the channel's file in the end message. A
+  // signal that asked the program to end ends it here (throws ProgramEnd).
   void Write(std::string_view bytes);
   void WriteLine(std::string_view bytes = {});
 
@@ -220,10 +223,20 @@ class Channel {
   std::string LastError() const;
 
  private:
-  friend Channel& Input();
-  friend Channel& Output();
-  struct Impl;
-  std::shared_ptr<Impl> impl_;
+  void RequireOpen(const char* action) const;
+  // The next byte of input, or -1 at the end of a file; the layer reads a new line when the
+  // last one is used up.
+  int Peek();
+  int Get();
+  void SkipLineEnd(int byte);
+  void SkipRestOfLine();
+
+  Direction direction_;
+  Binding binding_ = Binding::bnLayer;
+  bool closed_ = false;  // closed and not bound again
+  TextFile file_;        // for bnDevice and bnFile
+  std::string line_;     // layer input: the line editor's last line and its end
+  std::size_t linePos_ = 0;
 };
 
 Channel& Input();
@@ -252,8 +265,8 @@ struct ProgramEnd {
 
 // Ends the program with `code` (unwinds to Run()).
 [[noreturn]] void EndProgram(int code);
-// Ends the program with a run-time error: `code` (non-zero), and `what` failed for `reason`.
-[[noreturn]] void RunTimeError(int code, std::string_view what, std::string_view reason);
+// Ends the program with a run-time error (kRunTimeErrorExitCode): `what` failed for `reason`.
+[[noreturn]] void RunTimeError(std::string_view what, std::string_view reason);
 
 // Runs the program body, then the end sequence: the end handlers (last installed first, knowing
 // the exit code and whether a run-time error was recorded; a halt inside a handler ends only that

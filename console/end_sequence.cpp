@@ -45,7 +45,8 @@ void Guarded(Step step, std::vector<std::string>& errorLines) {
   } catch (const ProgramEnd& end) {
     Record(end, errorLines);
   } catch (const std::exception& e) {
-    Record(ProgramEnd{2, true, ErrorLine("internal failure", e.what())}, errorLines);
+    Record(ProgramEnd{kRunTimeErrorExitCode, true, ErrorLine("internal failure", e.what())},
+           errorLines);
   }
 }
 
@@ -53,22 +54,15 @@ void CloseStandardChannel(Channel& channel, std::vector<std::string>& errorLines
   const std::string name = channel.BoundName();
   if (!channel.Close()) {
     detail::State& s = GetState();
-    if (s.exitCode == 0) s.exitCode = 2;
+    if (s.exitCode == 0) s.exitCode = kRunTimeErrorExitCode;
     s.runTimeError = true;
     errorLines.push_back(ErrorLine("writing " + name, channel.LastError()));
   }
 }
 
+// A failure here has nowhere left to be reported.
 void WriteErrorLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::string text = line + "\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-  }
+  for (const std::string& line : lines) (void)WriteAll(STDERR_FILENO, line + "\n");
 }
 
 }  // namespace
@@ -90,8 +84,8 @@ void EndProgram(int code) {
   throw ProgramEnd{code, false, {}};
 }
 
-void RunTimeError(int code, std::string_view what, std::string_view reason) {
-  throw ProgramEnd{code == 0 ? 1 : code, true, ErrorLine(what, reason)};
+void RunTimeError(std::string_view what, std::string_view reason) {
+  throw ProgramEnd{kRunTimeErrorExitCode, true, ErrorLine(what, reason)};
 }
 
 int Run(const std::function<void()>& body) {

@@ -8,80 +8,238 @@
 namespace con {
 namespace {
 
-constexpr int kNone = -2;
-
 // Number of continuation bytes after a UTF-8 lead byte, or -1 for a byte that cannot lead.
-int ContinuationCount(int lead) {
+int ContinuationCount(std::uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 1;
   if (lead >= 0xE0 && lead <= 0xEF) return 2;
   if (lead >= 0xF0 && lead <= 0xF4) return 3;
   return -1;
 }
 
-bool IsContinuation(int byte) {
+bool IsContinuation(std::uint8_t byte) {
   return byte >= 0x80 && byte <= 0xBF;
 }
 
+constexpr Key Character(std::uint8_t code) {
+  return Key{KeyKind::kkCharacter, code};
+}
+constexpr Key Extended(std::uint8_t scan) {
+  return Key{KeyKind::kkExtended, scan};
+}
+
+struct KnownSequence {
+  const char* bytes;
+  Key key;
+};
+
+// What the cursor, editing and function keys send on the common terminals (normal and
+// application cursor mode, xterm, rxvt and the Linux console), whatever their descriptions say.
+constexpr KnownSequence kCommonSequences[] = {
+    {"\033[A", Extended(scan::kUp)},       {"\033[B", Extended(scan::kDown)},
+    {"\033[C", Extended(scan::kRight)},    {"\033[D", Extended(scan::kLeft)},
+    {"\033OA", Extended(scan::kUp)},       {"\033OB", Extended(scan::kDown)},
+    {"\033OC", Extended(scan::kRight)},    {"\033OD", Extended(scan::kLeft)},
+    {"\033[H", Extended(scan::kHome)},     {"\033[F", Extended(scan::kEnd)},
+    {"\033OH", Extended(scan::kHome)},     {"\033OF", Extended(scan::kEnd)},
+    {"\033[1~", Extended(scan::kHome)},    {"\033[4~", Extended(scan::kEnd)},
+    {"\033[7~", Extended(scan::kHome)},    {"\033[8~", Extended(scan::kEnd)},
+    {"\033[2~", Extended(scan::kInsert)},  {"\033[3~", Extended(scan::kDelete)},
+    {"\033[5~", Extended(scan::kPageUp)},  {"\033[6~", Extended(scan::kPageDown)},
+    {"\033OP", Extended(scan::kF1)},       {"\033OQ", Extended(scan::kF1 + 1)},
+    {"\033OR", Extended(scan::kF1 + 2)},   {"\033OS", Extended(scan::kF1 + 3)},
+    {"\033[11~", Extended(scan::kF1)},     {"\033[12~", Extended(scan::kF1 + 1)},
+    {"\033[13~", Extended(scan::kF1 + 2)}, {"\033[14~", Extended(scan::kF1 + 3)},
+    {"\033[15~", Extended(scan::kF1 + 4)}, {"\033[17~", Extended(scan::kF1 + 5)},
+    {"\033[18~", Extended(scan::kF1 + 6)}, {"\033[19~", Extended(scan::kF1 + 7)},
+    {"\033[20~", Extended(scan::kF1 + 8)}, {"\033[21~", Extended(scan::kF10)},
+    {"\033[23~", Extended(scan::kF11)},    {"\033[24~", Extended(scan::kF12)},
+    {"\033[[A", Extended(scan::kF1)},      {"\033[[B", Extended(scan::kF1 + 1)},
+    {"\033[[C", Extended(scan::kF1 + 2)},  {"\033[[D", Extended(scan::kF1 + 3)},
+    {"\033[[E", Extended(scan::kF1 + 4)},  {"\033OM", Character(kKeyEnter)},
+};
+
+constexpr std::uint8_t kEscape = 0x1B;
+
 }  // namespace
 
-KeyDecoder::KeyDecoder(CodePage page, std::function<int()> readByte)
-    : page_(page), readByte_(std::move(readByte)) {}
-
-int KeyDecoder::ReadByte() {
-  if (peeked_ != kNone) return std::exchange(peeked_, kNone);
-  return readByte_();
+KeyDecoder::KeyDecoder(CodePage page, KeySyntax syntax) : page_(page), syntax_(syntax) {
+  if (syntax_ != KeySyntax::ksTerminal) return;
+  for (const KnownSequence& known : kCommonSequences) AddSequence(known.bytes, known.key);
 }
 
-int KeyDecoder::PeekByte() {
-  if (peeked_ == kNone) peeked_ = readByte_();
-  return peeked_;
-}
-
-// A character from a UTF-8 sequence whose lead byte was read; nothing when the sequence is
-// invalid (its bytes up to the fault are dropped) or the page has no such character.
-std::optional<Key> KeyDecoder::DecodeUtf8(int lead) {
-  const int count = ContinuationCount(lead);
-  if (count < 0) return std::nullopt;
-  char32_t value = static_cast<char32_t>(lead & (0x3F >> count));
-  for (int i = 0; i < count; ++i) {
-    if (!IsContinuation(PeekByte())) return std::nullopt;
-    value = (value << 6) | static_cast<char32_t>(ReadByte() & 0x3F);
+void KeyDecoder::AddSequence(std::string bytes, Key key) {
+  if (bytes.size() < 2 || static_cast<std::uint8_t>(bytes[0]) != kEscape) return;
+  for (Sequence& sequence : sequences_) {
+    if (sequence.bytes == bytes) {
+      sequence.key = key;
+      return;
+    }
   }
-  // Overlong three- and four-byte forms and values past U+10FFFF are invalid.
-  if ((count == 2 && value < 0x800) || (count == 3 && (value < 0x10000 || value > 0x10FFFF))) {
-    return std::nullopt;
-  }
-  const int byte = FromUnicode(page_, value);
-  if (byte < 0) return std::nullopt;
-  return Key{KeyKind::kkCharacter, static_cast<std::uint8_t>(byte)};
+  sequences_.push_back({std::move(bytes), key});
 }
 
-Key KeyDecoder::Next() {
+void KeyDecoder::Feed(std::string_view bytes) {
+  held_.erase(0, heldStart_);
+  heldStart_ = 0;
+  held_.append(bytes);
+}
+
+void KeyDecoder::Consume(std::size_t length) {
+  heldStart_ += length;
+  if (heldStart_ >= held_.size()) {
+    held_.clear();
+    heldStart_ = 0;
+  }
+}
+
+void KeyDecoder::EndOfInput() {
+  ended_ = true;
+}
+
+bool KeyDecoder::AwaitsEscapeTail() const {
+  Key key;
+  std::size_t length = 0;
+  return ready_.empty() && !Held().empty() && static_cast<std::uint8_t>(Held()[0]) == kEscape &&
+         syntax_ == KeySyntax::ksTerminal && MatchEscape(key, length) == Match::mtIncomplete;
+}
+
+void KeyDecoder::TimeOut() {
+  if (!AwaitsEscapeTail()) return;
+  Consume(1);
+  ready_.push_back(Character(kKeyEscape));
+}
+
+std::optional<Key> KeyDecoder::Next() {
+  if (!ready_.empty()) {
+    const Key key = ready_.front();
+    ready_.pop_front();
+    return key;
+  }
   for (;;) {
-    const int byte = ReadByte();
-    switch (byte) {
-      case -1:
-        return Key{KeyKind::kkBreak, 0, true};
-      case 0x00: {
-        const int scan = ReadByte();
-        if (scan < 0) return Key{KeyKind::kkBreak, 0, true};
-        return Key{KeyKind::kkExtended, static_cast<std::uint8_t>(scan)};
-      }
-      case 0x03:
-        return Key{KeyKind::kkBreak, 0};
-      case '\r':
-        if (PeekByte() == '\n') ReadByte();
-        return Key{KeyKind::kkCharacter, kKeyEnter};
-      case '\n':
-        return Key{KeyKind::kkCharacter, kKeyEnter};
-      case 0x7F:
-        return Key{KeyKind::kkCharacter, kKeyBackspace};
-      default:
+    if (Held().empty()) {
+      if (ended_) return Key{KeyKind::kkBreak, 0, true};
+      return std::nullopt;
+    }
+    Key key;
+    std::size_t length = 1;
+    switch (MatchFront(key, length)) {
+      case Match::mtKey:
+        Consume(length);
+        return key;
+      case Match::mtDropped:
+        Consume(length);
+        continue;
+      case Match::mtIncomplete:
+        if (!ended_) return std::nullopt;
+        // The stream ended inside a key: what was held of it counts for nothing.
+        Consume(Held().size());
+        continue;
+      case Match::mtNone:
         break;
     }
-    if (byte < 0x80) return Key{KeyKind::kkCharacter, static_cast<std::uint8_t>(byte)};
-    if (auto key = DecodeUtf8(byte)) return *key;
   }
+}
+
+KeyDecoder::Match KeyDecoder::MatchFront(Key& key, std::size_t& length) const {
+  const std::string_view held = Held();
+  const auto byte = static_cast<std::uint8_t>(held[0]);
+  const bool script = syntax_ == KeySyntax::ksScript;
+  length = 1;
+  switch (byte) {
+    case 0x00:
+      if (!script) break;
+      if (held.size() < 2) return Match::mtIncomplete;
+      key = Extended(static_cast<std::uint8_t>(held[1]));
+      length = 2;
+      return Match::mtKey;
+    case 0x03:
+      key = Key{KeyKind::kkBreak, 0};
+      return Match::mtKey;
+    case '\r':
+      if (script) {
+        if (held.size() < 2 && !ended_) return Match::mtIncomplete;
+        if (held.size() >= 2 && held[1] == '\n') length = 2;
+      }
+      key = Character(kKeyEnter);
+      return Match::mtKey;
+    case '\n':
+      key = Character(kKeyEnter);
+      return Match::mtKey;
+    case 0x7F:
+      key = Character(kKeyBackspace);
+      return Match::mtKey;
+    case kEscape:
+      if (script) break;
+      if (const Match match = MatchEscape(key, length); match != Match::mtNone) return match;
+      length = 1;
+      break;
+    default:
+      if (byte >= 0x80) return MatchUtf8(key, length);
+      break;
+  }
+  key = Character(byte);
+  return Match::mtKey;
+}
+
+// A UTF-8 sequence at the front: a character of the page, or dropped when the page has none or
+// the sequence is invalid (then only its bytes up to the fault go).
+KeyDecoder::Match KeyDecoder::MatchUtf8(Key& key, std::size_t& length) const {
+  const std::string_view held = Held();
+  const auto lead = static_cast<std::uint8_t>(held[0]);
+  const int count = ContinuationCount(lead);
+  length = 1;
+  if (count < 0) return Match::mtDropped;
+  char32_t value = static_cast<char32_t>(lead & (0x3F >> count));
+  for (int i = 1; i <= count; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    if (index >= held.size()) return Match::mtIncomplete;
+    const auto byte = static_cast<std::uint8_t>(held[index]);
+    if (!IsContinuation(byte)) {
+      length = index;
+      return Match::mtDropped;
+    }
+    value = (value << 6) | static_cast<char32_t>(byte & 0x3F);
+  }
+  length = static_cast<std::size_t>(count) + 1;
+  // Overlong three- and four-byte forms and values past U+10FFFF are invalid.
+  if ((count == 2 && value < 0x800) || (count == 3 && (value < 0x10000 || value > 0x10FFFF))) {
+    return Match::mtDropped;
+  }
+  const int byte = FromUnicode(page_, value);
+  if (byte < 0) return Match::mtDropped;
+  key = Character(static_cast<std::uint8_t>(byte));
+  return Match::mtKey;
+}
+
+// An escape sequence at the front (terminal syntax): a known one is its key; a complete CSI
+// (ESC [ parameters intermediates final) or SS3 (ESC O final) sequence of another key is dropped;
+// a start of either waits for more; anything else is no sequence (the ESC is the Esc key).
+KeyDecoder::Match KeyDecoder::MatchEscape(Key& key, std::size_t& length) const {
+  const std::string_view held = Held();
+  bool prefix = held.size() == 1;
+  for (const Sequence& sequence : sequences_) {
+    if (held.starts_with(sequence.bytes)) {
+      key = sequence.key;
+      length = sequence.bytes.size();
+      return Match::mtKey;
+    }
+    if (std::string_view(sequence.bytes).starts_with(held)) prefix = true;
+  }
+  if (prefix) return Match::mtIncomplete;
+  auto in = [](char c, int low, int high) {
+    return static_cast<std::uint8_t>(c) >= low && static_cast<std::uint8_t>(c) <= high;
+  };
+  std::size_t i = 2;
+  if (held[1] == '[') {
+    while (i < held.size() && in(held[i], 0x30, 0x3F)) ++i;
+    while (i < held.size() && in(held[i], 0x20, 0x2F)) ++i;
+  } else if (held[1] != 'O') {
+    return Match::mtNone;
+  }
+  if (i == held.size()) return Match::mtIncomplete;
+  if (!in(held[i], 0x40, 0x7E)) return Match::mtNone;
+  length = i + 1;
+  return Match::mtDropped;
 }
 
 }  // namespace con

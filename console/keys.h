@@ -1,15 +1,24 @@
-// Keys as the layer sees them, and the decoding of a byte stream (standard input when headless,
-// the scripted keys in-process) into keys.
+// Keys as the layer sees them, and the one decoder that turns a keyboard byte stream into keys:
+// standard input when headless, the scripted keys in-process, the terminal's bytes in the
+// terminal backend.
 //
-// Byte rules: a UTF-8 sequence is one character of the code page (dropped when the page has
-// none); 0x00 followed by a byte is an extended key with that scan code; CR, LF and CR LF are one
-// Enter; 0x7F is Backspace; 0x03 is a keyboard break; bytes 0x80..0xFF that do not form valid
-// UTF-8 are dropped; every other byte is itself. The end of the stream is a keyboard break.
+// Rules of both syntaxes: 0x03 is a keyboard break; 0x7F is Backspace (8); LF is Enter (13); a
+// UTF-8 sequence is one character of the code page (dropped when the page has none, or when the
+// sequence is invalid); bytes 0x80..0xFF that do not lead a UTF-8 sequence are dropped; every
+// other byte is itself.
+// - Script (headless and in-process): 0x00 followed by a byte is an extended key with that scan
+//   code; CR and CR LF are one Enter; the end of the stream is a keyboard break.
+// - Terminal: an escape sequence of a cursor, editing or function key is that extended key, one
+//   of another key is dropped whole; ESC not followed by a sequence is the Esc key itself; CR is
+//   Enter at once.
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -21,24 +30,56 @@ struct Key {
   KeyKind kind = KeyKind::kkBreak;
   std::uint8_t code = 0;    // the character byte, or the scan code of an extended key
   bool endOfInput = false;  // a break that came from the end of the stream
+
+  bool operator==(const Key&) const = default;
 };
+
+enum class KeySyntax : std::uint8_t { ksScript, ksTerminal };
 
 class KeyDecoder {
  public:
-  // `readByte` gives the next byte of the stream, or -1 at its end (it may block).
-  KeyDecoder(CodePage page, std::function<int()> readByte);
+  KeyDecoder(CodePage page, KeySyntax syntax);
 
-  // The next key, reading as many bytes as it takes.
-  Key Next();
+  // Teaches the terminal syntax one more escape sequence (from the terminal's description);
+  // the sequences of the common terminals are known already.
+  void AddSequence(std::string bytes, Key key);
+
+  // Adds bytes of the stream.
+  void Feed(std::string_view bytes);
+  // The next key the bytes fed so far complete; nothing while they hold none or only its start.
+  std::optional<Key> Next();
+
+  // True when the bytes held start an escape sequence that may still go on: the terminal backend
+  // waits a moment for the rest, then calls TimeOut(), which takes the ESC as the Esc key.
+  bool AwaitsEscapeTail() const;
+  void TimeOut();
+
+  // The stream has ended: the bytes held are taken as they stand (a cut extended key or UTF-8
+  // sequence is dropped) and every key after them is a break marked endOfInput.
+  void EndOfInput();
 
  private:
-  int ReadByte();
-  int PeekByte();
-  std::optional<Key> DecodeUtf8(int lead);
+  enum class Match : std::uint8_t { mtKey, mtDropped, mtIncomplete, mtNone };
+  // Decodes the key at the front of the held bytes; `length` is how many bytes it takes.
+  Match MatchFront(Key& key, std::size_t& length) const;
+  Match MatchUtf8(Key& key, std::size_t& length) const;
+  Match MatchEscape(Key& key, std::size_t& length) const;
+
+  std::string_view Held() const { return std::string_view(held_).substr(heldStart_); }
+  void Consume(std::size_t length);
+
+  struct Sequence {
+    std::string bytes;
+    Key key;
+  };
 
   CodePage page_;
-  std::function<int()> readByte_;
-  int peeked_ = -2;  // -2: nothing peeked
+  KeySyntax syntax_;
+  std::vector<Sequence> sequences_;
+  std::string held_;  // bytes fed, decoded up to heldStart_
+  std::size_t heldStart_ = 0;
+  std::deque<Key> ready_;
+  bool ended_ = false;
 };
 
 }  // namespace con

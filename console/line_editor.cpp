@@ -4,27 +4,14 @@
 namespace con::detail {
 namespace {
 
-void Echo(EchoMode mode, std::uint8_t byte) {
-  Screen& screen = GetState().screen;
-  if (mode == EchoMode::emLayer) {
-    screen.PutLayer(byte);
-  } else {
-    screen.PutDevice(byte);
-  }
-}
-
-void EraseBack(EchoMode mode) {
-  Screen& screen = GetState().screen;
-  if (mode == EchoMode::emLayer) {
-    screen.EraseBackLayer();
-  } else {
-    screen.EraseBackDevice();
-  }
+void Echo(WriteMode mode, std::string_view bytes) {
+  (void)GetState().screen.Write(mode, bytes);  // never a bell: control characters are refused
 }
 
 }  // namespace
 
-std::string EditLine(EchoMode mode, std::size_t max) {
+std::string EditLine(WriteMode mode, std::size_t max) {
+  Screen& screen = GetState().screen;
   std::string line;
   for (;;) {
     NotifyChanged();
@@ -32,23 +19,22 @@ std::string EditLine(EchoMode mode, std::size_t max) {
     if (key.kind == KeyKind::kkExtended) continue;  // function and cursor keys do not edit
     switch (key.code) {
       case kKeyEnter:
-        Echo(mode, '\r');
-        Echo(mode, '\n');
+        Echo(mode, "\r\n");
         NotifyChanged();
         return line;
       case kKeyBackspace:
         if (!line.empty()) {
           line.pop_back();
-          EraseBack(mode);
+          screen.EraseBack(mode);
         }
         break;
       case kKeyEscape:
-        for (; !line.empty(); line.pop_back()) EraseBack(mode);
+        for (; !line.empty(); line.pop_back()) screen.EraseBack(mode);
         break;
       default:
         if (key.code >= 32 && line.size() < max) {
           line += static_cast<char>(key.code);
-          Echo(mode, key.code);
+          Echo(mode, std::string_view(line).substr(line.size() - 1));
         }
         break;
     }

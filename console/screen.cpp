@@ -1,9 +1,8 @@
-// The screen model's writing rules: the layer writes inside the window and scrolls only the
-// window; the console device writes over the whole screen and scrolls all of it.
+// The screen model's writing rules: a window write stays inside the window and scrolls only the
+// window; a whole-screen write covers all of it and scrolls all of it.
 #include "console/screen.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace con {
@@ -27,26 +26,7 @@ Screen::Screen() {
 
 void Screen::SetCells(const ScreenMemory& cells) {
   cells_ = cells;
-  shift_ = 0;
   ++version_;
-}
-
-void Screen::Settle() const {
-  if (shift_ == 0) return;
-  const WindowRect& area = scrolled_;
-  const int height = area.bottom - area.top + 1;
-  const std::size_t width = 2 * static_cast<std::size_t>(area.right - area.left + 1);
-  std::array<std::uint8_t, kScreenBytes> rows;
-  for (int i = 0; i < height; ++i) {
-    const int stored = area.top + (i + shift_) % height;
-    std::memcpy(rows.data() + static_cast<std::size_t>(i) * width,
-                cells_.data() + Index(area.left, stored), width);
-  }
-  for (int i = 0; i < height; ++i) {
-    std::memcpy(cells_.data() + Index(area.left, area.top + i),
-                rows.data() + static_cast<std::size_t>(i) * width, width);
-  }
-  shift_ = 0;
 }
 
 bool Screen::SetWindow(int left, int top, int right, int bottom) {
@@ -60,7 +40,6 @@ bool Screen::SetWindow(int left, int top, int right, int bottom) {
 }
 
 void Screen::ClearWindow() {
-  Settle();
   const std::size_t width = 2 * static_cast<std::size_t>(window_.right - window_.left + 1);
   const std::uint8_t attribute = attr_;
   for (int row = window_.top; row <= window_.bottom; ++row) {
@@ -80,116 +59,62 @@ void Screen::SetCursor(int column, int row) {
   row_ = std::clamp(row, 1, kRows);
 }
 
-void Screen::SetCell(int column, int row, std::uint8_t character, std::uint8_t attribute) {
-  const std::size_t i = Stored(column, row);
-  cells_[i] = character;
-  cells_[i + 1] = attribute;
-  ++version_;
-}
-
-void Screen::ScrollUp(const WindowRect& area, int attribute) {
-  if (area != scrolled_) {
-    Settle();
-    scrolled_ = area;
-  }
-  // The top row leaves the area; blanked, it is the new bottom row.
-  std::uint8_t* const row = cells_.data() + Stored(area.left, area.top);
-  const std::size_t width = 2 * static_cast<std::size_t>(area.right - area.left + 1);
-  if (attribute < 0) {
-    // The blanked bottom row keeps the attributes the bottom row had.
-    const std::uint8_t* const bottom = cells_.data() + Stored(area.left, area.bottom);
-    for (std::size_t i = 0; i < width; i += 2) {
-      row[i] = ' ';
-      row[i + 1] = bottom[i + 1];
-    }
-  } else {
-    const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(attribute)};
-    for (std::size_t i = 0; i < width; i += 2) std::memcpy(row + i, blank, 2);
-  }
-  shift_ = (shift_ + 1) % (area.bottom - area.top + 1);
-  ++version_;
-}
-
-bool Screen::PutLayer(std::uint8_t byte) {
-  // A cursor left outside the window (by the console device) re-enters it at the nearest cell.
+Screen::Area Screen::EnterArea(WriteMode mode) {
+  if (mode == WriteMode::wmScreen) return {kWholeScreen, kKeepAttribute};
   column_ = std::clamp(column_, window_.left, window_.right);
   row_ = std::clamp(row_, window_.top, window_.bottom);
-  switch (byte) {
-    case 7:
-      return true;
-    case 8:
-      if (column_ > window_.left) --column_;
-      return false;
-    case 10:
-      if (row_ < window_.bottom) {
-        ++row_;
-      } else {
-        ScrollUp(window_, attr_);
-      }
-      return false;
-    case 13:
-      column_ = window_.left;
-      return false;
-    default:
-      break;
-  }
-  SetCell(column_, row_, byte, attr_);
-  if (++column_ > window_.right) {
-    column_ = window_.left;
-    if (row_ < window_.bottom) {
-      ++row_;
-    } else {
-      ScrollUp(window_, attr_);
-    }
-  }
-  return false;
+  return {window_, attr_};
 }
 
-bool Screen::PutDevice(std::uint8_t byte) {
-  switch (byte) {
-    case 7:
-      return true;
-    case 8:
-      if (column_ > 1) --column_;
-      return false;
-    case 10:
-      if (row_ < kRows) {
-        ++row_;
-      } else {
-        ScrollUp(kWholeScreen, -1);
-      }
-      return false;
-    case 13:
-      column_ = 1;
-      return false;
-    default:
-      break;
-  }
-  SetCell(column_, row_, byte, AttrAt(column_, row_));
-  if (++column_ > kColumns) {
-    column_ = 1;
-    if (row_ < kRows) {
-      ++row_;
-    } else {
-      ScrollUp(kWholeScreen, -1);
-    }
-  }
-  return false;
+void Screen::SetCell(int column, int row, std::uint8_t character, int attribute) {
+  const std::size_t i = Index(column, row);
+  cells_[i] = character;
+  if (attribute != kKeepAttribute) cells_[i + 1] = static_cast<std::uint8_t>(attribute);
+  ++version_;
 }
 
-std::size_t Screen::PutRun(std::string_view bytes, const WindowRect& area, int attribute) {
-  const std::size_t room = static_cast<std::size_t>(area.right - column_ + 1);
+void Screen::ScrollUp(const Area& area) {
+  const WindowRect& r = area.rect;
+  const std::size_t width = 2 * static_cast<std::size_t>(r.right - r.left + 1);
+  if (width == 2 * kColumns) {
+    // Full rows lie one after another: the whole block moves at once.
+    std::memmove(cells_.data() + Index(1, r.top), cells_.data() + Index(1, r.top + 1),
+                 width * static_cast<std::size_t>(r.bottom - r.top));
+  } else {
+    for (int row = r.top; row < r.bottom; ++row) {
+      std::memcpy(cells_.data() + Index(r.left, row), cells_.data() + Index(r.left, row + 1),
+                  width);
+    }
+  }
+  std::uint8_t* const bottom = cells_.data() + Index(r.left, r.bottom);
+  if (area.attribute == kKeepAttribute) {
+    for (std::size_t i = 0; i < width; i += 2) bottom[i] = ' ';
+  } else {
+    const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(area.attribute)};
+    for (std::size_t i = 0; i < width; i += 2) std::memcpy(bottom + i, blank, 2);
+  }
+  ++version_;
+}
+
+void Screen::LineFeed(const Area& area) {
+  if (row_ < area.rect.bottom) {
+    ++row_;
+  } else {
+    ScrollUp(area);
+  }
+}
+
+std::size_t Screen::PutRun(std::string_view bytes, const Area& area) {
+  const std::size_t room = static_cast<std::size_t>(area.rect.right - column_ + 1);
   const std::size_t limit = std::min(bytes.size(), room);
   std::size_t run = 0;
   while (run < limit && !IsControl(static_cast<std::uint8_t>(bytes[run]))) ++run;
   if (run == 0) return 0;
-  // A row is one run of memory only inside the area whose rows are turned, or when none are.
-  if (area != scrolled_) Settle();
-  std::uint8_t* const cells = cells_.data() + Stored(column_, row_);
-  if (attribute < 0) {
+  std::uint8_t* const cells = cells_.data() + Index(column_, row_);
+  if (area.attribute == kKeepAttribute) {
     for (std::size_t i = 0; i < run; ++i) cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
   } else {
-    std::uint8_t cell[2] = {0, static_cast<std::uint8_t>(attribute)};
+    std::uint8_t cell[2] = {0, static_cast<std::uint8_t>(area.attribute)};
     for (std::size_t i = 0; i < run; ++i) {
       cell[0] = static_cast<std::uint8_t>(bytes[i]);
       std::memcpy(cells + 2 * i, cell, 2);
@@ -197,71 +122,52 @@ std::size_t Screen::PutRun(std::string_view bytes, const WindowRect& area, int a
   }
   ++version_;
   column_ += static_cast<int>(run);
-  if (column_ > area.right) {
-    column_ = area.left;
-    if (row_ < area.bottom) {
-      ++row_;
-    } else {
-      ScrollUp(area, attribute);
-    }
+  if (column_ > area.rect.right) {
+    column_ = area.rect.left;
+    LineFeed(area);
   }
   return run;
 }
 
-std::size_t Screen::PutLayerText(std::string_view bytes) {
-  std::size_t taken = 0;
-  while (taken < bytes.size()) {
-    const auto byte = static_cast<std::uint8_t>(bytes[taken]);
-    if (IsControl(byte)) {
-      ++taken;
-      if (PutLayer(byte)) return taken;
+int Screen::Write(WriteMode mode, std::string_view bytes) {
+  const Area area = EnterArea(mode);
+  int bells = 0;
+  while (!bytes.empty()) {
+    const std::size_t run = PutRun(bytes, area);
+    if (run > 0) {
+      bytes.remove_prefix(run);
       continue;
     }
-    column_ = std::clamp(column_, window_.left, window_.right);
-    row_ = std::clamp(row_, window_.top, window_.bottom);
-    taken += PutRun(bytes.substr(taken), window_, attr_);
-  }
-  return taken;
-}
-
-std::size_t Screen::PutDeviceText(std::string_view bytes) {
-  std::size_t taken = 0;
-  while (taken < bytes.size()) {
-    const auto byte = static_cast<std::uint8_t>(bytes[taken]);
-    if (IsControl(byte)) {
-      ++taken;
-      if (PutDevice(byte)) return taken;
-      continue;
+    switch (bytes.front()) {
+      case 7:
+        ++bells;
+        break;
+      case 8:
+        if (column_ > area.rect.left) --column_;
+        break;
+      case 10:
+        LineFeed(area);
+        break;
+      default:  // 13
+        column_ = area.rect.left;
+        break;
     }
-    taken += PutRun(bytes.substr(taken), kWholeScreen, -1);
+    bytes.remove_prefix(1);
   }
-  return taken;
+  return bells;
 }
 
-void Screen::EraseBackLayer() {
-  column_ = std::clamp(column_, window_.left, window_.right);
-  row_ = std::clamp(row_, window_.top, window_.bottom);
-  if (column_ > window_.left) {
+void Screen::EraseBack(WriteMode mode) {
+  const Area area = EnterArea(mode);
+  if (column_ > area.rect.left) {
     --column_;
-  } else if (row_ > window_.top) {
+  } else if (row_ > area.rect.top) {
     --row_;
-    column_ = window_.right;
+    column_ = area.rect.right;
   } else {
     return;
   }
-  SetCell(column_, row_, ' ', attr_);
-}
-
-void Screen::EraseBackDevice() {
-  if (column_ > 1) {
-    --column_;
-  } else if (row_ > 1) {
-    --row_;
-    column_ = kColumns;
-  } else {
-    return;
-  }
-  SetCell(column_, row_, ' ', AttrAt(column_, row_));
+  SetCell(column_, row_, ' ', area.attribute);
 }
 
 }  // namespace con

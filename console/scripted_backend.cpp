@@ -11,30 +11,31 @@
 
 #include "console/backend.h"
 #include "console/codepage.h"
+#include "console/safe_write.h"
 
 namespace con {
 namespace {
 
 class ScriptedBackend : public Backend {
  public:
-  // `readByte` gives the key bytes (-1 at their end); `headless` sends dumps to standard output
-  // and reports the end of input as a ready key (the break that follows), since a program
-  // polling for keys would otherwise wait for ever.
-  ScriptedBackend(CodePage page, std::function<int()> readByte, bool headless)
-      : page_(page), decoder_(page, std::move(readByte)), toStdout_(headless) {
+  // `keys` are the key bytes when they are given at once (in-process); otherwise (headless) they
+  // are read from standard input as they are needed, and the dumps go to standard output.
+  ScriptedBackend(CodePage page, std::optional<std::string_view> keys)
+      : page_(page), decoder_(page, KeySyntax::ksScript), toStdout_(!keys) {
+    if (keys) {
+      decoder_.Feed(*keys);
+      decoder_.EndOfInput();
+    }
     // A blank screen dumps the same in every code page.
     static const std::string kBlankDump = FormatDump(CodePage::cp437, Screen());
     lastDump_ = kBlankDump;
   }
 
   Key NextKey(const Screen&) override {
-    if (lookahead_) return *std::exchange(lookahead_, std::nullopt);
-    return decoder_.Next();
-  }
-
-  bool KeyReady(const Screen&) override {
-    if (!lookahead_) lookahead_ = decoder_.Next();
-    return toStdout_ || !lookahead_->endOfInput;
+    for (;;) {
+      if (std::optional<Key> key = decoder_.Next()) return *key;
+      ReadStandardInput();
+    }
   }
 
   void ReadKeyStarts(const Screen& screen) override { WriteDump(FormatDump(page_, screen)); }
@@ -47,16 +48,23 @@ class ScriptedBackend : public Backend {
   const std::string& DumpLog() const override { return log_; }
 
  private:
-  void WriteDump(std::string dump) {
-    if (toStdout_) {
-      std::string_view rest = dump;
-      while (!rest.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // a closed pipe: nobody reads the dumps any more
-        rest.remove_prefix(static_cast<std::size_t>(n));
-      }
+  // Feeds the decoder the next block of standard input, or the end of the input.
+  void ReadStandardInput() {
+    char buffer[4096];
+    ssize_t n;
+    do {
+      n = read(STDIN_FILENO, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      decoder_.EndOfInput();
+      return;
     }
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+
+  void WriteDump(std::string dump) {
+    // A failure means nobody reads the dumps any more (a closed pipe); the program goes on.
+    if (toStdout_) (void)WriteAll(STDOUT_FILENO, dump);
     log_ += dump;
     lastDump_ = std::move(dump);
   }
@@ -64,36 +72,8 @@ class ScriptedBackend : public Backend {
   CodePage page_;
   KeyDecoder decoder_;
   bool toStdout_;
-  std::optional<Key> lookahead_;
   std::string lastDump_;
   std::string log_;
-};
-
-// Standard input, read in blocks.
-class StdinReader {
- public:
-  int operator()() {
-    if (pos_ == len_) {
-      if (atEnd_) return -1;
-      ssize_t n;
-      do {
-        n = read(STDIN_FILENO, buffer_, sizeof buffer_);
-      } while (n < 0 && errno == EINTR);
-      if (n <= 0) {
-        atEnd_ = true;
-        return -1;
-      }
-      pos_ = 0;
-      len_ = static_cast<std::size_t>(n);
-    }
-    return static_cast<unsigned char>(buffer_[pos_++]);
-  }
-
- private:
-  char buffer_[4096];
-  std::size_t pos_ = 0;
-  std::size_t len_ = 0;
-  bool atEnd_ = false;
 };
 
 }  // namespace
@@ -151,16 +131,11 @@ std::string FormatDump(CodePage page, const Screen& screen) {
 }
 
 std::unique_ptr<Backend> MakeInProcessBackend(CodePage page, std::string keys) {
-  auto source = [keys = std::move(keys), pos = std::size_t{0}]() mutable {
-    return pos < keys.size() ? static_cast<unsigned char>(keys[pos++]) : -1;
-  };
-  return std::make_unique<ScriptedBackend>(page, std::move(source), false);
+  return std::make_unique<ScriptedBackend>(page, std::string_view(keys));
 }
 
 std::unique_ptr<Backend> MakeHeadlessBackend(CodePage page) {
-  auto reader = std::make_shared<StdinReader>();
-  return std::make_unique<ScriptedBackend>(
-      page, [reader] { return (*reader)(); }, true);
+  return std::make_unique<ScriptedBackend>(page, std::nullopt);
 }
 
 }  // namespace con

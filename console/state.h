@@ -1,5 +1,5 @@
-// The one console of the process: its screen model, backend, pending key code, arguments and the
-// end-sequence state. Internal to the layer.
+// The one console of the process: its screen model, backend, standard channels, pending key
+// code, arguments and the end-sequence state. Internal to the layer.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,8 @@ struct State {
   CodePage page = CodePage::cp437;
   Screen screen;
   std::unique_ptr<Backend> backend;
+  Channel input{Channel::Direction::drInput};
+  Channel output{Channel::Direction::drOutput};
   std::uint8_t startupAttr = kNormalAttribute;
   std::optional<std::uint8_t> pendingScan;  // second code of an extended key
   std::string programName;                  // for the run-time error line
@@ -26,24 +28,25 @@ struct State {
   EndHandler endHandler = nullptr;
   int exitCode = 0;
   bool runTimeError = false;
-  std::uint64_t generation = 0;  // changes with every start, so channels know to start afresh
 };
 
 State& GetState();
 
-// Tells the backend that the screen model changed.
+// Tells the backend that the screen model changed. Never ends the program.
 void NotifyChanged();
+// Writes `bytes` into the screen model in `mode`, rings its bells and tells the backend: the one
+// write path of the layer, the console device and the line editor.
+void WriteScreen(WriteMode mode, std::string_view bytes);
 // The next key from the backend; a keyboard break ends the program (exit code 255).
 Key NextKeyOrBreak();
+// Ends the program when a signal asked for its end (see Backend::EndIfSignalled).
+void EndIfSignalled();
 
-// Console-device output: over the whole screen, keeping each cell's attribute.
-void WriteDevice(std::string_view bytes);
-
-// The line editor. Echoes through the layer (window, current attribute) or as the console device,
-// keeps at most `max` characters, refuses control characters; Backspace removes one character,
-// Esc the whole line, Enter ends it and moves the cursor to the start of the next line.
-enum class EchoMode : std::uint8_t { emLayer, emDevice };
-std::string EditLine(EchoMode mode, std::size_t max);
+// The line editor. Echoes in `mode` (the window in the current attribute for the layer, the
+// whole screen for the console device), keeps at most `max` characters, refuses control
+// characters; Backspace removes one character, Esc the whole line, Enter ends it and moves the
+// cursor to the start of the next line.
+std::string EditLine(WriteMode mode, std::size_t max);
 
 // The default line length of the console device's line input.
 constexpr std::size_t kDeviceLineMax = 255;

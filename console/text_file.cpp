@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/file_probe.h"
+#include "console/safe_write.h"
 #include "console/state.h"
 
 namespace con {
@@ -76,23 +77,14 @@ struct TextFile::Impl {
   bool Flush() {
     if (writeBuffer.empty()) return true;
     if (device) {
-      detail::WriteDevice(writeBuffer);
+      detail::WriteScreen(WriteMode::wmScreen, writeBuffer);
       writeBuffer.clear();
       return true;
     }
-    std::size_t done = 0;
-    while (done < writeBuffer.size()) {
-      const ssize_t n = write(fd, writeBuffer.data() + done, writeBuffer.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int error = errno;
-        writeBuffer.clear();
-        return Fail(error);
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    const bool written = WriteAll(fd, writeBuffer);
+    const int error = errno;
     writeBuffer.clear();
-    return true;
+    return written || Fail(error);
   }
 
   // Makes sure the read buffer holds a byte unless the file is at its end.
@@ -101,7 +93,7 @@ struct TextFile::Impl {
     readBuffer.clear();
     readPos = 0;
     if (device) {
-      readBuffer = detail::EditLine(detail::EchoMode::emDevice, detail::kDeviceLineMax);
+      readBuffer = detail::EditLine(WriteMode::wmScreen, detail::kDeviceLineMax);
       readBuffer += "\r\n";
       return;
     }
@@ -115,7 +107,7 @@ struct TextFile::Impl {
       readBuffer.clear();
       readEnd = true;
       Fail(error);
-      RunTimeError(2, "reading " + name, lastError);
+      RunTimeError("reading " + name, lastError);
     }
     if (n == 0) {
       readBuffer.clear();
@@ -128,27 +120,29 @@ struct TextFile::Impl {
 
 TextFile::TextFile() : impl_(std::make_unique<Impl>()) {}
 
+// Closing never ends the program: output to the console device only changes the screen model.
 TextFile::~TextFile() {
-  // Output to the console device may end the program (a signal noted meanwhile); a destructor
-  // must not pass that on.
-  try {
-    if (impl_ && impl_->mode != Impl::Mode::mdClosed) (void)Close();
-  } catch (...) {
-  }
+  if (impl_ && impl_->mode != Impl::Mode::mdClosed) (void)Close();
 }
 
-TextFile::TextFile(TextFile&& other) noexcept : impl_(std::move(other.impl_)) {
-  other.impl_ = std::make_unique<Impl>();
-}
+TextFile::TextFile(TextFile&& other) noexcept : impl_(std::move(other.impl_)) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    TextFile closing;  // the old file closes in a destructor, which swallows a program end
-    std::swap(closing.impl_, impl_);
+    if (impl_ && impl_->mode != Impl::Mode::mdClosed) (void)Close();
     impl_ = std::move(other.impl_);
-    other.impl_ = std::make_unique<Impl>();
   }
   return *this;
+}
+
+TextFile::Impl& TextFile::Self() {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  return *impl_;
+}
+
+const TextFile::Impl& TextFile::View() const {
+  static const Impl kMovedFrom;
+  return impl_ ? *impl_ : kMovedFrom;
 }
 
 TextFile::TextFile(std::string name) : TextFile() {
@@ -157,27 +151,27 @@ TextFile::TextFile(std::string name) : TextFile() {
 }
 
 const std::string& TextFile::Name() const {
-  return impl_->name;
+  return View().name;
 }
 bool TextFile::IsOpen() const {
-  return impl_->mode != Impl::Mode::mdClosed;
+  return View().mode != Impl::Mode::mdClosed;
 }
 bool TextFile::IsConsoleDevice() const {
-  return impl_->device;
+  return View().device;
 }
 
 bool TextFile::OpenForReading() {
-  return impl_->OpenFile(O_RDONLY, Impl::Mode::mdReading);
+  return Self().OpenFile(O_RDONLY, Impl::Mode::mdReading);
 }
 bool TextFile::CreateForWriting() {
-  return impl_->OpenFile(O_WRONLY | O_CREAT | O_TRUNC, Impl::Mode::mdWriting);
+  return Self().OpenFile(O_WRONLY | O_CREAT | O_TRUNC, Impl::Mode::mdWriting);
 }
 bool TextFile::OpenForAppending() {
-  return impl_->OpenFile(O_WRONLY | O_APPEND, Impl::Mode::mdWriting);
+  return Self().OpenFile(O_WRONLY | O_APPEND, Impl::Mode::mdWriting);
 }
 
 bool TextFile::Close() {
-  Impl& f = *impl_;
+  Impl& f = Self();
   if (f.mode == Impl::Mode::mdClosed) return true;
   bool ok = true;
   if (f.mode == Impl::Mode::mdWriting) ok = f.Flush();
@@ -193,7 +187,7 @@ bool TextFile::Close() {
 }
 
 bool TextFile::Delete() {
-  Impl& f = *impl_;
+  Impl& f = Self();
   if (f.mode != Impl::Mode::mdClosed) return f.Fail("file is open");
   if (f.device) return f.Fail(EPERM);
   if (unlink(f.name.c_str()) != 0) return f.Fail(errno);
@@ -201,7 +195,7 @@ bool TextFile::Delete() {
 }
 
 bool TextFile::Write(std::string_view bytes) {
-  Impl& f = *impl_;
+  Impl& f = Self();
   if (f.mode != Impl::Mode::mdWriting) return f.Fail("file not open for writing");
   f.writeBuffer.append(bytes);
   if (f.device || f.writeBuffer.size() >= kWriteBufferBytes) return f.Flush();
@@ -214,7 +208,7 @@ bool TextFile::WriteLine(std::string_view bytes) {
 }
 
 int TextFile::PeekByte() {
-  Impl& f = *impl_;
+  Impl& f = Self();
   if (f.mode != Impl::Mode::mdReading) return -1;
   f.Fill();
   if (f.readPos >= f.readBuffer.size()) return -1;
@@ -223,17 +217,17 @@ int TextFile::PeekByte() {
 
 int TextFile::GetByte() {
   const int byte = PeekByte();
-  if (byte >= 0) ++impl_->readPos;
+  if (byte >= 0) ++Self().readPos;
   return byte;
 }
 
 bool TextFile::AtEnd() {
-  if (impl_->device) return false;
+  if (View().device) return false;
   return PeekByte() < 0;
 }
 
 const std::string& TextFile::LastError() const {
-  return impl_->lastError;
+  return View().lastError;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -19,7 +19,7 @@ std::string FormatLexTokenLine(const LexToken& token) {
 
 void WriteLexToken(OutputFile& file, const LexToken& token) {
   if (!file.WriteLine(FormatLexTokenLine(token))) {
-    con::RunTimeError(2, "writing " + file.Name(), file.LastError());
+    con::RunTimeError("writing " + file.Name(), file.LastError());
   }
 }
 

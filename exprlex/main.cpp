@@ -21,8 +21,7 @@ void RunLexicalStage() {
   exprlex::OutputFile tokenFile;
   exprlex::CreateOutputFile(exprlex::kTokenFileName, tokenFile);
   exprlex::WriteTokens(expression, tokenFile);
-  if (!tokenFile.Close())
-    con::RunTimeError(2, "closing " + tokenFile.Name(), tokenFile.LastError());
+  if (!tokenFile.Close()) con::RunTimeError("closing " + tokenFile.Name(), tokenFile.LastError());
   redirio::WaitForKey();
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 template <typename File>
 void CloseFile(File& file) {
-  if (!file.Close()) con::RunTimeError(2, "closing " + file.Name(), file.LastError());
+  if (!file.Close()) con::RunTimeError("closing " + file.Name(), file.LastError());
 }
 
 void RunPolishStage() {

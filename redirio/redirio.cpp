@@ -32,7 +32,7 @@ std::string FileNotice(std::string_view head, const std::string& name) {
 void CloseOutput() {
   con::Channel& output = con::Output();
   const std::string name = output.BoundName();
-  if (!output.Close()) con::RunTimeError(2, "closing " + name, output.LastError());
+  if (!output.Close()) con::RunTimeError("closing " + name, output.LastError());
 }
 
 // Leaves `name` an empty file: an existing one is deleted (OpenOutputFile creates it anew), a
@@ -44,11 +44,11 @@ void EmptyOutputFile(const std::string& name) {
   if (con::ProbeFile(name) == con::Presence::psOpens) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(name, error)) return;
-    if (!file.Delete()) con::RunTimeError(2, "deleting " + name, file.LastError());
+    if (!file.Delete()) con::RunTimeError("deleting " + name, file.LastError());
     return;
   }
   if (!file.CreateForWriting() || !file.Close())
-    con::RunTimeError(2, "creating " + name, file.LastError());
+    con::RunTimeError("creating " + name, file.LastError());
 }
 
 // At an end without a run-time error: writes out an output file the channel is bound to, so that
@@ -62,7 +62,7 @@ void CloseOutputFile() {
   const std::string reason = output.LastError();
   output.BindToLayer();
   ShowEndNotice();
-  con::RunTimeError(2, "writing " + name, reason);
+  con::RunTimeError("writing " + name, reason);
 }
 
 }  // namespace
@@ -128,20 +128,20 @@ void OpenOutputFile(const std::string& name) {
   const bool exists = con::ProbeFile(name) == con::Presence::psOpens;
   con::TextFile file(name);
   if (exists ? !file.OpenForAppending() : !file.CreateForWriting()) {
-    con::RunTimeError(2, (exists ? "appending to " : "creating ") + name, file.LastError());
+    con::RunTimeError((exists ? "appending to " : "creating ") + name, file.LastError());
   }
   con::Output().BindToFile(std::move(file));
 }
 
 void UseConsoleInput() {
   con::Channel& input = con::Input();
-  if (!input.BindToDevice()) con::RunTimeError(2, "opening CON for reading", input.LastError());
+  if (!input.BindToDevice()) con::RunTimeError("opening CON for reading", input.LastError());
 }
 
 void UseConsoleOutput() {
   CloseOutput();
   con::Channel& output = con::Output();
-  if (!output.BindToDevice()) con::RunTimeError(2, "opening CON for writing", output.LastError());
+  if (!output.BindToDevice()) con::RunTimeError("opening CON for writing", output.LastError());
 }
 
 }  // namespace redirio

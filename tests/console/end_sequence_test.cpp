@@ -48,8 +48,8 @@ TEST(EndSequence, HandlersRunLastInstalledFirstAndKnowTheExit) {
        255,
        {"second code=255 rte=0", "first code=255 rte=0"}},
       {"run-time error",
-       [] { con::RunTimeError(2, "writing x", "Disk full"); },
-       2,
+       [] { con::RunTimeError("writing x", "Disk full"); },
+       con::kRunTimeErrorExitCode,
        {"second code=2 rte=1", "first code=2 rte=1"}},
       {"an exception is a run-time error",
        [] { throw std::runtime_error("oops"); },
@@ -90,8 +90,8 @@ TEST(EndSequence, StartInProcessForgetsTheLastSession) {
   EXPECT_EQ(con::Attribute(), 0x07);
   EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnLayer);
   EXPECT_EQ(con::RowText(5), std::string(80, ' '));
-  EXPECT_FALSE(con::IsKeyWaiting());
   EXPECT_EQ(con::DumpLog(), "");
+  EXPECT_EQ(con::Run([] { con::ReadKeyCode(); }), con::kBreakExitCode) << "no keys left over";
 }
 
 TEST(EndSequence, AFailedWriteToTheOutputFileIsARunTimeError) {
@@ -104,7 +104,7 @@ TEST(EndSequence, AFailedWriteToTheOutputFileIsARunTimeError) {
     for (int i = 0; i < 1000; ++i) con::Output().WriteLine(std::string(100, 'w'));
   } catch (const con::ProgramEnd& end) {
     EXPECT_TRUE(end.runTimeError);
-    EXPECT_EQ(end.code, 2);
+    EXPECT_EQ(end.code, con::kRunTimeErrorExitCode);
     message = end.message;
   }
   EXPECT_EQ(message, "program: run-time error: writing /dev/full: No space left on device");
@@ -129,7 +129,7 @@ TEST(EndSequence, UnflushedOutputIsWrittenWhenTheChannelsCloseAndAFailureSetsCod
   con::TextFile full("/dev/full");
   ASSERT_TRUE(full.CreateForWriting());
   con::Output().BindToFile(std::move(full));
-  EXPECT_EQ(con::Run([] { con::Output().Write("small"); }), 2);
+  EXPECT_EQ(con::Run([] { con::Output().Write("small"); }), con::kRunTimeErrorExitCode);
 }
 
 TEST(EndSequence, TheLastDumpIsWrittenOnlyWhenTheScreenChanged) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/testing.h"
 
 namespace {
@@ -86,13 +87,68 @@ TEST(Keys, CtrlCIsAKeyboardBreakWithExitCode255) {
   EXPECT_EQ(con::Run([] { con::ReadKeyCode(); }), 255);
 }
 
-TEST(Keys, KeyPressedSeesTheWaitingKeyAndTheSecondCode) {
-  con::StartInProcess(con::CodePage::cp437, std::string("\0H", 2));
-  EXPECT_TRUE(con::IsKeyWaiting());
-  EXPECT_EQ(con::ReadKeyCode(), 0);
-  EXPECT_TRUE(con::IsKeyWaiting());
-  EXPECT_EQ(con::ReadKeyCode(), con::scan::kUp);
-  EXPECT_FALSE(con::IsKeyWaiting());
+// The keys a terminal's bytes give: `pieces` are fed one after the other, taking every key they
+// complete after each; "|" between pieces is a pause long enough for the escape delay to pass.
+std::vector<con::Key> TerminalKeys(const std::vector<std::string>& pieces) {
+  con::KeyDecoder decoder(con::CodePage::cp437, con::KeySyntax::ksTerminal);
+  decoder.AddSequence("\x1b[99z", {con::KeyKind::kkExtended, con::scan::kInsert});
+  std::vector<con::Key> keys;
+  for (const std::string& piece : pieces) {
+    if (piece == "|") {
+      decoder.TimeOut();
+    } else {
+      decoder.Feed(piece);
+    }
+    while (std::optional<con::Key> key = decoder.Next()) keys.push_back(*key);
+  }
+  return keys;
+}
+
+TEST(Keys, TerminalBytesDecodeToKeys) {
+  const con::Key enter{con::KeyKind::kkCharacter, 13};
+  const con::Key escape{con::KeyKind::kkCharacter, 27};
+  const con::Key backspace{con::KeyKind::kkCharacter, 8};
+  auto character = [](std::uint8_t code) { return con::Key{con::KeyKind::kkCharacter, code}; };
+  auto extended = [](std::uint8_t scan) { return con::Key{con::KeyKind::kkExtended, scan}; };
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<con::Key> keys;
+  };
+  const Case cases[] = {
+      {"cursor keys in both modes",
+       {"\x1b[A\x1bOB\x1b[D"},
+       {extended(con::scan::kUp), extended(con::scan::kDown), extended(con::scan::kLeft)}},
+      {"function keys of xterm, rxvt and the Linux console",
+       {"\x1bOP\x1b[21~\x1b[[E\x1b[24~"},
+       {extended(con::scan::kF1), extended(con::scan::kF10), extended(con::scan::kF1 + 4),
+        extended(con::scan::kF12)}},
+      {"a sequence in pieces is one key", {"\x1b", "[", "3", "~"}, {extended(con::scan::kDelete)}},
+      {"a sequence taught by the terminal's description",
+       {"\x1b[99z"},
+       {extended(con::scan::kInsert)}},
+      {"other keys' sequences are dropped whole",
+       {"a\x1b[1;5A\x1b[Z\x1bOkb"},
+       {character('a'), character('b')}},
+      {"a lone Esc is taken once the delay passed", {"\x1b", "|", "x"}, {escape, character('x')}},
+      {"Esc before a plain character is Esc and the character",
+       {"\x1bx"},
+       {escape, character('x')}},
+      {"two Escs", {"\x1b\x1b", "|"}, {escape, escape}},
+      {"a cut sequence is Esc and typed text",
+       {"\x1b[", "|", "2"},
+       {escape, character('['), character('2')}},
+      {"CR and LF are Enter at once, each", {"\r", "\n", "\r\n"}, {enter, enter, enter, enter}},
+      {"DEL and Ctrl-H are Backspace", {"\x7f\b"}, {backspace, backspace}},
+      {"keypad Enter", {"\x1bOM"}, {enter}},
+      {"Ctrl-C is the keyboard break", {"\x03"}, {con::Key{con::KeyKind::kkBreak, 0}}},
+      {"UTF-8 in pieces", {"\xc3", "\xa9", "\xe2\x95", "\x94"}, {character(0x82), character(0xC9)}},
+      {"a letter the page lacks is dropped", {"\xc5\x91z"}, {character('z')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TerminalKeys(c.pieces), c.keys);
+  }
 }
 
 TEST(Keys, EachReadKeyWaitDumpsTheScreen) {
@@ -106,7 +162,7 @@ TEST(Keys, EachReadKeyWaitDumpsTheScreen) {
   EXPECT_EQ(con::DumpLog(), dump + dump);
 }
 
-TEST(Keys, DelayDoesNotWaitAndTimeOfDayIsInRange) {
+TEST(Keys, PauseDoesNotWaitAndTheTimeOfDayIsInRange) {
   con::StartInProcess(con::CodePage::cp437, "");
   con::Pause(100000);  // would take 100 s with a real wait
   const con::TimeOfDay t = con::TimeOfDayNow();

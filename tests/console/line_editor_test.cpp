@@ -138,7 +138,7 @@ TEST(Channels, AClosedChannelIsARunTimeErrorUntilBoundAgain) {
       ADD_FAILURE() << "no run-time error";
     } catch (const con::ProgramEnd& end) {
       EXPECT_TRUE(end.runTimeError);
-      EXPECT_EQ(end.code, 2);
+      EXPECT_EQ(end.code, con::kRunTimeErrorExitCode);
       EXPECT_EQ(end.message, c.message);
     }
     con::Output().BindToLayer();

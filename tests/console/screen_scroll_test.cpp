@@ -2,6 +2,7 @@
 // its area, and a text written at once leaves the same screen as its bytes written one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -65,7 +66,7 @@ TEST(ScreenScroll, MovesOnlyTheAreaAndBlanksItsBottomRow) {
     layer.SetAttr(0x1E);
     layer.SetCursor(a.left, a.bottom);
     const std::uint64_t version = layer.version();
-    layer.PutLayer('\n');
+    EXPECT_EQ(layer.Write(con::WriteMode::wmWindow, "\n"), 0);
     EXPECT_EQ(layer.Cells(), Scrolled(before, a, 0x1E));
     EXPECT_NE(layer.version(), version) << "a scroll is a change";
 
@@ -74,44 +75,21 @@ TEST(ScreenScroll, MovesOnlyTheAreaAndBlanksItsBottomRow) {
     device.SetCells(before);
     ASSERT_TRUE(device.SetWindow(a.left, a.top, a.right, a.bottom));
     device.SetCursor(a.left, con::kRows);
-    device.PutDevice('\n');
+    EXPECT_EQ(device.Write(con::WriteMode::wmScreen, "\n"), 0);
     EXPECT_EQ(device.Cells(), Scrolled(before, {1, 1, con::kColumns, con::kRows}, -1));
   }
 }
 
-// Writes `bytes` one at a time and reads the whole memory after each, so the screen never holds
-// more than one scroll unsettled. Counts the bells.
-int PutBytesSettling(con::Screen& screen, std::string_view bytes, bool device) {
+// Writes `bytes` one at a time, so every glyph is a run of its own. Counts the bells.
+int PutBytes(con::Screen& screen, std::string_view bytes, con::WriteMode mode) {
   int bells = 0;
-  for (char byte : bytes) {
-    const auto b = static_cast<std::uint8_t>(byte);
-    bells += (device ? screen.PutDevice(b) : screen.PutLayer(b)) ? 1 : 0;
-    (void)screen.Cells();
-  }
-  return bells;
-}
-
-// Writes `bytes` as texts, going on after each bell.
-int PutText(con::Screen& screen, std::string_view bytes, bool device) {
-  int bells = 0;
-  while (!bytes.empty()) {
-    const std::size_t taken = device ? screen.PutDeviceText(bytes) : screen.PutLayerText(bytes);
-    EXPECT_GT(taken, 0u);
-    EXPECT_LE(taken, bytes.size());
-    if (taken == 0) return bells;
-    if (bytes[taken - 1] == '\a') {
-      ++bells;
-    } else {
-      EXPECT_EQ(taken, bytes.size()) << "a text stops early only after a bell";
-    }
-    bytes.remove_prefix(taken);
-  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) bells += screen.Write(mode, bytes.substr(i, 1));
   return bells;
 }
 
 // Random texts (long runs, control bytes, many scrolls), windows, cursor moves, erasing, clearing
-// and reads, on a screen that settles after every byte and one that writes whole texts and reads
-// only now and then: both must show the same screen at every read.
+// and reads, on a screen written byte by byte and one written a whole text at a time: both must
+// show the same screen at every read.
 TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
   std::mt19937 rng(20261222);
   auto pick = [&rng](int low, int high) {
@@ -120,7 +98,7 @@ TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
   const char kControls[] = {'\a', '\b', '\n', '\r'};
   for (int trial = 0; trial < 120; ++trial) {
     SCOPED_TRACE(trial);
-    con::Screen settled, texts;
+    con::Screen settled, texts;  // written byte by byte, and a text at a time
     settled.SetCells(Patterned());
     texts.SetCells(Patterned());
     for (int step = 0; step < 40; ++step) {
@@ -136,9 +114,10 @@ TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
             bytes.append(static_cast<std::size_t>(pick(1, 100)), static_cast<char>(pick(0, 255)));
           }
         }
-        const bool device = operation == 4;
-        const int bells = PutBytesSettling(settled, bytes, device);
-        ASSERT_EQ(PutText(texts, bytes, device), bells);
+        const auto mode = operation == 4 ? con::WriteMode::wmScreen : con::WriteMode::wmWindow;
+        const int bells = PutBytes(settled, bytes, mode);
+        ASSERT_EQ(texts.Write(mode, bytes), bells);
+        ASSERT_EQ(bells, std::count(bytes.begin(), bytes.end(), '\a'));
       } else if (operation == 5) {
         const int left = pick(1, 80), top = pick(1, 25);
         const int right = pick(left - 1, 80), bottom = pick(top, 25);
@@ -152,11 +131,11 @@ TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
         settled.SetCursor(column, row);
         texts.SetCursor(column, row);
       } else if (operation == 8) {
-        settled.EraseBackLayer();
-        texts.EraseBackLayer();
+        settled.EraseBack(con::WriteMode::wmWindow);
+        texts.EraseBack(con::WriteMode::wmWindow);
       } else if (operation == 9) {
-        settled.EraseBackDevice();
-        texts.EraseBackDevice();
+        settled.EraseBack(con::WriteMode::wmScreen);
+        texts.EraseBack(con::WriteMode::wmScreen);
       } else if (operation == 10) {
         const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
         settled.SetAttr(attribute);

@@ -148,7 +148,6 @@ TEST(Screen, AttributeOperations) {
       {"text colour above 15 keeps its low bits", [] { con::SetForeground(0x7F); }, 0x1F},
       {"background takes the low three bits", [] { con::SetBackground(12); }, 0x47},
       {"high video sets bit 3", [] { con::SetHighIntensity(); }, 0x1F},
-      {"low video clears bit 3", [] { con::SetForeground(15), con::ClearHighIntensity(); }, 0x17},
       {"norm video is the start-up attribute", [] { con::RestoreStartupAttribute(); }, 0x07},
   };
   for (const Case& c : cases) {

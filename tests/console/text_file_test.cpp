@@ -133,6 +133,26 @@ TEST_F(TextFileTest, BytesAreReadOneByOneUpToTheEnd) {
   ASSERT_TRUE(file.Close());
 }
 
+TEST_F(TextFileTest, AMovedFileKeepsItsPlaceAndTheFileMovedFromIsClosed) {
+  Put("in.txt", "xy");
+  con::TextFile file(PathOf("in.txt"));
+  ASSERT_TRUE(file.OpenForReading());
+  EXPECT_EQ(file.GetByte(), 'x');
+  con::TextFile moved(std::move(file));
+  EXPECT_EQ(moved.GetByte(), 'y');
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Name(), "");
+  EXPECT_EQ(file.GetByte(), -1);
+
+  con::TextFile out(PathOf("out.txt"));
+  ASSERT_TRUE(out.CreateForWriting());
+  ASSERT_TRUE(out.Write("kept"));
+  out = std::move(moved);  // the file written so far is flushed and closed
+  EXPECT_EQ(Contents("out.txt"), "kept");
+  EXPECT_EQ(out.Name(), PathOf("in.txt"));
+  EXPECT_TRUE(out.AtEnd());
+}
+
 TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
   struct Case {
     const char* name;

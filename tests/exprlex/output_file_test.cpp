@@ -32,7 +32,7 @@ TEST(CreateOutputFile, AnExistingFileKeepsItsContentsUntilTheNewOneIsComplete) {
     void (*end)();
   };
   const Case cases[] = {
-      {"a run-time error", [] { con::RunTimeError(2, "reading in.txt", "Input/output error"); }},
+      {"a run-time error", [] { con::RunTimeError("reading in.txt", "Input/output error"); }},
       {"a keyboard break at a later key wait", [] { (void)con::ReadKeyCode(); }},
       {"the end of the program", [] { con::EndProgram(0); }},
   };

@@ -81,9 +81,9 @@ void ShowNotice(const std::string& text) {
 
 void WriteNameFile(const std::string& name) {
   con::TextFile file(con::Argument(1));
-  if (!file.CreateForWriting()) con::RunTimeError(2, "creating " + file.Name(), file.LastError());
+  if (!file.CreateForWriting()) con::RunTimeError("creating " + file.Name(), file.LastError());
   if (!file.WriteLine(name) || !file.Close()) {
-    con::RunTimeError(2, "writing " + file.Name(), file.LastError());
+    con::RunTimeError("writing " + file.Name(), file.LastError());
   }
 }
 
@@ -103,7 +103,7 @@ void SayGoodbyeThroughTheDevice() {
   con::MoveCursor(50, 23);
   con::TextFile device("CON");
   if (!device.CreateForWriting() || !device.Write("viszl\xa0t CON") || !device.Close()) {
-    con::RunTimeError(2, "writing CON", device.LastError());
+    con::RunTimeError("writing CON", device.LastError());
   }
 }
 

@@ -1,0 +1,14 @@
+// The exit codes the console layer and every program share.
+#pragma once
+
+namespace con {
+
+// A keyboard break (Ctrl-C, or the end of standard input when headless).
+constexpr int kBreakExitCode = 255;
+// A run-time error: a file or channel operation failed where the program has no path of its own
+// (see RunTimeError), or the help or version text could not be written.
+constexpr int kRunTimeErrorExitCode = 2;
+// A usage error: an unknown option, a missing or bad option value.
+constexpr int kUsageExitCode = 64;
+
+}  // namespace con
