@@ -52,6 +52,32 @@ r6::Real6 Load(const StackSlot& slot) {
   return value;
 }
 
+// The lowest integer bit of a whole `b`: the bit of weight 1 is significand bit 39 - e, where e is
+// the unbiased exponent (1 has the biased exponent 129). From |b| = 2^40 on (e >= 40) there is no
+// such bit in the significand, and b is even.
+bool IsOddWhole(r6::Real6 b) {
+  constexpr std::int32_t kExponentOfOne = 129;
+  constexpr std::int32_t kFractionBits = 39;
+  if (b.IsZero()) return false;
+  const std::int32_t e = b.exponent - kExponentOfOne;
+  if (e < 0 || e > kFractionBits) return false;
+  return ((b.significand >> (kFractionBits - e)) & 1) != 0;
+}
+
+// a ^ b for a <= 0 (see Evaluate), apart from the hot path of a positive base.
+EvalResult PowerOfBaseNotPositive(r6::Real6 a, r6::Real6 b) {
+  if (a.IsZero()) {
+    if (b.IsZero()) return {r6::FromInteger(1), EvalFault::efNone};
+    if (b.negative) return {{}, EvalFault::efDivisionByZero};
+    return {r6::Real6{}, EvalFault::efNone};
+  }
+  if (!r6::Frac(b).IsZero()) return {{}, EvalFault::efNegativeBasePower};
+  const r6::Result magnitude = r6::Power(r6::Negate(a), b);
+  if (magnitude.status != r6::Status::rsOk) return {{}, FaultOf(magnitude.status)};
+  // Negate keeps a zero unsigned.
+  return {IsOddWhole(b) ? r6::Negate(magnitude.value) : magnitude.value, EvalFault::efNone};
+}
+
 }  // namespace
 
 // The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
@@ -97,9 +123,13 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
         r = r6::Div(Load(below[--depth]), top);
         break;
       case OpCode::opPow: {
-        // A power is EXP(b * LN(a)) for every a and b, so a base <= 0 is outside LN's domain.
         const r6::Real6 base = Load(below[--depth]);
-        if (base.IsZero() || base.negative) return {{}, EvalFault::efLogDomain};
+        if (base.IsZero() || base.negative) [[unlikely]] {
+          const EvalResult power = PowerOfBaseNotPositive(base, top);
+          if (power.fault != EvalFault::efNone) return power;
+          top = power.value;
+          continue;
+        }
         r = r6::Power(base, top);
         break;
       }
@@ -168,6 +198,8 @@ std::string_view FaultText(EvalFault fault) {
       return "Negat\xA1v sz\xA0m n\x82gyzetgy\x94ke!";
     case EvalFault::efIntRange:
       return "Az eg\x82sz \x82rt\x82k nem f\x82r el!";
+    case EvalFault::efNegativeBasePower:
+      return "Negat\xA1v sz\xA0m nem eg\x82sz kitev\x93j\x96 hatv\xA0nya!";
     case EvalFault::efBadPolishForm:
       return "Hib\xA0s lengyelforma!";
   }

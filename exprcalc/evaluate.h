@@ -17,7 +17,8 @@ enum class EvalFault : std::uint8_t {
   efLogDomain,
   efSqrtDomain,
   efIntRange,
-  efBadPolishForm,  // an operator without its operands, or not exactly one value left
+  efNegativeBasePower,  // a negative base with an exponent that is no whole number
+  efBadPolishForm,      // an operator without its operands, or not exactly one value left
 };
 
 struct EvalResult {
@@ -26,6 +27,11 @@ struct EvalResult {
 };
 
 // Evaluates the Polish form with "X" = x and every other name = y. The formula is not changed.
+//
+// A power a ^ b is EXP(b * LN(a)) for a > 0, each step rounded. For a < 0 and a whole b it is
+// EXP(b * LN(-a)), negated when b is odd, so that its magnitude is (-a) ^ b to the bit (a result
+// that underflows to 0 has no sign); for a < 0 and any other b it is efNegativeBasePower. For
+// a = 0 it is 0 when b > 0, 1 when b = 0 and efDivisionByZero when b < 0.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y);
 
 // The message shown in place of a value (code page 437 bytes), e.g. "Nullával való osztás!".

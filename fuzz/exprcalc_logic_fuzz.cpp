@@ -101,7 +101,6 @@ void CheckAccepted(const calc::TokenList& tokens) {
   for (const r6::Real6 x : points) {
     const calc::EvalResult result = calc::Evaluate(formula, x, r6::FromDouble(-1.5).value);
     Require(result.fault != calc::EvalFault::efBadPolishForm);
-    Require(static_cast<int>(result.fault) <= static_cast<int>(calc::EvalFault::efIntRange));
   }
 }
 

@@ -38,6 +38,11 @@ TEST(Evaluator, ComputesTheValueOfAnExpression) {
       {"2^0.5", 0, 0, std::sqrt(2.0), 1e-11},
       {"2^-1", 0, 0, 0.5, 1e-12},
       {"1^0", 0, 0, 1, 1e-12},
+      {"-2^2", 0, 0, 4, 1e-10},  // the square of -2
+      {"(-2)^3", 0, 0, -8, 1e-10},
+      {"0^2", 0, 0, 0, 0},
+      {"X^0", 0, 0, 1, 0},
+      {"COS(X)^2+SIN(X)^2", 2, 0, 1, 1e-11},  // the cosine of 2 is negative
       {"ROUND(2.5)", 0, 0, 3, 0},
       {"ROUND(-2.5)", 0, 0, -3, 0},
       {"ROUND(2.49)", 0, 0, 2, 0},
@@ -112,9 +117,9 @@ TEST(Evaluator, ArithmeticLimitsGiveFaults) {
       {"10^39", 0, EvalFault::efOverflow},
       {"LN(0)", 0, EvalFault::efLogDomain},
       {"LN(-1)", 0, EvalFault::efLogDomain},
-      {"-2^2", 0, EvalFault::efLogDomain},  // the square of -2: a power of a negative base
-      {"0^2", 0, EvalFault::efLogDomain},
-      {"X^0", 0, EvalFault::efLogDomain},
+      {"(-8)^(1/3)", 0, EvalFault::efNegativeBasePower},
+      {"X^-1", 0, EvalFault::efDivisionByZero},
+      {"(-2)^128", 0, EvalFault::efOverflow},
       {"SQRT(-1)", 0, EvalFault::efSqrtDomain},
       {"SQRT(X)", -0.5, EvalFault::efSqrtDomain},
       {"ROUND(2147483647.5)", 0, EvalFault::efIntRange},
@@ -125,6 +130,133 @@ TEST(Evaluator, ArithmeticLimitsGiveFaults) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(EvaluateText(c.input, c.x).fault, c.fault);
+  }
+}
+
+// The value of a step that must not fail.
+r6::Real6 v(r6::Result r) {
+  EXPECT_EQ(r.status, r6::Status::rsOk);
+  return r.value;
+}
+
+// a ^ b through the evaluator: the Polish form "a b ^" with both as numbers.
+EvalResult PowerOf(r6::Real6 a, r6::Real6 b) {
+  Formula formula;
+  formula.polish.items[formula.polish.count++] = MakeNumberToken(a);
+  formula.polish.items[formula.polish.count++] = MakeNumberToken(b);
+  formula.polish.items[formula.polish.count++] = MakeOperatorToken(OpCode::opPow);
+  return Evaluate(formula, R(0), R(0));
+}
+
+// The largest and the smallest magnitude of a Real6.
+constexpr long double kLargestReal6 = (2.0L - 0x1p-39L) * 0x1p127L;
+constexpr long double kSmallestReal6 = 0x1p-128L;
+
+// Every base of the table with every exponent, against the C library's power of the same two
+// values in long double: a NaN there (a negative base, an exponent that is no whole number) is
+// efNegativeBasePower, an infinity (a zero base) the division by zero, a magnitude beyond the
+// largest Real6 the overflow, one below the smallest an unsigned 0.
+TEST(Power, MatchesTheLibraryPowerForEveryBaseAndExponent) {
+  const double bases[] = {-2, -1, -0.5, 0, 0.5, 2, -10};
+  const double exponents[] = {-3,      -2, -1, 0,  1,   2,   3,    0.5,  -0.5,
+                              1.0 / 3, 37, 38, 39, 127, 129, -127, -129, -130};
+  for (const double base : bases) {
+    for (const double exponent : exponents) {
+      const r6::Real6 a = R(base);
+      const r6::Real6 b = R(exponent);
+      SCOPED_TRACE(std::to_string(base) + " ^ " + std::to_string(exponent));
+      const long double expected = std::pow(static_cast<long double>(r6::ToDouble(a)),
+                                            static_cast<long double>(r6::ToDouble(b)));
+      const EvalResult result = PowerOf(a, b);
+      if (std::isnan(expected)) {
+        EXPECT_EQ(result.fault, EvalFault::efNegativeBasePower);
+      } else if (std::isinf(expected)) {
+        EXPECT_EQ(result.fault, EvalFault::efDivisionByZero);
+      } else if (std::fabs(expected) > kLargestReal6) {
+        EXPECT_EQ(result.fault, EvalFault::efOverflow);
+      } else if (std::fabs(expected) < kSmallestReal6) {
+        ASSERT_EQ(result.fault, EvalFault::efNone);
+        EXPECT_TRUE(result.value.IsZero());
+        EXPECT_FALSE(result.value.negative) << "a zero has no sign";
+      } else {
+        ASSERT_EQ(result.fault, EvalFault::efNone);
+        // EXP(b * LN(a)) carries the rounding of LN, of the product and of EXP, the product's
+        // grown by |b * LN(a)|.
+        const long double logarithm = std::fabs(std::log(std::fabs(expected)));
+        const long double tolerance = (3 + 2 * logarithm) * 0x1p-40L * std::fabs(expected);
+        EXPECT_NEAR(static_cast<long double>(r6::ToDouble(result.value)), expected, tolerance);
+        EXPECT_EQ(result.value.negative, expected < 0);
+      }
+    }
+  }
+}
+
+// For a negative base and a whole exponent the value is that of the positive base to the bit,
+// with the sign of an odd exponent: every byte but the sign bit agrees.
+TEST(Power, AWholeExponentOfANegativeBaseHasThePositiveBasesBytes) {
+  const double bases[] = {-2, -1, -0.5, -10, -3.7};
+  const double exponents[] = {-3, -2, -1, 0, 1, 2, 3, 37, 38, -37, -127, 127, -129};
+  for (const double base : bases) {
+    for (const double exponent : exponents) {
+      SCOPED_TRACE(std::to_string(base) + " ^ " + std::to_string(exponent));
+      const EvalResult negative = PowerOf(R(base), R(exponent));
+      const EvalResult positive = PowerOf(R(-base), R(exponent));
+      ASSERT_EQ(negative.fault, positive.fault);
+      if (positive.fault != EvalFault::efNone) continue;
+      r6::Real6Bytes bytes = r6::ToBytes(negative.value);
+      const bool odd = static_cast<long long>(exponent) % 2 != 0;
+      EXPECT_EQ((bytes[5] & 0x80) != 0, odd && !positive.value.IsZero());
+      bytes[5] &= 0x7F;
+      EXPECT_EQ(bytes, r6::ToBytes(positive.value));
+      EXPECT_EQ(positive.value, v(r6::Power(R(-base), R(exponent)))) << "EXP(b * LN(a))";
+    }
+  }
+}
+
+// Odd or even is read from the exponent's bits up to 2^40, beyond the 32-bit range too; every
+// whole exponent from 2^40 on is even.
+TEST(Power, TheParityOfTheExponentComesFromItsLowestIntegerBit) {
+  struct ParityCase {
+    double exponent;
+    double value;  // of (-1) ^ exponent
+  };
+  const ParityCase cases[] = {
+      {2147483647.0, -1},  {2147483649.0, -1}, {4294967297.0, -1}, {4294967296.0, 1},
+      {0x1p39 + 1, -1},    {0x1p39 - 1, -1},   {0x1p39, 1},        {0x1p40 - 1, -1},
+      {-(0x1p40 - 1), -1}, {0x1p40, 1},        {0x1p41, 1},        {0x1p100, 1},
+      {-(0x1p39 + 3), -1}, {1e12 + 1, -1},     {1e12, 1},
+  };
+  for (const ParityCase& c : cases) {
+    SCOPED_TRACE(c.exponent);
+    const EvalResult result = PowerOf(R(-1), R(c.exponent));
+    ASSERT_EQ(result.fault, EvalFault::efNone);
+    EXPECT_EQ(r6::ToDouble(result.value), c.value);
+  }
+}
+
+// A zero base: 0 for a positive exponent, 1 for 0, the division by zero for a negative one.
+TEST(Power, AZeroBaseGivesZeroOneOrTheDivisionByZero) {
+  struct ZeroCase {
+    double exponent;
+    EvalFault fault;
+    double value;
+  };
+  const ZeroCase cases[] = {
+      {2, EvalFault::efNone, 0},
+      {0.5, EvalFault::efNone, 0},
+      {1e-30, EvalFault::efNone, 0},
+      {0, EvalFault::efNone, 1},
+      {-1, EvalFault::efDivisionByZero, 0},
+      {-0.5, EvalFault::efDivisionByZero, 0},
+  };
+  for (const ZeroCase& c : cases) {
+    SCOPED_TRACE(c.exponent);
+    const EvalResult result = PowerOf(R(0), R(c.exponent));
+    ASSERT_EQ(result.fault, c.fault);
+    if (c.fault == EvalFault::efNone) {
+      EXPECT_EQ(r6::ToDouble(result.value), c.value);
+      EXPECT_FALSE(result.value.negative);
+    }
   }
 }
 
@@ -187,12 +319,6 @@ TEST(Evaluator, EveryOperatorShortOfOperandsIsAFault) {
   }
 }
 
-// The value of a step that must not fail.
-r6::Real6 v(r6::Result r) {
-  EXPECT_EQ(r.status, r6::Status::rsOk);
-  return r.value;
-}
-
 // The evaluator adds nothing of its own: its value is bit for bit the value of the same steps
 // taken with the Real6 operations, over many points and for every operator and function.
 TEST(Evaluator, GivesTheValueOfTheRealSixStepsBitForBit) {
@@ -251,6 +377,7 @@ TEST(Evaluator, FaultTextsAreTheCalculatorsMessages) {
       {EvalFault::efLogDomain, "Nem pozitív szám logaritmusa!"},
       {EvalFault::efSqrtDomain, "Negatív szám négyzetgyöke!"},
       {EvalFault::efIntRange, "Az egész érték nem fér el!"},
+      {EvalFault::efNegativeBasePower, "Negatív szám nem egész kitevőjű hatványa!"},
       {EvalFault::efBadPolishForm, "Hibás lengyelforma!"},
   };
   for (const TextCase& c : cases) {
@@ -258,6 +385,9 @@ TEST(Evaluator, FaultTextsAreTheCalculatorsMessages) {
     EXPECT_EQ(testing::Cp437ToUtf8(FaultText(c.fault)), c.text);
   }
   EXPECT_TRUE(FaultText(EvalFault::efNone).empty());
+  // ő and ű as the code page's "ô" and "û".
+  EXPECT_EQ(FaultText(EvalFault::efNegativeBasePower),
+            "Negat\xA1v sz\xA0m nem eg\x82sz kitev\x93j\x96 hatv\xA0nya!");
 }
 
 }  // namespace
