@@ -325,7 +325,8 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
   if (tabulation.faulted) {
     for (const TabulatedPoint& point : tabulation.points) {
       if (point.result.fault == EvalFault::efNone) continue;
-      std::string where = "x = " + CoordinateText(point.x);
+      std::string where = grid || !tabulation.alongY ? "x = " + CoordinateText(point.x)
+                                                     : "y = " + CoordinateText(point.y);
       if (grid) where += ", y = " + CoordinateText(point.y);
       return Failure{kFaultExitCode,
                      shownText + ": at " + where + ": " + Utf8(FaultText(point.result.fault))};

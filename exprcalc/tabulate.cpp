@@ -97,6 +97,15 @@ void FinishWorkFile(const char* fileName, const Tabulation& tabulation) {
   }
 }
 
+// Y alone counts as one independent variable, as X alone does.
+bool IsOnlyIndependentY(const VariableTable& vars) {
+  if (vars.independentCount != 1) return false;
+  for (std::size_t i = 0; i < vars.nameCount; ++i) {
+    if (vars.entries[i].name.view() == "Y") return true;
+  }
+  return false;
+}
+
 // Keeps a computed point; its lines join the work file's while no point has faulted.
 void KeepPoint(Tabulation& tabulation, const Coordinate& x, const Coordinate& y,
                const EvalResult& result) {
@@ -130,19 +139,22 @@ std::string Coordinate::Shown() const {
 
 Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
   Tabulation tabulation;
+  tabulation.alongY = IsOnlyIndependentY(formula.vars);
   tabulation.points.reserve(axis.count);
-  Coordinate x{axis.start};
-  const Coordinate y{r6::Real6{}};
+  Coordinate abscissa{axis.start};
+  const Coordinate zero{r6::Real6{}};
   for (int i = 0; i < axis.count; ++i) {
+    const Coordinate& x = tabulation.alongY ? zero : abscissa;
+    const Coordinate& y = tabulation.alongY ? abscissa : zero;
     KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
-    x.Advance(axis.step);
+    abscissa.Advance(axis.step);
   }
   if (tabulation.faulted) return tabulation;
   std::vector<std::string>& lines = tabulation.workLines;
   lines.reserve(1 + 2 * axis.count);
   lines.push_back(r6::FormatInteger(axis.count));
   for (const TabulatedPoint& point : tabulation.points) {
-    lines.push_back(r6::FormatScientific(point.x.value, kWorkFileWidth));
+    lines.push_back(r6::FormatScientific(tabulation.Abscissa(point).value, kWorkFileWidth));
     lines.push_back(point.value);
   }
   return tabulation;
@@ -179,7 +191,7 @@ void TabulateInterval(const Formula& formula) {
   const Tabulation tabulation = ComputeInterval(formula, axis);
   std::string shown;  // each point's screen line, in one buffer for all of them
   for (const TabulatedPoint& point : tabulation.points) {
-    shown.assign("f(").append(point.x.Shown()).append(")= ").append(point.value);
+    shown.assign("f(").append(tabulation.Abscissa(point).Shown()).append(")= ").append(point.value);
     out.WriteLine(shown);
   }
   FinishWorkFile(kIntervalFileName, tabulation);

@@ -60,24 +60,33 @@ struct TabulatedPoint {
 };
 
 // A tabulation's points in the order they are computed (X fastest in a grid), whether any
-// faulted, and the work file's lines (complete only when none faulted).
+// faulted, and the work file's lines (complete only when none faulted). An interval runs along Y
+// when Y is the formula's only independent variable, and along X otherwise.
 struct Tabulation {
   std::vector<TabulatedPoint> points;
   bool faulted = false;
+  bool alongY = false;
   std::vector<std::string> workLines;
+
+  // The coordinate an interval runs along, at `point`.
+  const Coordinate& Abscissa(const TabulatedPoint& point) const {
+    return alongY ? point.y : point.x;
+  }
 };
 
-// The points of an interval: X at the axis start and at the running sums of its step, Y zero.
-// The work lines are the count, then x and the value per point.
+// The points of an interval: the abscissa at the axis start and at the running sums of its step,
+// and the other variable zero. The abscissa is Y when Y is the only independent variable, X
+// otherwise. The work lines are the count, then the abscissa and the value per point.
 Tabulation ComputeInterval(const Formula& formula, const Axis& axis);
 // The points of a grid: X runs fastest, summed afresh in every row, Y is summed over the rows.
 // The work lines are the two counts, then the value per point.
 Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis);
 
-// Asks an interval (start below end) and a count of 2..800, evaluates the formula with X at start
-// and at the running sums of the step (end - start) / (count - 1), writes "f(x)= y" per point, and
-// replaces "munka1.tmp" in the current directory with the count and x, y per point. If a point
-// faults, or the file cannot be written, the file is left as it was and a line says so.
+// Asks an interval (start below end) and a count of 2..800, evaluates the formula with its
+// independent variable (X, or Y when it is the only one) at start and at the running sums of the
+// step (end - start) / (count - 1), writes "f(x)= y" per point, and replaces "munka1.tmp" in the
+// current directory with the count and x, y per point. If a point faults, or the file cannot be
+// written, the file is left as it was and a line says so.
 void TabulateInterval(const Formula& formula);
 
 // The same over a grid: an X range and a count of 2..30, then a Y range and a count of 2..30;

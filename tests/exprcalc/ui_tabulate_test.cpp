@@ -123,11 +123,16 @@ TEST_F(Tabulate, IntervalFilesHoldTheCountThenXAndYOfEveryPoint) {
        "1000000\r1000000.0001\r800\r",
        1601,
        {{1, " 1.0000000000E+06"}, {1599, " 1.0000000000E+06"}, {1600, " 0.0000000000E+00"}}},
-      {"Y as the only variable is 0 at every point",
+      {"Y as the only variable runs along the interval",
        "Y+2",
        "0\r1\r3\r",
        7,
-       {{1, " 0.0000000000E+00"}, {2, " 2.0000000000E+00"}, {6, " 2.0000000000E+00"}}},
+       {{1, " 0.0000000000E+00"},
+        {2, " 2.0000000000E+00"},
+        {3, " 5.0000000000E-01"},
+        {4, " 2.5000000000E+00"},
+        {5, " 1.0000000000E+00"},
+        {6, " 3.0000000000E+00"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +152,13 @@ TEST_F(Tabulate, TheAbscissasAreRunningSumsOfTheStep) {
   EXPECT_EQ(lines[22].substr(0, 1), " ") << "positive: " << lines[22];
   EXPECT_NE(lines[22], " 0.0000000000E+00");
   EXPECT_LT(std::stod(lines[22]), 1e-10);
+}
+
+TEST_F(Tabulate, TheOnlyVariableYIsTheAbscissaOfEveryScreenLine) {
+  RunInterval("Y*Y-1", "-1\r1\r3\r");
+  EXPECT_EQ(InnerRow(6), "f(-1.00)=  0.0000000000E+00");
+  EXPECT_EQ(InnerRow(7), "f( 0.00)= -1.0000000000E+00");
+  EXPECT_EQ(InnerRow(8), "f( 1.00)=  0.0000000000E+00");
 }
 
 TEST_F(Tabulate, ARefusedStepWritesItsPromptsAgain) {
