@@ -24,12 +24,13 @@ constexpr std::string_view kKeyWaitText = "Nyomjon meg egy billenty\x96t!";
 constexpr int kKeyWaitColumn = 25;
 constexpr int kResultWidth = 17;
 
-// The key-wait line over the status text, one key, and the whole screen cleared.
+// The key-wait line over the status text, one key (both codes of an extended key, so that its
+// second code cannot end the next pass's wait), and the whole screen cleared.
 void WaitForKey() {
   con::SetWindow(1, 1, con::kColumns, con::kRows);
   con::MoveCursor(kKeyWaitColumn, con::kRows);
   con::Output().Write(kKeyWaitText);
-  con::ReadKeyCode();
+  if (con::ReadKeyCode() == 0) (void)con::ReadKeyCode();
   con::ClearWindow();
 }
 

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,7 +90,11 @@ TEST(ExprcalcHeadless, PassesShowTheirLastLineAtTheKeyWait) {
        "Hibás kifejezés:  2,5  <--Nem megengedett jel van a kifejezésben!"},
       {"a parameter asked again", "a*2\nzz\n3\n\nvege\n", "eredmény:=  6.0000000000E+00"},
       {"the end word in capitals", "VEGE\n1.5\n\nvege\n", "eredmény:=  1.5000000000E+00"},
-      {"a power of a negative base", "-2^2\n\nvege\n", "eredmény:= Nem pozitív szám logaritmusa!"},
+      {"the square of a negative base", "-2^2\n\nvege\n", "eredmény:=  4.0000000000E+00"},
+      {"a cube root of a negative base", "(-8)^(1/3)\n\nvege\n",
+       "eredmény:= Negatív szám nem egész kitevôjû hatványa!"},
+      {"a zero base with a negative exponent", "0^-1\n\nvege\n",
+       "eredmény:= Nullával való osztás!"},
       {"the unary minus before a function", "1+-SIN(0)\n\nvege\n", "eredmény:=  1.0000000000E+00"},
   };
   for (const Case& c : cases) {
@@ -101,6 +106,80 @@ TEST(ExprcalcHeadless, PassesShowTheirLastLineAtTheKeyWait) {
     EXPECT_TRUE(HasInnerRow(run.dumps[0], c.line)) << run.dumps[0];
     EXPECT_EQ(Rows(run.dumps[0])[25], kKeyWait);
   }
+}
+
+// The work file of `expression` tabulated over [start, end] in `count` points.
+std::string IntervalFile(const std::string& expression, const std::string& start,
+                         const std::string& end, const std::string& count) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run =
+      RunCalc(expression + "\n" + start + "\n" + end + "\n" + count + "\n\nvege\n", dir);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.dumps.size(), 2u) << run.out;
+  return dir.Exists("munka1.tmp") ? dir.Read("munka1.tmp") : "";
+}
+
+// A file's lines, CR LF removed.
+std::vector<std::string> FileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST(ExprcalcHeadless, XSquaredOverMinusOneToOneIsThePositiveBasesSquare) {
+  const std::string file = IntervalFile("x^2", "-1", "1", "5");
+  const std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 11u) << file;
+  const char* abscissas[] = {"-1.0000000000E+00", "-5.0000000000E-01", " 0.0000000000E+00",
+                             " 5.0000000000E-01", " 1.0000000000E+00"};
+  const double squares[] = {1, 0.25, 0, 0.25, 1};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[1 + 2 * i], abscissas[i]);
+    EXPECT_NEAR(std::stod(lines[2 + 2 * i]), squares[i], 1e-10);
+  }
+  EXPECT_EQ(lines[6], " 0.0000000000E+00") << "0 exactly at 0";
+  // Each square as EXP(2 * LN(|x|)) gives it: the values of ABS(X)^2, byte for byte.
+  EXPECT_EQ(file, IntervalFile("ABS(X)^2", "-1", "1", "5"));
+}
+
+TEST(ExprcalcHeadless, TheSumOfTheSquaredCosineAndSineHasNoFault) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run = RunCalc("COS(X)^2+SIN(X)^2\n0\n6.3\n64\n\nvege\n", dir);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_FALSE(HasInnerRow(run.dumps[0], "Hibás pont miatt a munka1.tmp nem íródott felül!"));
+  const std::vector<std::string> lines = FileLines(dir.Read("munka1.tmp"));
+  ASSERT_EQ(lines.size(), 129u);
+  for (std::size_t i = 2; i < lines.size(); i += 2) EXPECT_NEAR(std::stod(lines[i]), 1, 1e-10) << i;
+}
+
+TEST(ExprcalcHeadless, YAloneIsTabulatedAlongY) {
+  const std::string file = IntervalFile("SIN(Y)", "0", "1.5", "4");
+  const std::vector<std::string> lines = FileLines(file);
+  ASSERT_EQ(lines.size(), 9u) << file;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(std::stod(lines[1 + 2 * i]), 0.5 * i, 1e-12);
+    EXPECT_NEAR(std::stod(lines[2 + 2 * i]), std::sin(0.5 * i), 1e-10);
+  }
+  EXPECT_EQ(file, IntervalFile("SIN(X)", "0", "1.5", "4")) << "the same points as along X";
+}
+
+TEST(ExprcalcHeadless, ACursorKeyAtTheKeyWaitIsOneKey) {
+  // Without taking both codes, the arrow's second code would end the next pass's wait at once.
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run = RunCalc(std::string("2+3\n\0H", 6) + "4+4\n\nvege\n", dir);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 3u) << "two key waits, then the cleared screen";
+  EXPECT_TRUE(HasInnerRow(run.dumps[0], "eredmény:=  5.0000000000E+00"));
+  EXPECT_TRUE(HasInnerRow(run.dumps[1], "eredmény:=  8.0000000000E+00")) << run.dumps[1];
+  EXPECT_EQ(Rows(run.dumps[1])[25], kKeyWait);
 }
 
 TEST(ExprcalcHeadless, TheEndWordAndTheEndOfInput) {

@@ -85,6 +85,14 @@ TEST(Pass, EachPassEndsWithTheKeyWaitAndAClearedScreen) {
   }
 }
 
+// A cursor key at the key wait is taken whole: its second code is no key for what follows.
+TEST(Pass, TheKeyWaitTakesAnExtendedKeyWhole) {
+  con::StartInProcess(con::CodePage::cp437, std::string("2+3\r\0Hx", 7));
+  StartCalculator();
+  EXPECT_TRUE(RunPass());
+  EXPECT_EQ(con::ReadKeyCode(), 'x');
+}
+
 TEST(Pass, TheEndWordEndsThePassAtOnce) {
   for (const std::string keys : {"vege\r", " v e g e\r"}) {
     SCOPED_TRACE(keys);
