@@ -26,6 +26,8 @@ class Backend {
   // reported yet; the layer asks before the programs' output.
   virtual void EndIfSignalled() {}
   virtual void Bell() {}
+  // Whether the screen's colours reach the user (a terminal without colours shows none).
+  virtual bool ShowsColours() const { return true; }
   virtual void Pause(const Screen& screen, int milliseconds) {
     (void)screen;
     (void)milliseconds;

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
@@ -78,6 +79,13 @@ void Start(CodePage page, int argc, char** argv) {
   if (!backend) backend = MakeHeadlessBackend(page);
   detail::Reset(page, std::move(backend), std::move(args));
   GetState().programName = detail::BaseName(argc > 0 ? argv[0] : nullptr);
+}
+
+bool ColoursShown() {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return false;
+  const State& s = GetState();
+  return !s.backend || s.backend->ShowsColours();
 }
 
 void StartInProcess(CodePage page, std::string_view keys, std::vector<std::string> args) {

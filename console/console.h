@@ -70,6 +70,11 @@ constexpr std::size_t kLineEditorMax = 126;
 // layer itself.
 void Start(CodePage page, int argc, char** argv);
 
+// Whether the user sees the screen's colours: false when the environment variable NO_COLOR is set
+// and not empty, or when the terminal shows no colours. A program that tells things apart by
+// colour alone draws them another way then. Headless and in-process the model's colours count.
+bool ColoursShown();
+
 // ---- Window, cursor, attributes ----------------------------------------------------------------
 
 // Sets the output window by its corners (1-based, inclusive) and puts the cursor at its top-left.

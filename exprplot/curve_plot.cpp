@@ -1,0 +1,306 @@
+// The curve of an interval: the points joined in file order over a field of 70 columns and 20
+// rows, each cell two dots high (the half-block characters), so 70 x 40 dots. The axes lie at 0
+// where 0 is in view, else along the field's left and bottom edges; tick labels stand in the left
+// margin and in the row below the field. A column of light shade marks the cursor's point, whose
+// number and values the readout row shows.
+//
+// Field coordinates: dot column 0..69 from the left, dot row 0..39 from the top.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exprplot/plot_scale.h"
+#include "exprplot/text_plot_parts.h"
+#include "real6/real6.h"
+
+namespace plot {
+
+namespace {
+
+constexpr int kFieldLeft = 10;
+constexpr int kFieldRight = 79;
+constexpr int kFieldTop = 2;
+constexpr int kFieldBottom = 21;
+constexpr int kFieldColumns = kFieldRight - kFieldLeft + 1;
+constexpr int kFieldRows = kFieldBottom - kFieldTop + 1;
+constexpr int kDotRows = 2 * kFieldRows;
+constexpr int kLabelLeft = 2;
+constexpr int kLabelWidth = 8;
+constexpr int kXLabelRow = 22;
+constexpr int kReadoutRow = 23;
+constexpr int kXTickTarget = 6;
+constexpr int kYTickTarget = 5;
+constexpr int kValueWidth = 17;
+
+// The dots of the field.
+class DotField {
+ public:
+  void Set(int column, int row) {
+    if (column >= 0 && column < kFieldColumns && row >= 0 && row < kDotRows) {
+      dots_[static_cast<std::size_t>(row * kFieldColumns + column)] = true;
+    }
+  }
+  bool At(int column, int row) const {
+    return dots_[static_cast<std::size_t>(row * kFieldColumns + column)];
+  }
+
+  // The straight line between two points in dot coordinates, clipped to the field first
+  // (Liang-Barsky), so that a point far outside the view costs no more than one inside it.
+  void Line(double c0, double r0, double c1, double r1) {
+    double enter = 0, leave = 1;
+    const double dc = c1 - c0, dr = r1 - r0;
+    const auto clip = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      const double t = q / p;
+      if (p < 0) {
+        if (t > leave) return false;
+        enter = std::max(enter, t);
+      } else {
+        if (t < enter) return false;
+        leave = std::min(leave, t);
+      }
+      return true;
+    };
+    constexpr double kEdge = 0.5;
+    if (!clip(-dc, c0 + kEdge) || !clip(dc, kFieldColumns - kEdge - c0) || !clip(-dr, r0 + kEdge) ||
+        !clip(dr, kDotRows - kEdge - r0)) {
+      return;
+    }
+    const double startC = c0 + enter * dc, startR = r0 + enter * dr;
+    const double spanC = (leave - enter) * dc, spanR = (leave - enter) * dr;
+    const int steps = static_cast<int>(std::ceil(std::max(std::fabs(spanC), std::fabs(spanR))));
+    for (int s = 0; s <= steps; ++s) {
+      const double t = steps == 0 ? 0 : static_cast<double>(s) / steps;
+      Set(static_cast<int>(std::lround(startC + t * spanC)),
+          static_cast<int>(std::lround(startR + t * spanR)));
+    }
+  }
+
+ private:
+  std::vector<bool> dots_ = std::vector<bool>(static_cast<std::size_t>(kFieldColumns * kDotRows));
+};
+
+class CurveScreen {
+ public:
+  explicit CurveScreen(const WorkData& data) : data_(data) {
+    std::vector<double> xs;
+    for (int point = 0; point < Count(); ++point) xs.push_back(data.X(point));
+    full_ = FitRange(xs);
+    view_ = full_;
+  }
+
+  void Run() {
+    for (;;) {
+      Draw();
+      const PlotKey key = ReadPlotKey();
+      if (IsEndKey(key)) return;
+      HandleKey(key);
+    }
+  }
+
+ private:
+  int Count() const { return data_.xCount; }
+
+  double DotColumn(double x) const {
+    return (x - view_.low) / (view_.high - view_.low) * (kFieldColumns - 1);
+  }
+  double DotRow(double y) const {
+    return (yRange_.high - y) / (yRange_.high - yRange_.low) * (kDotRows - 1);
+  }
+  bool InView(double x) const { return x >= view_.low && x <= view_.high; }
+
+  int PointsIn(ValueRange range) const {
+    int points = 0;
+    for (int point = 0; point < Count(); ++point) {
+      points += data_.X(point) >= range.low && data_.X(point) <= range.high;
+    }
+    return points;
+  }
+
+  // The y range refits to the points in view.
+  void FitYRange() {
+    std::vector<double> ys;
+    for (int point = 0; point < Count(); ++point) {
+      if (InView(data_.X(point))) ys.push_back(data_.Y(point));
+    }
+    if (ys.empty()) ys.push_back(data_.Y(cursor_));
+    yRange_ = FitRange(ys);
+  }
+
+  // Keeps a view of the given width inside the whole range.
+  ValueRange Clamped(double low, double width) const {
+    if (width >= full_.high - full_.low) return full_;
+    low = std::clamp(low, full_.low, full_.high - width);
+    return {low, low + width};
+  }
+
+  void KeepCursorInView() {
+    const double x = data_.X(cursor_);
+    const double width = view_.high - view_.low;
+    if (x < view_.low) view_ = Clamped(x, width);
+    if (x > view_.high) view_ = Clamped(x - width, width);
+  }
+
+  void Zoom(double factor) {
+    const double width = (view_.high - view_.low) * factor;
+    const ValueRange next = Clamped(data_.X(cursor_) - width / 2, width);
+    if (PointsIn(next) < 2) {
+      con::WriteLayer("\a");
+      return;
+    }
+    view_ = next;
+  }
+
+  void HandleKey(PlotKey key) {
+    const int tenth = std::max(1, Count() / 10);
+    if (key.code == 0) {
+      switch (key.scan) {
+        case con::scan::kLeft:
+          cursor_ = std::max(0, cursor_ - 1);
+          break;
+        case con::scan::kRight:
+          cursor_ = std::min(Count() - 1, cursor_ + 1);
+          break;
+        case con::scan::kHome:
+          cursor_ = 0;
+          break;
+        case con::scan::kEnd:
+          cursor_ = Count() - 1;
+          break;
+        case con::scan::kPageUp:
+          cursor_ = std::max(0, cursor_ - tenth);
+          break;
+        case con::scan::kPageDown:
+          cursor_ = std::min(Count() - 1, cursor_ + tenth);
+          break;
+        default:
+          return;
+      }
+      KeepCursorInView();
+      return;
+    }
+    switch (key.code) {
+      case '+':
+        Zoom(0.5);
+        break;
+      case '-':
+        Zoom(2);
+        break;
+      case '0':
+        view_ = full_;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Draw() {
+    FitYRange();
+    ScreenCanvas canvas;
+    canvas.DrawFrame(ToPage852(kPlotTitle), ToPage852(data_.fileName), ToPage852(kPlotStatus));
+    DrawAxes(canvas);
+    DrawCursorColumn(canvas);
+    DrawCurve(canvas);
+    DrawReadout(canvas);
+    canvas.Show();
+    PlaceCursor(3, kReadoutRow);
+  }
+
+  // The axes with their ticks, and the tick labels beside the field.
+  void DrawAxes(ScreenCanvas& canvas) const {
+    const bool yAxisInside = InView(0) && view_.low < 0;
+    const bool xAxisInside = yRange_.low < 0 && yRange_.high >= 0;
+    const int axisColumn =
+        kFieldLeft + (yAxisInside ? static_cast<int>(std::lround(DotColumn(0))) : 0);
+    const int axisRow =
+        kFieldTop + (xAxisInside ? static_cast<int>(std::lround(DotRow(0))) / 2 : kFieldRows - 1);
+    for (int column = kFieldLeft; column <= kFieldRight; ++column) {
+      canvas.Put(column, axisRow, glyph::kHorizontal, kAxisAttribute);
+    }
+    for (int row = kFieldTop; row <= kFieldBottom; ++row) {
+      canvas.Put(axisColumn, row, glyph::kVertical, kAxisAttribute);
+    }
+
+    double step = 0;
+    int lastLabelEnd = 0;
+    for (const double tick : RoundTicks(view_, kXTickTarget, step)) {
+      const int column = kFieldLeft + static_cast<int>(std::lround(DotColumn(tick)));
+      canvas.Put(column, axisRow, xAxisInside ? glyph::kCross : glyph::kTeeUp, kAxisAttribute);
+      const std::string label = FormatTickLabel(tick, step, kLabelWidth);
+      const int start = std::clamp(column - static_cast<int>(label.size() - 1) / 2, kLabelLeft,
+                                   kFieldRight - static_cast<int>(label.size()) + 1);
+      if (start <= lastLabelEnd + 1) continue;
+      canvas.Write(start, kXLabelRow, label, kLabelAttribute, kFieldRight);
+      lastLabelEnd = start + static_cast<int>(label.size()) - 1;
+    }
+    for (const double tick : RoundTicks(yRange_, kYTickTarget, step)) {
+      const int row = kFieldTop + static_cast<int>(std::lround(DotRow(tick))) / 2;
+      canvas.Put(axisColumn, row, yAxisInside ? glyph::kCross : glyph::kTeeRight, kAxisAttribute);
+      const std::string label = FormatTickLabel(tick, step, kLabelWidth);
+      canvas.Write(kLabelLeft + kLabelWidth - static_cast<int>(label.size()), row, label,
+                   kLabelAttribute);
+    }
+    char crossing = glyph::kCross;
+    if (!xAxisInside && !yAxisInside) crossing = glyph::kCornerLowerLeft;
+    if (!xAxisInside && yAxisInside) crossing = glyph::kTeeUp;
+    if (xAxisInside && !yAxisInside) crossing = glyph::kTeeRight;
+    canvas.Put(axisColumn, axisRow, crossing, kAxisAttribute);
+  }
+
+  void DrawCursorColumn(ScreenCanvas& canvas) const {
+    const int column = kFieldLeft + static_cast<int>(std::lround(DotColumn(data_.X(cursor_))));
+    for (int row = kFieldTop; row <= kFieldBottom; ++row) {
+      if (canvas.CharAt(column, row) == ' ') {
+        canvas.Put(column, row, glyph::kLightShade, kCursorAttribute);
+      }
+    }
+  }
+
+  void DrawCurve(ScreenCanvas& canvas) const {
+    DotField field;
+    for (int point = 0; point < Count(); ++point) {
+      const double c = DotColumn(data_.X(point)), r = DotRow(data_.Y(point));
+      if (point == 0) {
+        field.Line(c, r, c, r);
+      } else {
+        field.Line(DotColumn(data_.X(point - 1)), DotRow(data_.Y(point - 1)), c, r);
+      }
+    }
+    const int cursorColumn = static_cast<int>(std::lround(DotColumn(data_.X(cursor_))));
+    for (int row = 0; row < kFieldRows; ++row) {
+      for (int column = 0; column < kFieldColumns; ++column) {
+        const bool upper = field.At(column, 2 * row), lower = field.At(column, 2 * row + 1);
+        if (!upper && !lower) continue;
+        const char dots = upper && lower ? glyph::kFullBlock
+                          : upper        ? glyph::kUpperHalf
+                                         : glyph::kLowerHalf;
+        canvas.Put(kFieldLeft + column, kFieldTop + row, dots,
+                   column == cursorColumn ? kCursorAttribute : kCurveAttribute);
+      }
+    }
+  }
+
+  void DrawReadout(ScreenCanvas& canvas) const {
+    const std::string readout =
+        "pont: " + std::to_string(cursor_ + 1) + "   x = " +
+        r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_)], kValueWidth) +
+        "   f(x) = " +
+        r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_) + 1], kValueWidth);
+    canvas.Write(3, kReadoutRow, readout, kReadoutAttribute, con::kColumns - 1);
+  }
+
+  const WorkData& data_;
+  ValueRange full_;
+  ValueRange view_;
+  ValueRange yRange_;
+  int cursor_ = 0;
+};
+
+}  // namespace
+
+void ShowCurve(const WorkData& data) {
+  CurveScreen(data).Run();
+}
+
+}  // namespace plot

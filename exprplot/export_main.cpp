@@ -1,0 +1,40 @@
+// exprplot-export: the export half of exprplot, which runs it with the file already chosen and
+// checked. Kept apart so that only an export loads PLplot.
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/safe_write.h"
+#include "exprplot/command_line.h"
+#include "exprplot/export.h"
+#include "exprplot/workfile_reader.h"
+
+namespace {
+
+constexpr int kFileErrorExitCode = 1;
+
+int Fail(int code, const std::string& message) {
+  (void)con::WriteAll(STDERR_FILENO, std::string(plot::kProgramName) + ": " + message + "\n");
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const plot::CommandLine line = plot::ParseCommandLine(args);
+  const plot::PlotOptions& options = line.options;
+  const bool exporting = options.output == plot::OutputKind::okSvg ||
+                         options.output == plot::OutputKind::okPng ||
+                         options.output == plot::OutputKind::okPdf;
+  if (line.action != plot::CommandAction::caRun || !exporting || options.file.empty()) {
+    return Fail(plot::kUsageExitCode, std::string(plot::kExportProgramName) +
+                                          " is run by exprplot for --svg, --png and --pdf");
+  }
+  const plot::ReadOutcome outcome = plot::ReadWorkFile(options.file);
+  if (!outcome.ok) return Fail(kFileErrorExitCode, outcome.error);
+  std::string error;
+  if (!plot::ExportPlot(outcome.data, options, error)) return Fail(kFileErrorExitCode, error);
+  return 0;
+}

@@ -1,0 +1,7 @@
+// exprplot: plots the calculator's work files on the text screen, as a table, or (through the
+// export program) as SVG, PNG or PDF.
+#include "exprplot/program.h"
+
+int main(int argc, char** argv) {
+  return plot::RunPlotter(argc, argv);
+}

@@ -1,0 +1,64 @@
+// Ranges, ticks and labels of a plot.
+#include "exprplot/plot_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace plot {
+
+ValueRange WidenIfFlat(double low, double high) {
+  if (low < high) return {low, high};
+  const double half = std::max(1.0, std::fabs(low) / 10);
+  return {low - half, low + half};
+}
+
+ValueRange FitRange(std::span<const double> values) {
+  if (values.empty()) return WidenIfFlat(0, 0);
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return WidenIfFlat(*low, *high);
+}
+
+std::vector<double> RoundTicks(ValueRange range, int target, double& step) {
+  // Half the ends first: the width of [-1.7e38, 1.7e38] itself would be beyond a Real6 but not
+  // beyond a double; halving keeps every step computation far from the double's limits too.
+  const double width = range.high / 2 - range.low / 2;
+  const double rough = 2 * width / std::max(1, target);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  const double fraction = rough / power;
+  step = (fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10) * power;
+  std::vector<double> ticks;
+  const double first = std::ceil(range.low / step);
+  const double last = std::floor(range.high / step);
+  for (double k = first; k <= last && ticks.size() < 64; ++k) ticks.push_back(k * step);
+  return ticks;
+}
+
+std::string FormatTickLabel(double value, double step, std::size_t width) {
+  if (std::fabs(value) < std::fabs(step) * 1e-6) value = 0;
+  char text[32];
+  for (int precision = 6; precision >= 1; --precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    if (std::string_view(text).size() <= width) return text;
+  }
+  return std::string(text).substr(0, width);
+}
+
+double GridCoordinate(const AxisRange& range, int index, int count) {
+  if (!range.given) return index + 1;
+  if (index == count - 1) return r6::ToDouble(range.end);
+  const long double start = r6::ToDouble(range.start);
+  const long double end = r6::ToDouble(range.end);
+  return static_cast<double>(start + index * (end - start) / (count - 1));
+}
+
+r6::Real6 GridCoordinateReal(const AxisRange& range, int index, int count) {
+  if (!range.given) return r6::FromInteger(index + 1);
+  if (index == 0) return range.start;
+  if (index == count - 1) return range.end;
+  const long double start = r6::ToDouble(range.start);
+  const long double end = r6::ToDouble(range.end);
+  return r6::FromLongDouble(start + index * (end - start) / (count - 1)).value;
+}
+
+}  // namespace plot

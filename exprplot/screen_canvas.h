@@ -1,0 +1,65 @@
+// A whole screen built in memory and shown in one step, and the frame every plot screen has.
+// Columns and rows are 1-based, as on the console.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace plot {
+
+// Attributes of the plot screens.
+inline constexpr std::uint8_t kFrameAttribute = 0x07;
+inline constexpr std::uint8_t kTitleAttribute = 0x0F;
+inline constexpr std::uint8_t kAxisAttribute = 0x07;
+inline constexpr std::uint8_t kLabelAttribute = 0x03;
+inline constexpr std::uint8_t kCurveAttribute = 0x0E;
+inline constexpr std::uint8_t kCursorAttribute = 0x0B;
+inline constexpr std::uint8_t kReadoutAttribute = 0x0F;
+
+// Code page 852 bytes of the characters the plots draw with.
+namespace glyph {
+inline constexpr char kUpperHalf = '\xDF';
+inline constexpr char kLowerHalf = '\xDC';
+inline constexpr char kFullBlock = '\xDB';
+inline constexpr char kLightShade = '\xB0';
+inline constexpr char kMediumShade = '\xB1';
+inline constexpr char kDarkShade = '\xB2';
+inline constexpr char kHorizontal = '\xC4';
+inline constexpr char kVertical = '\xB3';
+inline constexpr char kCross = '\xC5';
+inline constexpr char kTeeUp = '\xC1';     // the horizontal line with a stroke up
+inline constexpr char kTeeRight = '\xC3';  // the vertical line with a stroke right
+inline constexpr char kCornerLowerLeft = '\xC0';
+}  // namespace glyph
+
+// The last row the plots use: the frame's bottom row, which holds the status line.
+inline constexpr int kLastRow = 24;
+
+class ScreenCanvas {
+ public:
+  ScreenCanvas();
+
+  void Put(int column, int row, char character, std::uint8_t attribute);
+  // Writes code-page bytes from (column, row) on, cut at column `lastColumn`.
+  void Write(int column, int row, std::string_view bytes, std::uint8_t attribute,
+             int lastColumn = con::kColumns);
+  char CharAt(int column, int row) const;
+
+  // Draws the double-line frame over rows 1..24 with ` title ` centred in the top row, `label`
+  // (the file's name) at its left and the status line centred in the bottom row.
+  void DrawFrame(std::string_view title, std::string_view label, std::string_view status);
+
+  // Puts the canvas on the console's screen in one step.
+  void Show() const;
+
+ private:
+  con::ScreenMemory memory_{};
+};
+
+// UTF-8 text as code page 852 bytes; a character the page does not hold becomes '?'.
+std::string ToPage852(std::string_view utf8);
+
+}  // namespace plot

@@ -1,0 +1,35 @@
+// The two screens of the text-screen plot and what they share (internal to exprplot).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "exprplot/command_line.h"
+#include "exprplot/screen_canvas.h"
+#include "exprplot/workfile_reader.h"
+
+namespace plot {
+
+// The title of every plot screen and the status line of its bottom row (UTF-8).
+inline constexpr std::string_view kPlotTitle = "Függvényábrázolás";
+inline constexpr std::string_view kPlotStatus =
+    "Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége";
+
+// A key as the plots see it: a plain code, or an extended key's scan code.
+struct PlotKey {
+  std::uint8_t code = 0;  // 0 for an extended key
+  std::uint8_t scan = 0;
+};
+PlotKey ReadPlotKey();
+// Esc or q: the plot ends.
+bool IsEndKey(PlotKey key);
+
+// The curve of an interval file, until an end key.
+void ShowCurve(const WorkData& data);
+// The map of a grid file, until an end key.
+void ShowGridMap(const WorkData& data, const PlotOptions& options);
+
+// Puts the hardware cursor at (column, row) of the whole screen.
+void PlaceCursor(int column, int row);
+
+}  // namespace plot

@@ -1,0 +1,72 @@
+// Reading the calculator's work files, the data of every plot. A small library of its own (it
+// needs only Real6), so that the calculator's tests can read back what the calculator wrote.
+//
+// "munka1.tmp" (a tabulated interval): line 1 the count of points, 2..800; then 2 x count lines,
+// x and f(x) of each point in turn. "munka2.tmp" (a grid): lines 1 and 2 the counts of grid points
+// along X and along Y, 2..30 each; then X count x Y count values, X running fastest. Values are in
+// any form the calculator takes for a typed real (it writes the 17-character scientific form),
+// counts are plain whole numbers; lines end in CR LF or LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "real6/real6.h"
+
+namespace plot {
+
+inline constexpr const char* kIntervalFileName = "munka1.tmp";
+inline constexpr const char* kGridFileName = "munka2.tmp";
+
+inline constexpr int kMaxIntervalPoints = 800;
+inline constexpr int kMaxGridPoints = 30;
+inline constexpr int kMinPoints = 2;
+
+enum class WorkKind : std::uint8_t { wkInterval, wkGrid };
+
+// The contents of a work file. Values are Real6 as the calculator reads them; `numbers` holds the
+// same values as doubles (every Real6 is one exactly) for scaling and drawing.
+struct WorkData {
+  WorkKind kind = WorkKind::wkInterval;
+  std::string fileName;  // as it was named to the reader
+  int xCount = 0;        // interval: the number of points; grid: points along X
+  int yCount = 0;        // grid: points along Y; interval: 0
+  // Interval: x1, f(x1), x2, f(x2), ...; grid: z of every point, X fastest.
+  std::vector<r6::Real6> values;
+  std::vector<double> numbers;
+
+  // Interval points, 0-based.
+  double X(int point) const { return numbers[2 * static_cast<std::size_t>(point)]; }
+  double Y(int point) const { return numbers[2 * static_cast<std::size_t>(point) + 1]; }
+  // Grid values by 0-based column i (along X) and row j (along Y).
+  double Z(int i, int j) const {
+    return numbers[static_cast<std::size_t>(j) * static_cast<std::size_t>(xCount) +
+                   static_cast<std::size_t>(i)];
+  }
+};
+
+// The outcome of reading: the data, or one line (Hungarian, UTF-8) that names the file, the line
+// and what was wrong, e.g. "munka1.tmp, 7. sor: nem szám: »abc«".
+struct ReadOutcome {
+  bool ok = false;
+  WorkData data;
+  std::string error;
+};
+
+// Reads the work file `path`. Never blocks: a FIFO, a device or a directory is refused, as is a
+// file of the wrong shape; reading stops at the first fault, so no file is read further than the
+// lines its counts ask for and one more.
+[[nodiscard]] ReadOutcome ReadWorkFile(const std::string& path);
+
+// The same for bytes already in memory, `name` standing for the file in the messages.
+[[nodiscard]] ReadOutcome ParseWorkFile(std::string_view bytes, const std::string& name);
+
+// The work file to read when none is named: "munka1.tmp" or "munka2.tmp" in `directory`, the one
+// modified last when both exist (munka1.tmp on the same time). False, with the message in
+// `error`, when neither exists.
+[[nodiscard]] bool ChooseWorkFile(const std::string& directory, std::string& path,
+                                  std::string& error);
+
+}  // namespace plot
