@@ -90,6 +90,18 @@ class GridScreen {
     if (fromTop >= topRow_ + VisibleRows()) topRow_ = fromTop - VisibleRows() + 1;
   }
 
+  // PgDn (`direction` 1) and PgUp (-1): in shades the rows scroll by a page and the cursor with
+  // them; in colour, where the whole map is in view, the cursor goes to the bottom or top row.
+  void ScrollPage(int direction) {
+    if (colours_) {
+      cursorJ_ = direction > 0 ? 0 : data_.yCount - 1;
+      return;
+    }
+    const int page = VisibleRows();
+    topRow_ = std::clamp(topRow_ + direction * page, 0, data_.yCount - page);
+    cursorJ_ = std::clamp(cursorJ_ - direction * page, 0, data_.yCount - 1);
+  }
+
   void HandleKey(PlotKey key) {
     if (key.code != 0) return;
     const int lastI = data_.xCount - 1, lastJ = data_.yCount - 1;
@@ -113,10 +125,10 @@ class GridScreen {
         cursorI_ = lastI;
         break;
       case con::scan::kPageUp:
-        cursorJ_ = colours_ ? lastJ : std::min(lastJ, cursorJ_ + VisibleRows());
+        ScrollPage(-1);
         break;
       case con::scan::kPageDown:
-        cursorJ_ = colours_ ? 0 : std::max(0, cursorJ_ - VisibleRows());
+        ScrollPage(1);
         break;
       default:
         return;

@@ -1,0 +1,129 @@
+// The plotter's command line: options and their values, the usage errors, and the arguments the
+// export program gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exprplot/command_line.h"
+
+namespace {
+
+plot::CommandLine Parse(std::vector<std::string> args) {
+  return plot::ParseCommandLine(args);
+}
+
+TEST(PlotCommandLine, TakesOptionsInAnyOrderWithEitherValueForm) {
+  const plot::CommandLine line = Parse({"adat.tmp", "--png=ki.png", "--size", "640x480", "--title",
+                                        "Ábra #1", "--x", "-1:2.5", "--y=0:1E+01", "--surface"});
+  ASSERT_EQ(line.action, plot::CommandAction::caRun) << line.error;
+  const plot::PlotOptions& options = line.options;
+  EXPECT_EQ(options.output, plot::OutputKind::okPng);
+  EXPECT_EQ(options.outputPath, "ki.png");
+  EXPECT_EQ(options.width, 640);
+  EXPECT_EQ(options.height, 480);
+  EXPECT_EQ(options.title, "Ábra #1");
+  EXPECT_EQ(r6::ToDouble(options.x.start), -1);
+  EXPECT_EQ(r6::ToDouble(options.x.end), 2.5);
+  EXPECT_EQ(r6::ToDouble(options.y.end), 10);
+  EXPECT_TRUE(options.surface);
+  EXPECT_EQ(options.file, "adat.tmp");
+}
+
+TEST(PlotCommandLine, DefaultsToTheScreenAndTheNewerWorkFile) {
+  const plot::CommandLine line = Parse({});
+  EXPECT_EQ(line.action, plot::CommandAction::caRun);
+  EXPECT_EQ(line.options.output, plot::OutputKind::okScreen);
+  EXPECT_EQ(line.options.file, "");
+  EXPECT_EQ(line.options.width, 800);
+  EXPECT_EQ(line.options.height, 600);
+}
+
+TEST(PlotCommandLine, DoubleDashEndsTheOptions) {
+  const plot::CommandLine line = Parse({"--tsv", "--", "-x"});
+  ASSERT_EQ(line.action, plot::CommandAction::caRun) << line.error;
+  EXPECT_EQ(line.options.output, plot::OutputKind::okTsv);
+  EXPECT_EQ(line.options.file, "-x");
+}
+
+TEST(PlotCommandLine, HelpAndVersionDecideWhenTheyComeFirst) {
+  EXPECT_EQ(Parse({"--help", "--bogus"}).action, plot::CommandAction::caHelp);
+  EXPECT_EQ(Parse({"--version"}).action, plot::CommandAction::caVersion);
+  EXPECT_EQ(Parse({"--bogus", "--help"}).action, plot::CommandAction::caUsageError);
+}
+
+TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--svg"}, "--svg needs a value"},
+      {{"--svg", ""}, "the output file's name is empty"},
+      {{"--svg", "a.svg", "--png", "b.png"},
+       "only one of --svg, --png, --pdf and --tsv may be given"},
+      {{"--tsv=yes"}, "--tsv takes no value"},
+      {{"--svg", "a.svg", "--size", "800"},
+       "--size wants WIDTHxHEIGHT, each 16 to 10000, not '800'"},
+      {{"--svg", "a.svg", "--size", "8x600"},
+       "--size wants WIDTHxHEIGHT, each 16 to 10000, not '8x600'"},
+      {{"--svg", "a.svg", "--size", "800x-600"},
+       "--size wants WIDTHxHEIGHT, each 16 to 10000, not '800x-600'"},
+      {{"--svg", "a.svg", "--title", "bad \xC3"},
+       "--title must be valid UTF-8 without control characters"},
+      {{"--x", "1:1"}, "--x wants START:END, two numbers with START below END, not '1:1'"},
+      {{"--y", "a:b"}, "--y wants START:END, two numbers with START below END, not 'a:b'"},
+      {{"--x", "5"}, "--x wants START:END, two numbers with START below END, not '5'"},
+      {{"a", "b"}, "only one FILE may be given"},
+      {{"--size", "100x100"}, "--size, --title and --surface go with --svg, --png or --pdf"},
+      {{"--surface"}, "--size, --title and --surface go with --svg, --png or --pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const plot::CommandLine line = Parse(c.args);
+    EXPECT_EQ(line.action, plot::CommandAction::caUsageError);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(PlotCommandLine, TheExportProgramGetsTheSameWork) {
+  const plot::CommandLine line =
+      Parse({"--svg", "-ki.svg", "--title", "t", "--x", "-2:2", "--surface", "--size", "100x50"});
+  ASSERT_EQ(line.action, plot::CommandAction::caRun) << line.error;
+  const std::vector<std::string> args = plot::ExportArguments(line.options, "-adat");
+  EXPECT_EQ(args, (std::vector<std::string>{"--svg", "-ki.svg", "--size", "100x50", "--title", "t",
+                                            "--x", "-2:2", "--surface", "--", "-adat"}));
+  const plot::CommandLine again = plot::ParseCommandLine(args);
+  ASSERT_EQ(again.action, plot::CommandAction::caRun) << again.error;
+  EXPECT_EQ(again.options.outputPath, "-ki.svg");
+  EXPECT_EQ(again.options.file, "-adat");
+  EXPECT_EQ(again.options.x.start, line.options.x.start);
+  EXPECT_FALSE(again.options.y.given);
+}
+
+TEST(PlotCommandLine, TellsPrintableUtf8) {
+  struct Case {
+    std::string text;
+    bool printable;
+  };
+  const Case cases[] = {
+      {"plain", true},
+      {"árvíztűrő ŐŰ", true},
+      {"\xF0\x9F\x93\x88", true},
+      {"tab\there", false},
+      {"\xC3", false},
+      {"\xC0\xAF", false},  // overlong
+      {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+      {"\xC2\x85", false},  // C1 control
+      {"\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(plot::IsPrintableUtf8(c.text), c.printable);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The scales (ranges, ticks, labels, grid coordinates) and the --tsv table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exprplot/plot_scale.h"
+#include "exprplot/table_output.h"
+
+namespace {
+
+TEST(PlotScale, AFlatRangeIsWidenedAroundItsValue) {
+  struct Case {
+    double value, low, high;
+  };
+  const Case cases[] = {{0, -1, 1}, {5, 4, 6}, {-200, -220, -180}, {1.7e38, 1.53e38, 1.87e38}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::vector<double> values = {c.value, c.value};
+    const plot::ValueRange range = plot::FitRange(values);
+    EXPECT_DOUBLE_EQ(range.low, c.low);
+    EXPECT_DOUBLE_EQ(range.high, c.high);
+  }
+}
+
+TEST(PlotScale, TicksAreRoundAndInsideTheRange) {
+  struct Case {
+    plot::ValueRange range;
+    double step;
+  };
+  const Case cases[] = {
+      {{-1, 1}, 0.5},          {{0, 10}, 2},         {{-1.7e38, 1.7e38}, 5e37},
+      {{1e-39, 5e-39}, 1e-39}, {{0.5, 0.52}, 0.005},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range.high);
+    double step = 0;
+    const std::vector<double> ticks = plot::RoundTicks(c.range, 5, step);
+    EXPECT_DOUBLE_EQ(step, c.step);
+    ASSERT_GE(ticks.size(), 2u);
+    for (const double tick : ticks) {
+      EXPECT_GE(tick, c.range.low);
+      EXPECT_LE(tick, c.range.high);
+      EXPECT_NEAR(tick / step, std::round(tick / step), 1e-9);
+    }
+  }
+}
+
+TEST(PlotScale, LabelsFitInEightCharacters) {
+  struct Case {
+    double value, step;
+    std::string label;
+  };
+  const Case cases[] = {
+      {0.5, 0.1, "0.5"},
+      {-1.7e38, 1e37, "-1.7e+38"},
+      {1e-38, 1e-39, "1e-38"},
+      {0.1 + 0.2, 0.1, "0.3"},
+      {5.55e-17, 0.1, "0"},
+      {1.0 / 3, 0.1, "0.333333"},
+      {-123456789, 1e7, "-1.2e+08"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(plot::FormatTickLabel(c.value, c.step), c.label);
+  }
+}
+
+TEST(PlotScale, GridCoordinatesRunFromStartToEnd) {
+  plot::AxisRange range;
+  EXPECT_EQ(plot::GridCoordinate(range, 0, 5), 1);  // no range: the point's number
+  EXPECT_EQ(plot::GridCoordinate(range, 4, 5), 5);
+  range.given = true;
+  ASSERT_TRUE(r6::ParseTypedReal("-1", range.start));
+  ASSERT_TRUE(r6::ParseTypedReal("1", range.end));
+  EXPECT_EQ(plot::GridCoordinate(range, 0, 5), -1);
+  EXPECT_EQ(plot::GridCoordinate(range, 1, 5), -0.5);
+  EXPECT_EQ(plot::GridCoordinate(range, 4, 5), 1);
+  EXPECT_EQ(r6::FormatScientific(plot::GridCoordinateReal(range, 3, 5), 17), " 5.0000000000E-01");
+}
+
+plot::WorkData Parsed(const std::string& bytes) {
+  const plot::ReadOutcome outcome = plot::ParseWorkFile(bytes, "f");
+  EXPECT_TRUE(outcome.ok) << outcome.error;
+  return outcome.data;
+}
+
+TEST(PlotTable, IntervalLinesHoldTheFilesValuesInTheirForm) {
+  const plot::WorkData data =
+      Parsed("2\r\n 0.0000000000E+00\r\n-1.5000000000E+00\r\n 1\r\n1.5E+38\r\n");
+  EXPECT_EQ(plot::FormatTable(data, {}),
+            " 0.0000000000E+00\t-1.5000000000E+00\n"
+            " 1.0000000000E+00\t 1.5000000000E+38\n");
+}
+
+TEST(PlotTable, GridLinesCountThePointsOrUseTheRanges) {
+  const plot::WorkData data = Parsed("2\n2\n1\n2\n3\n4\n");
+  EXPECT_EQ(plot::FormatTable(data, {}),
+            "1\t1\t 1.0000000000E+00\n"
+            "2\t1\t 2.0000000000E+00\n"
+            "1\t2\t 3.0000000000E+00\n"
+            "2\t2\t 4.0000000000E+00\n");
+  plot::PlotOptions options;
+  options.x = {true, r6::FromInteger(-1), r6::FromInteger(1), "-1:1"};
+  options.y = {true, r6::FromInteger(10), r6::FromInteger(20), "10:20"};
+  EXPECT_EQ(plot::FormatTable(data, options),
+            "-1.0000000000E+00\t 1.0000000000E+01\t 1.0000000000E+00\n"
+            " 1.0000000000E+00\t 1.0000000000E+01\t 2.0000000000E+00\n"
+            "-1.0000000000E+00\t 2.0000000000E+01\t 3.0000000000E+00\n"
+            " 1.0000000000E+00\t 2.0000000000E+01\t 4.0000000000E+00\n");
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The text-screen plot on the in-process console: the cursor's readout after keys, zooming, the
+// place of a constant curve, the grid map's colours and its five shades without colours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/codepage.h"
+#include "console/testing.h"
+#include "exprplot/text_plot.h"
+#include "tests/support/stage_support.h"
+
+namespace {
+
+constexpr std::string_view kRight = std::string_view("\0\x4D", 2);
+constexpr std::string_view kLeft = std::string_view("\0\x4B", 2);
+constexpr std::string_view kUp = std::string_view("\0\x48", 2);
+constexpr std::string_view kHome = std::string_view("\0\x47", 2);
+constexpr std::string_view kEnd = std::string_view("\0\x4F", 2);
+constexpr std::string_view kPageDown = std::string_view("\0\x51", 2);
+constexpr std::string_view kPageUp = std::string_view("\0\x49", 2);
+
+// An interval file of f(x) = x * x at `count` points over [-1, 1].
+plot::WorkData Parabola(int count) {
+  std::string bytes = std::to_string(count) + "\r\n";
+  for (int k = 0; k < count; ++k) {
+    const r6::Real6 x = r6::FromDouble(-1.0 + 2.0 * k / (count - 1)).value;
+    bytes += r6::FormatScientific(x, 17) + "\r\n";
+    bytes += r6::FormatScientific(r6::Mul(x, x).value, 17) + "\r\n";
+  }
+  plot::ReadOutcome outcome = plot::ParseWorkFile(bytes, "munka1.tmp");
+  EXPECT_TRUE(outcome.ok) << outcome.error;
+  return outcome.data;
+}
+
+plot::WorkData Parsed(const std::string& bytes, const std::string& name) {
+  plot::ReadOutcome outcome = plot::ParseWorkFile(bytes, name);
+  EXPECT_TRUE(outcome.ok) << outcome.error;
+  return outcome.data;
+}
+
+// A grid of z = i * j over 1..nx x 1..ny (X fastest).
+plot::WorkData ProductGrid(int nx, int ny) {
+  std::string bytes = std::to_string(nx) + "\n" + std::to_string(ny) + "\n";
+  for (int j = 1; j <= ny; ++j) {
+    for (int i = 1; i <= nx; ++i) bytes += std::to_string((i - 1) * (j - 1)) + "\n";
+  }
+  return Parsed(bytes, "munka2.tmp");
+}
+
+// Runs the plot over `keys` (ending it with Esc) and returns its dumps, one per key wait.
+std::vector<std::vector<std::string>> RunPlot(const plot::WorkData& data, std::string keys,
+                                              const plot::PlotOptions& options = {}) {
+  con::StartInProcess(con::CodePage::cp852, keys + "\x1B");
+  EXPECT_EQ(con::Run([&] { plot::ShowPlot(data, options); }), 0);
+  return stagetest::SplitDumps(con::DumpLog());
+}
+
+std::uint8_t AttributeAt(int column, int row) {
+  return con::Cells()[2 * static_cast<std::size_t>((row - 1) * con::kColumns + (column - 1)) + 1];
+}
+
+std::string Readout(const std::vector<std::string>& dump, int row = 23) {
+  std::string text = dump[static_cast<std::size_t>(row - 1)];
+  return text.substr(4, text.rfind("║") - 4);  // inside the frame ("║" is three bytes)
+}
+
+std::string Trim(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(TextPlotCurve, TheCursorKeysMoveTheReadoutAlongThePoints) {
+  const plot::WorkData data = Parabola(41);
+  const auto dumps = RunPlot(data, std::string(kRight) + std::string(kRight) + std::string(kEnd) +
+                                       std::string(kPageUp) + std::string(kHome) +
+                                       std::string(kLeft) + std::string(kPageDown));
+  ASSERT_EQ(dumps.size(), 8u);
+  const char* expected[] = {
+      "pont: 1   x = -1.0000000000E+00   f(x) =  1.0000000000E+00",
+      "pont: 2   x = -9.5000000000E-01   f(x) =  9.0250000000E-01",
+      "pont: 3   x = -9.0000000000E-01   f(x) =  8.1000000000E-01",
+      "pont: 41   x =  1.0000000000E+00   f(x) =  1.0000000000E+00",
+      "pont: 37   x =  8.0000000000E-01   f(x) =  6.4000000000E-01",  // back by a tenth (4)
+      "pont: 1   x = -1.0000000000E+00   f(x) =  1.0000000000E+00",
+      "pont: 1   x = -1.0000000000E+00   f(x) =  1.0000000000E+00",  // no point before the first
+      "pont: 5   x = -8.0000000000E-01   f(x) =  6.4000000000E-01",
+  };
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Trim(Readout(dumps[k])), expected[k]);
+  }
+}
+
+TEST(TextPlotCurve, TheScreenHasTheFrameTitleAndStatusInRowsOneToTwentyFour) {
+  const auto dumps = RunPlot(Parabola(5), "");
+  ASSERT_EQ(dumps.size(), 1u);
+  const std::vector<std::string>& rows = dumps[0];
+  EXPECT_NE(rows[0].find(" Függvényábrázolás "), std::string::npos);
+  EXPECT_NE(rows[0].find(" munka1.tmp "), std::string::npos);
+  EXPECT_NE(rows[23].find(" Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége "),
+            std::string::npos);
+  EXPECT_EQ(rows[24], "") << "row 25 stays empty, so an 80x24 view shows everything";
+}
+
+TEST(TextPlotCurve, PlusAndMinusZoomAroundTheCursorAndZeroShowsAll) {
+  const plot::WorkData data = Parabola(41);
+  const auto dumps = RunPlot(data, std::string(kEnd) + "+" + "+" + "-" + "0" + "-");
+  ASSERT_EQ(dumps.size(), 7u);
+  const auto xLabels = [](const std::vector<std::string>& dump) { return Trim(dump[21]); };
+  const std::string full = xLabels(dumps[0]);
+  EXPECT_NE(full.find("-1"), std::string::npos);
+  EXPECT_EQ(xLabels(dumps[1]), full) << "End moves the cursor only";
+  // Halved around x = 1 (and kept inside the range): [0, 1]; then [0.5, 1].
+  EXPECT_EQ(xLabels(dumps[2]).find("-"), std::string::npos) << xLabels(dumps[2]);
+  EXPECT_NE(xLabels(dumps[3]).find("0.5"), std::string::npos) << xLabels(dumps[3]);
+  EXPECT_EQ(xLabels(dumps[3]).find(" 0 "), std::string::npos) << xLabels(dumps[3]);
+  EXPECT_EQ(xLabels(dumps[4]), xLabels(dumps[2])) << "- doubles the range again";
+  EXPECT_EQ(xLabels(dumps[5]), full) << "0 shows all";
+  EXPECT_EQ(xLabels(dumps[6]), full) << "- shows no more than all";
+  // The y range refits to the points in view: on [0.5, 1] f(x) runs from 0.25 to 1.
+  const auto yLabels = [](const std::vector<std::string>& dump) {
+    std::string labels;
+    for (int row = 2; row <= 21; ++row)
+      labels += dump[static_cast<std::size_t>(row - 1)].substr(3, 8) + "|";
+    return labels;
+  };
+  EXPECT_NE(yLabels(dumps[0]).find("     0.2|"), std::string::npos) << yLabels(dumps[0]);
+  EXPECT_NE(yLabels(dumps[3]).find("     0.4|"), std::string::npos) << yLabels(dumps[3]);
+  EXPECT_EQ(yLabels(dumps[3]).find("0.2"), std::string::npos) << yLabels(dumps[3]);
+}
+
+TEST(TextPlotCurve, AConstantLiesAtMidHeightWithItsValueInTheLabels) {
+  const plot::WorkData data = Parsed("3\n0\n5\n1\n5\n2\n5\n", "c");
+  RunPlot(data, "");
+  // The field has rows 2..21; the curve's dots are in the middle rows.
+  int curveRow = 0;
+  for (int row = 2; row <= 21; ++row) {
+    if (con::RowText(row).find('\xDC') != std::string::npos ||
+        con::RowText(row).find('\xDF') != std::string::npos) {
+      curveRow = row;
+    }
+  }
+  EXPECT_GE(curveRow, 11);
+  EXPECT_LE(curveRow, 12);
+  EXPECT_NE(con::RowText(curveRow).substr(1, 8).find("5"), std::string::npos)
+      << con::RowText(curveRow);
+  EXPECT_EQ(AttributeAt(40, curveRow) & 0x0F, 0x0E) << "the curve is yellow";
+}
+
+TEST(TextPlotCurve, HugeNegativeValuesKeepTheAxesAndLabelsInView) {
+  const plot::WorkData data = Parsed("3\n-2\n-1.7E+38\n-1\n-1.0E+38\n0\n-5.0E+37\n", "nagy");
+  const auto dumps = RunPlot(data, "");
+  const std::string screen = [&] {
+    std::string all;
+    for (const std::string& row : dumps[0]) all += row + "\n";
+    return all;
+  }();
+  EXPECT_NE(screen.find("-1.6e+38"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("-1e+38"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("-2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("┴"), std::string::npos) << "the x axis with its ticks along the bottom";
+}
+
+TEST(TextPlotGrid, TheMapShowsTwoGridRowsPerCellInTheLevelColours) {
+  const plot::WorkData data = ProductGrid(30, 30);  // 0 .. 841
+  RunPlot(data, "");
+  // Top-left: rows j = 30 and 29 at i = 1, both 0: the lowest level, blue over blue.
+  EXPECT_EQ(con::RowText(2)[10], '\xDF');
+  EXPECT_EQ(AttributeAt(11, 2), 0x11);
+  // Top-right: i = 30, j = 30 (841, the highest level, light grey) over j = 29 (812, grey too).
+  EXPECT_EQ(AttributeAt(70, 2), 0x77);
+  // i = 30, j = 16 and 15: 435 and 406 lie in level 4 (brown) of seven.
+  EXPECT_EQ(AttributeAt(70, 9), 0x66);
+  // A 30 x 30 grid takes 60 x 15 cells.
+  EXPECT_EQ(con::RowText(16)[10], '\xDF');
+  EXPECT_NE(con::RowText(17)[10], '\xDF');
+  EXPECT_EQ(con::RowText(2)[70], ' ');
+}
+
+TEST(TextPlotGrid, TheArrowsMoveTheCursorOverTheGridPoints) {
+  const plot::WorkData data = ProductGrid(3, 4);
+  plot::PlotOptions options;
+  options.x = {true, r6::FromInteger(-1), r6::FromInteger(1), "-1:1"};
+  const auto dumps = RunPlot(data,
+                             std::string(kRight) + std::string(kRight) + std::string(kRight) +
+                                 std::string("\0\x50", 2) + std::string(kUp) + std::string(kUp),
+                             options);
+  ASSERT_EQ(dumps.size(), 7u);
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)), "i = 1   j = 4   z =  0.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[0], 23)), "x = -1.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[2], 22)), "i = 3   j = 4   z =  6.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[3], 22)), "i = 3   j = 4   z =  6.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[3], 23)), "x =  1.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[4], 22)), "i = 3   j = 3   z =  4.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[6], 22)), "i = 3   j = 4   z =  6.0000000000E+00");
+}
+
+TEST(TextPlotGrid, AConstantGridIsAllGreen) {
+  const plot::WorkData data = Parsed("2\n2\n7\n7\n7\n7\n", "munka2.tmp");
+  RunPlot(data, "");
+  EXPECT_EQ(AttributeAt(11, 2), 0x22);
+  EXPECT_EQ(AttributeAt(14, 2), 0x22);
+}
+
+// Without colours: one grid row per screen row in five shades, scrolled with PgUp/PgDn.
+class TextPlotShades : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("NO_COLOR", "1", 1); }
+  void TearDown() override { unsetenv("NO_COLOR"); }
+};
+
+TEST_F(TextPlotShades, RowsInFiveShadesScrollWithPageKeys) {
+  // z = j - 1 over 2 x 30: row j (from the bottom) is uniform; 0..29 in five bins of 5.8.
+  std::string bytes = "2\n30\n";
+  for (int j = 0; j < 30; ++j) bytes += std::to_string(j) + "\n" + std::to_string(j) + "\n";
+  const plot::WorkData data = Parsed(bytes, "munka2.tmp");
+  const auto dumps =
+      RunPlot(data, std::string(kPageDown) + std::string(kPageDown) + std::string(kPageUp));
+  ASSERT_EQ(dumps.size(), 4u);
+  const auto mapCell = [&](std::size_t dump, int row) {
+    return dumps[dump][static_cast<std::size_t>(row - 1)].substr(12, 3);  // column 11
+  };
+  // The top 15 rows: j = 30..16, values 29..15 (shades █, ▓ and ▒).
+  EXPECT_EQ(mapCell(0, 2), "█");
+  EXPECT_EQ(mapCell(0, 16), "▒");
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)), "i = 1   j = 30   z =  2.9000000000E+01");
+  // PgDn: the next 15 rows, j = 15..1, down to the blank lowest shade.
+  EXPECT_EQ(mapCell(1, 2), "▒");
+  EXPECT_EQ(mapCell(1, 16).substr(0, 1), " ");
+  EXPECT_EQ(Trim(Readout(dumps[1], 22)), "i = 1   j = 15   z =  1.4000000000E+01");
+  EXPECT_EQ(Trim(Readout(dumps[2], 22)), "i = 1   j = 1   z =  0.0000000000E+00");
+  EXPECT_EQ(Trim(Readout(dumps[3], 22)), "i = 1   j = 16   z =  1.5000000000E+01");
+  EXPECT_EQ(mapCell(3, 2), "█") << "PgUp scrolls back up: j = 30 on top again";
+  EXPECT_EQ(AttributeAt(11, 2), con::kNormalAttribute);
+}
+
+}  // namespace
