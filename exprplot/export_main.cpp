@@ -21,6 +21,14 @@ int Fail(int code, const std::string& message) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// In sanitizer builds: fontconfig and the module loader under PLplot's cairo driver keep their
+// caches until the process ends; those are theirs, not leaks of this program.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libltdl.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const plot::CommandLine line = plot::ParseCommandLine(args);

@@ -1,0 +1,265 @@
+// exprplot's exports read back: the SVG parsed as XML and its curve compared with the file's
+// points, the PNG's size and drawn pixels, the PDF's pages (pdfinfo); exprcalc's work files of
+// both kinds written to PNG end to end.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/headless.h"
+
+namespace {
+
+// The curve's colour in the export (exprplot/export.h).
+constexpr const char* kCurveStroke = "#1F5FBF";
+
+struct Point {
+  double x, y;
+};
+
+void Tabulate(const e2e::TempDir& dir, const std::string& keys) {
+  const e2e::HeadlessRun run = e2e::RunHeadless(EXPRCALC_BIN, keys + "\nvege\n", {}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+e2e::HeadlessRun RunPlot(const e2e::TempDir& dir, const std::vector<std::string>& args) {
+  return e2e::RunHeadless(EXPRPLOT_BIN, "", args, dir.path());
+}
+
+// The points of munka1.tmp as exprplot --tsv gives them.
+std::vector<Point> FilePoints(const e2e::TempDir& dir) {
+  const e2e::HeadlessRun run = RunPlot(dir, {"--tsv", "munka1.tmp"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<Point> points;
+  std::istringstream lines(run.out);
+  Point point{};
+  while (lines >> point.x >> point.y) points.push_back(point);
+  return points;
+}
+
+// "x,y x,y ..." of an SVG polyline.
+std::vector<Point> ParsePoints(const std::string& text) {
+  std::vector<Point> points;
+  std::string spaced = text;
+  std::replace(spaced.begin(), spaced.end(), ',', ' ');
+  std::istringstream in(spaced);
+  Point point{};
+  while (in >> point.x >> point.y) points.push_back(point);
+  return points;
+}
+
+std::string Attribute(xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  if (value == nullptr) return "";
+  std::string text(reinterpret_cast<const char*>(value));
+  xmlFree(value);
+  return text;
+}
+
+// The curve's polylines in document order, each a list of vertices.
+void CollectCurve(xmlNode* node, std::vector<std::vector<Point>>& paths) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE &&
+        xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("polyline")) == 0 &&
+        Attribute(node, "stroke") == kCurveStroke) {
+      paths.push_back(ParsePoints(Attribute(node, "points")));
+    }
+    CollectCurve(node->children, paths);
+  }
+}
+
+double DistanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  const double t =
+      length == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+struct SvgSize {
+  std::string width, height;
+};
+
+// Parses the SVG, checks that it is well-formed XML, and returns the curve's vertices joined.
+std::vector<Point> ReadSvgCurve(const std::string& path, SvgSize& size, std::size_t& pathCount) {
+  xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+  EXPECT_NE(document, nullptr) << "not well-formed XML";
+  if (document == nullptr) return {};
+  xmlNode* root = xmlDocGetRootElement(document);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->name)), "svg");
+  size = {Attribute(root, "width"), Attribute(root, "height")};
+  std::vector<std::vector<Point>> paths;
+  CollectCurve(root, paths);
+  xmlFreeDoc(document);
+  pathCount = paths.size();
+  std::vector<Point> joined;
+  for (const std::vector<Point>& points : paths) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      // Each path after the first starts where the one before ended.
+      if (k == 0 && !joined.empty() && std::fabs(points[0].x - joined.back().x) < 1e-9 &&
+          std::fabs(points[0].y - joined.back().y) < 1e-9) {
+        continue;
+      }
+      joined.push_back(points[k]);
+    }
+  }
+  return joined;
+}
+
+// Checks an SVG curve against the file's points: in order left to right, every vertex within a
+// pixel of the polyline through the points mapped to the page, the first and last points there.
+void ExpectCurveMatches(const std::vector<Point>& vertices, const std::vector<Point>& points) {
+  ASSERT_EQ(vertices.size(), points.size());
+  for (std::size_t k = 1; k < vertices.size(); ++k) {
+    ASSERT_GT(vertices[k].x, vertices[k - 1].x) << "paths out of order at vertex " << k;
+  }
+  // The page's mapping, from the extremes: x from the ends, y from the lowest and highest point.
+  const auto [low, high] =
+      std::minmax_element(points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
+  const Point first = vertices.front(), last = vertices.back();
+  const Point lowVertex = vertices[static_cast<std::size_t>(low - points.begin())];
+  const Point highVertex = vertices[static_cast<std::size_t>(high - points.begin())];
+  const auto toPage = [&](Point p) {
+    const double x = first.x + (p.x - points.front().x) / (points.back().x - points.front().x) *
+                                   (last.x - first.x);
+    const double y = high->y == low->y ? lowVertex.y
+                                       : lowVertex.y + (p.y - low->y) / (high->y - low->y) *
+                                                           (highVertex.y - lowVertex.y);
+    return Point{x, y};
+  };
+  std::vector<Point> expected;
+  for (const Point& p : points) expected.push_back(toPage(p));
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    double nearest = 1e300;
+    for (std::size_t s = 0; s + 1 < expected.size(); ++s) {
+      nearest = std::min(nearest, DistanceToSegment(vertices[k], expected[s], expected[s + 1]));
+    }
+    ASSERT_LE(nearest, 1.0) << "vertex " << k << " is off the curve";
+  }
+  EXPECT_LE(std::hypot(first.x - expected.front().x, first.y - expected.front().y), 1.0);
+  EXPECT_LE(std::hypot(last.x - expected.back().x, last.y - expected.back().y), 1.0);
+}
+
+TEST(ExprplotExport, TheSvgCurveFollowsTheFilesPointsInOrder) {
+  e2e::TempDir dir;
+  Tabulate(dir, "SIN(X)*X\n-6\n6\n800\n");
+  const e2e::HeadlessRun run = RunPlot(dir, {"--svg", "ki.svg"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  SvgSize size;
+  std::size_t paths = 0;
+  const std::vector<Point> vertices = ReadSvgCurve(dir.File("ki.svg"), size, paths);
+  EXPECT_EQ(size.width, "800pt");
+  EXPECT_EQ(size.height, "600pt");
+  EXPECT_GT(paths, 1u) << "800 points come in several paths";
+  ExpectCurveMatches(vertices, FilePoints(dir));
+}
+
+TEST(ExprplotExport, TheSvgOfAFewPointsAndAGivenSize) {
+  e2e::TempDir dir;
+  Tabulate(dir, "x*x\n-1\n1\n5\n");
+  const e2e::HeadlessRun run =
+      RunPlot(dir, {"--svg", "ki.svg", "--size", "400x300", "--title", "Parabola <&> #1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  SvgSize size;
+  std::size_t paths = 0;
+  const std::vector<Point> vertices = ReadSvgCurve(dir.File("ki.svg"), size, paths);
+  EXPECT_EQ(size.width, "400pt");
+  EXPECT_EQ(size.height, "300pt");
+  ExpectCurveMatches(vertices, FilePoints(dir));
+}
+
+struct PngImage {
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // 3 bytes per pixel
+};
+
+PngImage ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  PngImage result;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return result;
+  image.format = PNG_FORMAT_RGB;
+  result.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) return result;
+  result.width = image.width;
+  result.height = image.height;
+  return result;
+}
+
+// The share of pixels that are not the white background.
+double DrawnShare(const PngImage& image) {
+  std::size_t drawn = 0;
+  for (std::size_t k = 0; k + 2 < image.rgb.size(); k += 3) {
+    drawn += image.rgb[k] != 255 || image.rgb[k + 1] != 255 || image.rgb[k + 2] != 255;
+  }
+  return static_cast<double>(drawn) / static_cast<double>(image.rgb.size() / 3);
+}
+
+bool HasCurveColour(const PngImage& image) {
+  for (std::size_t k = 0; k + 2 < image.rgb.size(); k += 3) {
+    if (image.rgb[k] == 0x1F && image.rgb[k + 1] == 0x5F && image.rgb[k + 2] == 0xBF) return true;
+  }
+  return false;
+}
+
+TEST(ExprplotExport, ExprcalcsIntervalBecomesAPng) {
+  e2e::TempDir dir;
+  Tabulate(dir, "x*x\n-1\n1\n41\n");
+  const e2e::HeadlessRun run = RunPlot(dir, {"--png", "ki.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const PngImage image = ReadPng(dir.File("ki.png"));
+  EXPECT_EQ(image.width, 800u);
+  EXPECT_EQ(image.height, 600u);
+  EXPECT_EQ(image.rgb[0], 255) << "a white background";
+  EXPECT_GT(DrawnShare(image), 0.005);
+  EXPECT_LT(DrawnShare(image), 0.2);
+  EXPECT_TRUE(HasCurveColour(image));
+}
+
+TEST(ExprplotExport, ExprcalcsGridBecomesAShadedMapOrASurface) {
+  e2e::TempDir dir;
+  Tabulate(dir, "X*Y\n-1\n1\n30\n-1\n1\n30\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--png", "ki.png", "--size", "640x480", "--x", "-1:1"},
+        std::vector<std::string>{"--png", "ki.png", "--size", "640x480", "--surface"}}) {
+    SCOPED_TRACE(args.back());
+    const e2e::HeadlessRun run = RunPlot(dir, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const PngImage image = ReadPng(dir.File("ki.png"));
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    EXPECT_GT(DrawnShare(image), 0.1) << "the map or the surface fills much of the page";
+  }
+}
+
+TEST(ExprplotExport, ThePdfHasOnePageOfTheGivenSize) {
+  e2e::TempDir dir;
+  Tabulate(dir, "x*x\n-1\n1\n41\n");
+  const e2e::HeadlessRun run = RunPlot(dir, {"--pdf", "ki.pdf", "--size", "500x400"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const e2e::HeadlessRun info = e2e::RunHeadless("/usr/bin/pdfinfo", "", {dir.File("ki.pdf")});
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page size:       500 x 400 pts"), std::string::npos) << info.out;
+}
+
+TEST(ExprplotExport, AFailedExportLeavesTheOldFile) {
+  e2e::TempDir dir;
+  dir.Write("munka1.tmp", "2\r\n0\r\n1\r\n1\r\nx\r\n");
+  dir.Write("ki.svg", "old");
+  const e2e::HeadlessRun run = RunPlot(dir, {"--svg", "ki.svg"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "exprplot: munka1.tmp, 5. sor: nem szám: »x«\n");
+  EXPECT_EQ(dir.Read("ki.svg"), "old");
+}
+
+}  // namespace
