@@ -5,10 +5,6 @@
 #include <charconv>
 #include <string>
 
-#ifndef EXPR_PROJECT_VERSION
-#define EXPR_PROJECT_VERSION "unknown"
-#endif
-
 namespace plot {
 
 namespace {
@@ -17,46 +13,11 @@ namespace {
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 10000;
 
-enum class OptionName : std::uint8_t {
-  onSvg,
-  onPng,
-  onPdf,
-  onTsv,
-  onSize,
-  onTitle,
-  onX,
-  onY,
-  onSurface,
-  onHelp,
-  onVersion,
+constexpr con::OptionDefinition kOptions[] = {
+    {"--svg", "", 1, "OUT.svg"}, {"--png", "", 1, "OUT.png"},       {"--pdf", "", 1, "OUT.pdf"},
+    {"--tsv", "", 0, ""},        {"--size", "", 1, "WIDTHxHEIGHT"}, {"--title", "", 1, "TEXT"},
+    {"--x", "", 1, "START:END"}, {"--y", "", 1, "START:END"},       {"--surface", "", 0, ""},
 };
-
-struct OptionDefinition {
-  std::string_view longName;
-  bool takesValue;
-  OptionName name;
-};
-
-constexpr std::array<OptionDefinition, 11> kOptions = {{
-    {"--svg", true, OptionName::onSvg},
-    {"--png", true, OptionName::onPng},
-    {"--pdf", true, OptionName::onPdf},
-    {"--tsv", false, OptionName::onTsv},
-    {"--size", true, OptionName::onSize},
-    {"--title", true, OptionName::onTitle},
-    {"--x", true, OptionName::onX},
-    {"--y", true, OptionName::onY},
-    {"--surface", false, OptionName::onSurface},
-    {"--help", false, OptionName::onHelp},
-    {"--version", false, OptionName::onVersion},
-}};
-
-const OptionDefinition* FindOption(std::string_view word) {
-  for (const OptionDefinition& option : kOptions) {
-    if (option.longName == word) return &option;
-  }
-  return nullptr;
-}
 
 // "WIDTHxHEIGHT", each a whole number of kMinSide..kMaxSide.
 bool ParseSize(std::string_view text, int& width, int& height) {
@@ -102,45 +63,34 @@ bool SetOutput(PlotOptions& options, OutputKind kind, std::string_view path, std
 }
 
 // Applies one option and its value; false with `error` set when the value is wrong.
-bool ApplyOption(OptionName name, std::string_view value, PlotOptions& options,
+bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& options,
                  std::string& error) {
-  switch (name) {
-    case OptionName::onSvg:
-      return SetOutput(options, OutputKind::okSvg, value, error);
-    case OptionName::onPng:
-      return SetOutput(options, OutputKind::okPng, value, error);
-    case OptionName::onPdf:
-      return SetOutput(options, OutputKind::okPdf, value, error);
-    case OptionName::onTsv:
-      return SetOutput(options, OutputKind::okTsv, value, error);
-    case OptionName::onSize:
-      if (ParseSize(value, options.width, options.height)) return true;
-      error = "--size wants WIDTHxHEIGHT, each " + std::to_string(kMinSide) + " to " +
-              std::to_string(kMaxSide) + ", not '" + std::string(value) + "'";
-      return false;
-    case OptionName::onTitle:
-      if (IsPrintableUtf8(value)) {
-        options.title = value;
-        return true;
-      }
-      error = "--title must be valid UTF-8 without control characters";
-      return false;
-    case OptionName::onX:
-    case OptionName::onY: {
-      AxisRange& range = name == OptionName::onX ? options.x : options.y;
-      if (ParseRange(value, range)) return true;
-      error = std::string(name == OptionName::onX ? "--x" : "--y") +
-              " wants START:END, two numbers with START below END, not '" + std::string(value) +
-              "'";
-      return false;
-    }
-    case OptionName::onSurface:
-      options.surface = true;
-      return true;
-    case OptionName::onHelp:
-    case OptionName::onVersion:
-      break;
+  if (name == "--svg") return SetOutput(options, OutputKind::okSvg, value, error);
+  if (name == "--png") return SetOutput(options, OutputKind::okPng, value, error);
+  if (name == "--pdf") return SetOutput(options, OutputKind::okPdf, value, error);
+  if (name == "--tsv") return SetOutput(options, OutputKind::okTsv, value, error);
+  if (name == "--size") {
+    if (ParseSize(value, options.width, options.height)) return true;
+    error = "--size wants WIDTHxHEIGHT, each " + std::to_string(kMinSide) + " to " +
+            std::to_string(kMaxSide) + ", not '" + std::string(value) + "'";
+    return false;
   }
+  if (name == "--title") {
+    if (IsPrintableUtf8(value)) {
+      options.title = value;
+      return true;
+    }
+    error = "--title must be valid UTF-8 without control characters";
+    return false;
+  }
+  if (name == "--x" || name == "--y") {
+    AxisRange& range = name == "--x" ? options.x : options.y;
+    if (ParseRange(value, range)) return true;
+    error = std::string(name) + " wants START:END, two numbers with START below END, not '" +
+            std::string(value) + "'";
+    return false;
+  }
+  options.surface = options.surface || name == "--surface";
   return true;
 }
 
@@ -158,52 +108,31 @@ bool CheckCombination(const PlotOptions& options, bool sizeGiven, bool titleGive
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const std::string> args) {
-  CommandLine line;
-  PlotOptions& options = line.options;
-  bool optionsEnded = false, sizeGiven = false, titleGiven = false;
-  const auto fail = [&line](std::string message) {
-    line.action = CommandAction::caUsageError;
-    line.error = std::move(message);
-    return line;
-  };
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& word = args[k];
-    if (optionsEnded || word.size() < 2 || word[0] != '-') {
-      if (!options.file.empty()) return fail("only one FILE may be given");
-      if (word.empty()) return fail("the file's name is empty");
-      options.file = word;
-      continue;
-    }
-    if (word == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const std::size_t equals = word.find('=');
-    const std::string_view name = std::string_view(word).substr(0, equals);
-    const OptionDefinition* option = FindOption(name);
-    if (option == nullptr) return fail("unknown option '" + std::string(name) + "'");
-    if (option->name == OptionName::onHelp || option->name == OptionName::onVersion) {
-      line.action =
-          option->name == OptionName::onHelp ? CommandAction::caHelp : CommandAction::caVersion;
-      return line;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      if (!option->takesValue) return fail(std::string(name) + " takes no value");
-      value = word.substr(equals + 1);
-    } else if (option->takesValue) {
-      if (k + 1 >= args.size()) return fail(std::string(name) + " needs a value");
-      value = args[++k];
-    }
-    sizeGiven = sizeGiven || option->name == OptionName::onSize;
-    titleGiven = titleGiven || option->name == OptionName::onTitle;
-    std::string error;
-    if (!ApplyOption(option->name, value, options, error)) return fail(error);
+std::span<const con::OptionDefinition> PlotOptionDefinitions() {
+  return kOptions;
+}
+
+bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options, std::string& error) {
+  bool sizeGiven = false, titleGiven = false;
+  for (const con::GivenOption& given : line.options) {
+    const std::string_view value =
+        given.arguments.empty() ? std::string_view() : std::string_view(given.arguments.front());
+    if (!ApplyOption(given.name, value, options, error)) return false;
+    sizeGiven = sizeGiven || given.name == "--size";
+    titleGiven = titleGiven || given.name == "--title";
   }
-  std::string error;
-  if (!CheckCombination(options, sizeGiven, titleGiven, error)) return fail(error);
-  return line;
+  if (line.operands.size() > 1) {
+    error = "only one FILE may be given";
+    return false;
+  }
+  if (!line.operands.empty()) {
+    if (line.operands.front().empty()) {
+      error = "the file's name is empty";
+      return false;
+    }
+    options.file = line.operands.front();
+  }
+  return CheckCombination(options, sizeGiven, titleGiven, error);
 }
 
 std::vector<std::string> ExportArguments(const PlotOptions& options, const std::string& file) {
@@ -240,56 +169,55 @@ std::vector<std::string> ExportArguments(const PlotOptions& options, const std::
   return args;
 }
 
-std::string UsageText() {
-  return "usage: exprplot [FILE]\n"
-         "       exprplot --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
-         "                [--title TEXT] [--x START:END] [--y START:END] [--surface] [FILE]\n"
-         "       exprplot --tsv [--x START:END] [--y START:END] [FILE]\n"
-         "       exprplot --help | --version\n";
-}
-
-std::string HelpText() {
-  return UsageText() +
-         "\n"
-         "Plots a work file of exprcalc: munka1.tmp (a function tabulated over an interval) or\n"
-         "munka2.tmp (a function over a grid). Without FILE it reads whichever of the two in\n"
-         "the current directory was written last. With no output option the plot is shown on\n"
-         "the text screen (80x24 is enough); headless when the input is not a terminal.\n"
-         "\n"
-         "Options:\n"
-         "  --svg OUT, --png OUT, --pdf OUT\n"
-         "                   write the plot to OUT instead of showing it (no screen)\n"
-         "  --size WxH       size of the export: pixels for PNG, points for SVG and PDF\n"
-         "                   (default 800x600)\n"
-         "  --title TEXT     title of the export (UTF-8; default the file's name)\n"
-         "  --x START:END    grid only: the x range the grid spans (default: point numbers)\n"
-         "  --y START:END    grid only: the y range the grid spans\n"
-         "  --surface        grid only: a 3D surface instead of the shaded map\n"
-         "  --tsv            print the data as tab-separated text: x, f(x) or x, y, z per line\n"
-         "  --help           show this text;  --version  show the version\n"
-         "  --               end of the options (a FILE may then start with '-')\n"
-         "\n"
-         "Keys (text screen):\n"
-         "  Left, Right      move the cursor to the previous or next point (grid: column)\n"
-         "  Up, Down         grid: move the cursor to the next or previous row\n"
-         "  Home, End        first or last point;  PgUp, PgDn  a tenth of the points back or on\n"
-         "                   (grid without colours: scroll the rows)\n"
-         "  + and -          halve or double the x range around the cursor\n"
-         "  0                show all the points again\n"
-         "  Esc, q           end\n"
-         "\n"
-         "Words on the screen:\n"
-         "  Függvényábrázolás  plotting a function     Nyilak: mozgás   arrows: move\n"
-         "  nagyítás           zoom                    teljes kép       whole picture\n"
-         "  vége               end                     pont             point\n"
-         "  Szintek            levels (of the map)     sor              line (in messages)\n"
-         "\n"
-         "Exit status: 0 done; 1 a file that cannot be read or written; 64 a usage error.\n";
-}
-
-std::string VersionText() {
-  return std::string(kProgramName) + " " + EXPR_PROJECT_VERSION + "\n";
-}
+const con::ProgramText kPlotProgramText{
+    "exprplot",
+    "Usage: exprplot [FILE]\n"
+    "       exprplot --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
+    "                [--title TEXT] [--x START:END] [--y START:END] [--surface] [FILE]\n"
+    "       exprplot --tsv [--x START:END] [--y START:END] [FILE]\n"
+    "       exprplot --help | --version\n",
+    "Plots a work file of exprcalc: munka1.tmp (a function tabulated over an interval) or\n"
+    "munka2.tmp (a function over a grid). Without FILE it reads whichever of the two in the\n"
+    "current directory was written last. With no output option the plot is shown on the text\n"
+    "screen (80x24 is enough); headless when the input is not a terminal.\n"
+    "\n"
+    "  --svg OUT, --png OUT, --pdf OUT\n"
+    "                   write the plot to OUT instead of showing it (no screen)\n"
+    "  --size WxH       size of the export: pixels for PNG, points for SVG and PDF\n"
+    "                   (default 800x600)\n"
+    "  --title TEXT     title of the export (UTF-8; default the file's name)\n"
+    "  --x START:END    grid only: the x range the grid spans (default: point numbers)\n"
+    "  --y START:END    grid only: the y range the grid spans\n"
+    "  --surface        grid only: a 3D surface instead of the shaded map with a colour bar\n"
+    "  --tsv            print the data as tab-separated text: x, f(x) or x, y, z per line,\n"
+    "                   each value in the 17-character form of the work file\n"
+    "  --               end of the options: a later word is the FILE even if it starts with -\n"
+    "  --help           print this text and exit\n"
+    "  --version        print the name and version and exit\n"
+    "\n"
+    "Keys of the screen:\n"
+    "  Left, Right      the previous or next point (grid: column)\n"
+    "  Up, Down         grid: the row above or below\n"
+    "  Home, End        the first or last point (grid: column)\n"
+    "  PgUp, PgDn       a tenth of the points back or on; grid: the top or bottom row, or,\n"
+    "                   without colours, the rows a page up or down\n"
+    "  + and -          halve or double the x range around the cursor (the y range refits)\n"
+    "  0                show all the points again\n"
+    "  Esc, q           end\n"
+    "The grid's map has seven colour levels, or five shades (blank, light to full) when the\n"
+    "terminal shows no colours or NO_COLOR is set.\n"
+    "\n"
+    "Exit status: 0 done; 1 a file that cannot be read or written; 2 a failed write to\n"
+    "standard output; 64 a usage error; 255 Ctrl-C or the end of the input.\n"
+    "\n"
+    "Glossary of the screen:\n"
+    "  Függvényábrázolás   plotting a function\n"
+    "  Nyilak: mozgás      arrows: move\n"
+    "  nagyítás            zoom\n"
+    "  teljes kép          the whole picture\n"
+    "  Esc: vége           Esc: end\n"
+    "  pont                point (its number)\n"
+    "  sor                 line (of a file, in the messages)\n"};
 
 bool IsPrintableUtf8(std::string_view text) {
   std::size_t k = 0;

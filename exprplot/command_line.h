@@ -3,7 +3,8 @@
 //   exprplot [--svg OUT | --png OUT | --pdf OUT | --tsv] [--size WxH] [--title TEXT]
 //            [--x START:END] [--y START:END] [--surface] [--] [FILE]
 //
-// Parsing never prints; the caller writes the error line and the usage.
+// The words are scanned by the console's command-line scanner (console/command_line.h); here
+// the options' values are read and checked, and nothing is printed.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line.h"
 #include "real6/real6.h"
 
 namespace plot {
 
 inline constexpr const char* kProgramName = "exprplot";
-// The exit code of a usage error (an unknown option, a bad option value).
-inline constexpr int kUsageExitCode = 64;
 
 enum class OutputKind : std::uint8_t { okScreen, okSvg, okPng, okPdf, okTsv };
 
@@ -42,27 +42,19 @@ struct PlotOptions {
   std::string file;      // empty: munka1.tmp or munka2.tmp, whichever is newer
 };
 
-enum class CommandAction : std::uint8_t { caRun, caHelp, caVersion, caUsageError };
+// The options exprplot takes, beside --help and --version, for con::ScanCommandLine; and its
+// usage, help and glossary (English, UTF-8).
+std::span<const con::OptionDefinition> PlotOptionDefinitions();
+extern const con::ProgramText kPlotProgramText;
 
-struct CommandLine {
-  CommandAction action = CommandAction::caRun;
-  PlotOptions options;
-  std::string error;  // caUsageError: what was wrong, one line without the program's name
-};
-
-// Parses the arguments after the program's name. Options and their values may come in any order
-// with FILE; "--" ends the options; "--opt=value" is the same as "--opt value". The first of
-// --help and --version, or the first fault, decides.
-[[nodiscard]] CommandLine ParseCommandLine(std::span<const std::string> args);
+// Reads the scanned options (in the order given) and the one FILE operand into `options`. False,
+// with `error` (one line without the program's name), when a value is wrong, an output is given
+// twice, or options that go only with an export come without one.
+[[nodiscard]] bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options,
+                                   std::string& error);
 
 // The arguments that give the export program the same work, with the file already chosen.
 std::vector<std::string> ExportArguments(const PlotOptions& options, const std::string& file);
-
-// The usage lines (after a usage error, and at the head of the help), the rest of the help text,
-// and the version line; English, UTF-8.
-std::string UsageText();
-std::string HelpText();
-std::string VersionText();
 
 // True when `text` is valid UTF-8 without control characters.
 [[nodiscard]] bool IsPrintableUtf8(std::string_view text);

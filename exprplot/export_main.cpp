@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_line.h"
 #include "console/safe_write.h"
 #include "exprplot/command_line.h"
 #include "exprplot/export.h"
@@ -30,19 +31,25 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const plot::CommandLine line = plot::ParseCommandLine(args);
-  const plot::PlotOptions& options = line.options;
+  con::CommandLine line;
+  if (auto code = con::ScanCommandLine(plot::kPlotProgramText, plot::PlotOptionDefinitions(), argc,
+                                       argv, line)) {
+    return *code;
+  }
+  plot::PlotOptions options;
+  std::string error;
+  if (!plot::ReadPlotOptions(line, options, error)) {
+    return con::ReportUsageError(plot::kPlotProgramText, error);
+  }
   const bool exporting = options.output == plot::OutputKind::okSvg ||
                          options.output == plot::OutputKind::okPng ||
                          options.output == plot::OutputKind::okPdf;
-  if (line.action != plot::CommandAction::caRun || !exporting || options.file.empty()) {
-    return Fail(plot::kUsageExitCode, std::string(plot::kExportProgramName) +
-                                          " is run by exprplot for --svg, --png and --pdf");
+  if (!exporting || options.file.empty()) {
+    return Fail(con::kUsageExitCode, std::string(plot::kExportProgramName) +
+                                         " is run by exprplot for --svg, --png and --pdf");
   }
   const plot::ReadOutcome outcome = plot::ReadWorkFile(options.file);
   if (!outcome.ok) return Fail(kFileErrorExitCode, outcome.error);
-  std::string error;
   if (!plot::ExportPlot(outcome.data, options, error)) return Fail(kFileErrorExitCode, error);
   return 0;
 }

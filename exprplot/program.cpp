@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_line.h"
 #include "console/console.h"
 #include "console/safe_write.h"
 #include "exprplot/command_line.h"
@@ -22,24 +23,16 @@ namespace plot {
 namespace {
 
 constexpr int kFileErrorExitCode = 1;
-constexpr int kOutputErrorExitCode = 2;
 
 void WriteErrorLine(std::string_view message) {
-  (void)con::WriteAll(STDERR_FILENO,
-                      std::string(kProgramName) + ": " + std::string(message) + "\n");
-}
-
-int ReportUsageError(std::string_view message) {
-  WriteErrorLine(message);
-  (void)con::WriteAll(STDERR_FILENO, UsageText());
-  return kUsageExitCode;
+  con::WriteErrorLine(kProgramName, message);
 }
 
 // Writes `text` on standard output; a failure is the run-time error's exit code.
 int WriteOutput(const std::string& text) {
   if (con::WriteAll(STDOUT_FILENO, text)) return 0;
-  WriteErrorLine(std::string("writing standard output failed: ") + std::strerror(errno));
-  return kOutputErrorExitCode;
+  WriteErrorLine(std::string("cannot write the table to standard output: ") + std::strerror(errno));
+  return con::kRunTimeErrorExitCode;
 }
 
 // The options that only a grid file takes.
@@ -75,21 +68,14 @@ void RunExportProgram(const std::vector<std::string>& args, std::string& error) 
 }
 
 int RunPlotter(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLine line = ParseCommandLine(args);
-  switch (line.action) {
-    case CommandAction::caHelp:
-      return WriteOutput(HelpText());
-    case CommandAction::caVersion:
-      return WriteOutput(VersionText());
-    case CommandAction::caUsageError:
-      return ReportUsageError(line.error);
-    case CommandAction::caRun:
-      break;
-  }
-  const PlotOptions& options = line.options;
+  con::CommandLine line;
+  if (auto code = con::ScanCommandLine(kPlotProgramText, PlotOptionDefinitions(), argc, argv, line))
+    return *code;
+  PlotOptions options;
+  std::string error;
+  if (!ReadPlotOptions(line, options, error)) return con::ReportUsageError(kPlotProgramText, error);
 
-  std::string path = options.file, error;
+  std::string path = options.file;
   if (path.empty() && !ChooseWorkFile("", path, error)) {
     WriteErrorLine(error);
     return kFileErrorExitCode;
@@ -99,7 +85,9 @@ int RunPlotter(int argc, char** argv) {
     WriteErrorLine(outcome.error);
     return kFileErrorExitCode;
   }
-  if (!CheckOptionsForKind(options, outcome.data, error)) return ReportUsageError(error);
+  if (!CheckOptionsForKind(options, outcome.data, error)) {
+    return con::ReportUsageError(kPlotProgramText, error);
+  }
 
   switch (options.output) {
     case OutputKind::okTsv:
@@ -113,7 +101,8 @@ int RunPlotter(int argc, char** argv) {
     case OutputKind::okScreen:
       break;
   }
-  con::Start(con::CodePage::cp852, argc, argv);
+  std::vector<char*> operands = line.OperandVector();
+  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
   return con::Run([&] { ShowPlot(outcome.data, options); });
 }
 

@@ -129,16 +129,16 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
        {"nincs.tmp"},
        1,
        "exprplot: nincs.tmp: nem nyitható meg (nincs ilyen fájl)\n"},
-      {"an unknown option", {"--bogus"}, 64, "exprplot: unknown option '--bogus'\nusage: exprplot"},
+      {"an unknown option", {"--bogus"}, 64, "exprplot: unknown option '--bogus'\nUsage: exprplot"},
       {"a bad title",
        {"--png", "ki.png", "--title", "\xFF"},
        64,
-       "exprplot: --title must be valid UTF-8 without control characters\nusage:"},
+       "exprplot: --title must be valid UTF-8 without control characters\nUsage:"},
       {"grid options for an interval",
        {"--x", "0:1"},
        64,
        "exprplot: --x, --y and --surface go with a grid file (munka2.tmp); munka1.tmp is an "
-       "interval\nusage:"},
+       "interval\nUsage:"},
       {"an export into a missing folder",
        {"--svg", "nincs/ki.svg"},
        1,
@@ -166,7 +166,7 @@ TEST(ExprplotHeadless, HelpAndVersionGoToStandardOutput) {
   e2e::TempDir dir;
   const e2e::HeadlessRun help = RunPlot(dir, "", {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("usage: exprplot [FILE]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: exprplot [FILE]\n", 0), 0u);
   EXPECT_NE(help.out.find("Függvényábrázolás"), std::string::npos);
   EXPECT_NE(help.out.find("Esc, q"), std::string::npos);
   const e2e::HeadlessRun version = RunPlot(dir, "", {"--version"});

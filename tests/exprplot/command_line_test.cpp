@@ -5,18 +5,37 @@
 #include <string>
 #include <vector>
 
+#include "console/command_line.h"
 #include "exprplot/command_line.h"
 
 namespace {
 
-plot::CommandLine Parse(std::vector<std::string> args) {
-  return plot::ParseCommandLine(args);
+struct Parsed {
+  bool ok = false;
+  plot::PlotOptions options;
+  std::string error;
+};
+
+// The words scanned by the console's scanner, then read as the plotter's options. Only words the
+// scanner takes (no unknown options, no --help) are given here.
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "exprplot");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  con::CommandLine line;
+  Parsed parsed;
+  const auto code = con::ScanCommandLine(plot::kPlotProgramText, plot::PlotOptionDefinitions(),
+                                         static_cast<int>(args.size()), argv.data(), line);
+  EXPECT_FALSE(code.has_value()) << "the scanner refused the words";
+  parsed.ok = plot::ReadPlotOptions(line, parsed.options, parsed.error);
+  return parsed;
 }
 
 TEST(PlotCommandLine, TakesOptionsInAnyOrderWithEitherValueForm) {
-  const plot::CommandLine line = Parse({"adat.tmp", "--png=ki.png", "--size", "640x480", "--title",
-                                        "Ábra #1", "--x", "-1:2.5", "--y=0:1E+01", "--surface"});
-  ASSERT_EQ(line.action, plot::CommandAction::caRun) << line.error;
+  const Parsed line = Parse({"adat.tmp", "--png=ki.png", "--size", "640x480", "--title", "Ábra #1",
+                             "--x", "-1:2.5", "--y=0:1E+01", "--surface"});
+  ASSERT_TRUE(line.ok) << line.error;
   const plot::PlotOptions& options = line.options;
   EXPECT_EQ(options.output, plot::OutputKind::okPng);
   EXPECT_EQ(options.outputPath, "ki.png");
@@ -31,8 +50,8 @@ TEST(PlotCommandLine, TakesOptionsInAnyOrderWithEitherValueForm) {
 }
 
 TEST(PlotCommandLine, DefaultsToTheScreenAndTheNewerWorkFile) {
-  const plot::CommandLine line = Parse({});
-  EXPECT_EQ(line.action, plot::CommandAction::caRun);
+  const Parsed line = Parse({});
+  EXPECT_TRUE(line.ok);
   EXPECT_EQ(line.options.output, plot::OutputKind::okScreen);
   EXPECT_EQ(line.options.file, "");
   EXPECT_EQ(line.options.width, 800);
@@ -40,16 +59,10 @@ TEST(PlotCommandLine, DefaultsToTheScreenAndTheNewerWorkFile) {
 }
 
 TEST(PlotCommandLine, DoubleDashEndsTheOptions) {
-  const plot::CommandLine line = Parse({"--tsv", "--", "-x"});
-  ASSERT_EQ(line.action, plot::CommandAction::caRun) << line.error;
+  const Parsed line = Parse({"--tsv", "--", "-x"});
+  ASSERT_TRUE(line.ok) << line.error;
   EXPECT_EQ(line.options.output, plot::OutputKind::okTsv);
   EXPECT_EQ(line.options.file, "-x");
-}
-
-TEST(PlotCommandLine, HelpAndVersionDecideWhenTheyComeFirst) {
-  EXPECT_EQ(Parse({"--help", "--bogus"}).action, plot::CommandAction::caHelp);
-  EXPECT_EQ(Parse({"--version"}).action, plot::CommandAction::caVersion);
-  EXPECT_EQ(Parse({"--bogus", "--help"}).action, plot::CommandAction::caUsageError);
 }
 
 TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
@@ -58,13 +71,9 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
     std::string error;
   };
   const Case cases[] = {
-      {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-x"}, "unknown option '-x'"},
-      {{"--svg"}, "--svg needs a value"},
       {{"--svg", ""}, "the output file's name is empty"},
       {{"--svg", "a.svg", "--png", "b.png"},
        "only one of --svg, --png, --pdf and --tsv may be given"},
-      {{"--tsv=yes"}, "--tsv takes no value"},
       {{"--svg", "a.svg", "--size", "800"},
        "--size wants WIDTHxHEIGHT, each 16 to 10000, not '800'"},
       {{"--svg", "a.svg", "--size", "8x600"},
@@ -82,21 +91,21 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
-    const plot::CommandLine line = Parse(c.args);
-    EXPECT_EQ(line.action, plot::CommandAction::caUsageError);
+    const Parsed line = Parse(c.args);
+    EXPECT_FALSE(line.ok);
     EXPECT_EQ(line.error, c.error);
   }
 }
 
 TEST(PlotCommandLine, TheExportProgramGetsTheSameWork) {
-  const plot::CommandLine line =
+  const Parsed line =
       Parse({"--svg", "-ki.svg", "--title", "t", "--x", "-2:2", "--surface", "--size", "100x50"});
-  ASSERT_EQ(line.action, plot::CommandAction::caRun) << line.error;
+  ASSERT_TRUE(line.ok) << line.error;
   const std::vector<std::string> args = plot::ExportArguments(line.options, "-adat");
   EXPECT_EQ(args, (std::vector<std::string>{"--svg", "-ki.svg", "--size", "100x50", "--title", "t",
                                             "--x", "-2:2", "--surface", "--", "-adat"}));
-  const plot::CommandLine again = plot::ParseCommandLine(args);
-  ASSERT_EQ(again.action, plot::CommandAction::caRun) << again.error;
+  const Parsed again = Parse(args);
+  ASSERT_TRUE(again.ok) << again.error;
   EXPECT_EQ(again.options.outputPath, "-ki.svg");
   EXPECT_EQ(again.options.file, "-adat");
   EXPECT_EQ(again.options.x.start, line.options.x.start);
