@@ -13,7 +13,8 @@ document=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 case "$kind" in
   readme)
     examples=$(awk '
-      /^## / { inside = ($0 == "## Scripting" || $0 == "## Driving the programs from a script") }
+      /^## / { inside = ($0 == "## Scripting" || $0 == "## Driving the programs from a script" ||
+                  $0 == "## Plotting") }
       inside && /^    [^ ]/ { print substr($0, 5) }' "$document")
     ;;
   man)
