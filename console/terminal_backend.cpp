@@ -73,7 +73,7 @@ class TerminalBackend : public Backend {
   void Changed(const Screen& screen) override;
   void EndIfSignalled() override { ThrowIfSignalled(false); }
   void Bell() override { beep(); }
-  bool ShowsColours() const override { return mode_ != ColourMode::cmNone; }
+  bool ShowsColours() const override { return colours_ != ColourMode::cmNone; }
   void Pause(const Screen& screen, int milliseconds) override;
   void Finish(const Screen&) override { session_.Close(); }
 
