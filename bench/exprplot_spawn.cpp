@@ -82,9 +82,8 @@ int main(int argc, char** argv) {
   for (const Command& command : commands) {
     double sum = 0;
     for (const double ms : command.milliseconds) sum += ms;
-    std::printf("%-34s mean %8.3f ms   lowest %8.3f ms\n", command.name.c_str(),
-                sum / rounds, *std::min_element(command.milliseconds.begin(),
-                                                command.milliseconds.end()));
+    std::printf("%-34s mean %8.3f ms   lowest %8.3f ms\n", command.name.c_str(), sum / rounds,
+                *std::min_element(command.milliseconds.begin(), command.milliseconds.end()));
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -238,10 +239,16 @@ ReadOutcome ReadWorkFile(const std::string& path) {
     outcome.error = path + ": nem közönséges fájl (könyvtár, FIFO vagy eszköz), nem olvasom";
     return outcome;
   }
+  // The buffer starts at the file's size (and one byte more, to see that it ends there), so a
+  // small file costs no large zeroed buffer; it grows while a file keeps growing, up to the cap.
   std::string bytes;
-  bytes.resize(kMaxFileBytes);
+  bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, kMaxFileBytes));
   std::size_t size = 0;
-  while (size < bytes.size()) {
+  for (;;) {
+    if (size == bytes.size()) {
+      if (size >= kMaxFileBytes) break;
+      bytes.resize(std::min(2 * size, kMaxFileBytes));
+    }
     const ssize_t got = read(file.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
