@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN = -G Ninja
 PREFIX ?= /usr/local
 
-.PHONY: deps deps-run run test bench fuzz release programs asan install package clean format
+.PHONY: deps deps-run run test bench fuzz release programs asan install package clean format format-check
 
 deps:
 	@scripts/install-deps test
@@ -28,7 +28,9 @@ asan: deps
 	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DEXPR_SANITIZE=ON >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 
-test: asan
+# The tests run in the sanitizer build; the Release programs are built beside it, so that a
+# warning or a link failure of the optimised static build is caught too.
+test: format-check asan programs
 	@ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
 bench: deps
@@ -52,8 +54,12 @@ package: programs
 	@cmake --build build/release -j $(JOBS)
 	@cd build/release && cpack -G DEB
 
-format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+format: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fails on any tracked C++ file that `make format` would change.
+format-check: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	@rm -rf build

@@ -30,7 +30,8 @@ calc::Formula FormulaOf(const char* text) {
 // Points spread over [-10, 10).
 std::array<double, kPoints> Points() {
   std::array<double, kPoints> points{};
-  for (std::size_t i = 0; i < kPoints; ++i) points[i] = -10.0 + 20.0 * i / kPoints;
+  for (std::size_t i = 0; i < kPoints; ++i)
+    points[i] = -10.0 + 20.0 * static_cast<double>(i) / kPoints;
   return points;
 }
 

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ConsolePtySignal,
                                            SignalCase{"HUP", SIGHUP}, SignalCase{"SEGV", SIGSEGV},
                                            SignalCase{"ABRT", SIGABRT}, SignalCase{"BUS", SIGBUS},
                                            SignalCase{"FPE", SIGFPE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // Where the terminal has 8 colours, the bright ones are sent as bold; without colours, high
 // intensity is bold and a background is reverse video.

@@ -184,7 +184,9 @@ TEST(Power, MatchesTheLibraryPowerForEveryBaseAndExponent) {
         // grown by |b * LN(a)|.
         const long double logarithm = std::fabs(std::log(std::fabs(expected)));
         const long double tolerance = (3 + 2 * logarithm) * 0x1p-40L * std::fabs(expected);
-        EXPECT_NEAR(static_cast<long double>(r6::ToDouble(result.value)), expected, tolerance);
+        const long double got = r6::ToDouble(result.value);
+        EXPECT_LE(std::fabs(got - expected), tolerance)
+            << "got " << got << ", expected " << expected;
         EXPECT_EQ(result.value.negative, expected < 0);
       }
     }

@@ -68,7 +68,7 @@ TEST_F(Tabulate, FivePointsOfXSquaredGiveTheDialogueTheLinesAndTheFile) {
       "f( 1.00)=  1.0000000000E+00",
       "",
   };
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
+  for (int i = 0; i < std::ssize(rows); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
   EXPECT_EQ(ReadFile("munka1.tmp"),
             "5\r\n"
             " 0.0000000000E+00\r\n 0.0000000000E+00\r\n"
@@ -175,7 +175,7 @@ TEST_F(Tabulate, ARefusedStepWritesItsPromptsAgain) {
       "f( 0.00)=  0.0000000000E+00",
       "f( 1.00)=  1.0000000000E+00",
   };
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
+  for (int i = 0; i < std::ssize(rows); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
 }
 
 TEST_F(Tabulate, AnExistingWorkFileIsReplaced) {
@@ -210,7 +210,7 @@ TEST_F(Tabulate, AFaultedPointIsShownAndTheFileIsKept) {
     SCOPED_TRACE(c.text);
     WriteFile("munka1.tmp", "prepared\r\n");
     RunInterval(c.text, c.keys);
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    for (int i = 0; i < std::ssize(c.lines); ++i) {
       EXPECT_EQ(InnerRow(6 + i), c.lines[i]) << i;
     }
     EXPECT_EQ(ReadFile("munka1.tmp"), "prepared\r\n");
@@ -252,7 +252,7 @@ TEST_F(Tabulate, TheGridOfXTimesYGoesRowByRowWithXFastest) {
       "f( 1.00, 2.00)=  2.0000000000E+00",
       "",
   };
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
+  for (int i = 0; i < std::ssize(rows); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
   EXPECT_EQ(ReadFile("munka2.tmp"),
             "2\r\n3\r\n"
             " 0.0000000000E+00\r\n 0.0000000000E+00\r\n 0.0000000000E+00\r\n"

@@ -273,8 +273,8 @@ TEST(Real6FunctionsVsMpfr, SquareRootIsExactlyRoundedAlsoWhereTheDoubleRootIsAMi
 }
 
 INSTANTIATE_TEST_SUITE_P(Functions, Real6FunctionsVsMpfr, testing::ValuesIn(kFunctions),
-                         [](const testing::TestParamInfo<Function>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Function>& instance) {
+                           return std::string(instance.param.name);
                          });
 
 }  // namespace

@@ -145,8 +145,8 @@ TEST_P(Real6OracleArithmetic, MatchesTheExactRulesBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, Real6OracleArithmetic, testing::ValuesIn(kOperations),
-                         [](const testing::TestParamInfo<Operation>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Operation>& instance) {
+                           return std::string(instance.param.name);
                          });
 
 // ---- Decimal digits ---------------------------------------------------------------------------
@@ -174,9 +174,9 @@ void ExactDigits(Real6 a, mpz_class& digits, long& e) {
   mpz_class num, den;
   AsFraction(a, num, den);
   // |a| < 10^e
-  auto below = [&](long e) {
-    return e >= 0 ? num < den * PowerOfTen(static_cast<unsigned long>(e))
-                  : num * PowerOfTen(static_cast<unsigned long>(-e)) < den;
+  auto below = [&](long power) {
+    return power >= 0 ? num < den * PowerOfTen(static_cast<unsigned long>(power))
+                      : num * PowerOfTen(static_cast<unsigned long>(-power)) < den;
   };
   e = 0;
   while (!below(e + 1)) ++e;
