@@ -16,7 +16,7 @@ deps-run:
 # The programs only, so `make run` starts quickly; `make bench` builds the rest.
 programs: deps-run
 	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DEXPR_BUILD_TESTS=OFF >/dev/null
-	@cmake --build build/release -j $(JOBS) --target exprcalc exprlex exprpfx
+	@cmake --build build/release -j $(JOBS) --target exprcalc exprlex exprpfx exprplot
 
 release: programs
 
