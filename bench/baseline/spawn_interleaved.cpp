@@ -26,11 +26,11 @@ struct Command {
   std::vector<double> microseconds;
 };
 
-Command ParseCommand(const std::string& spec) {
+Command ParseCommand(const std::string& text) {
   Command command;
-  const std::size_t colon = spec.find(':');
-  command.label = spec.substr(0, colon);
-  std::istringstream words(spec.substr(colon + 1));
+  const std::size_t colon = text.find(':');
+  command.label = text.substr(0, colon);
+  std::istringstream words(text.substr(colon + 1));
   for (std::string word; words >> word;) command.words.push_back(word);
   return command;
 }
