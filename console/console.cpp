@@ -10,6 +10,7 @@
 #include <ctime>
 #include <utility>
 
+#include "console/signals.h"
 #include "console/state.h"
 
 namespace con {
@@ -74,6 +75,7 @@ void Start(CodePage page, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   if (args.empty()) args.emplace_back();
+  InstallSignalHandlers();  // before the terminal is set up, so curses leaves them in place
   std::unique_ptr<Backend> backend;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) backend = MakeTerminalBackend(page);
   if (!backend) backend = MakeHeadlessBackend(page);

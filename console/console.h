@@ -276,7 +276,8 @@ struct ProgramEnd {
 // Runs the program body, then the end sequence: the end handlers (last installed first, knowing
 // the exit code and whether a run-time error was recorded; a halt inside a handler ends only that
 // handler), then the standard channels are closed (files flushed), then the terminal is restored;
-// a run-time error's line goes to standard error. Returns the exit code for main() to return.
+// a run-time error's line goes to standard error. Returns the exit code for main() to return;
+// after an end signal (see signals.h) it does not return but ends the process by that signal.
 int Run(const std::function<void()>& body);
 
 }  // namespace con

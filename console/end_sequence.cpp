@@ -1,6 +1,6 @@
 // The end sequence: end handlers (last installed first), closing the standard channels, removing
 // the names of files still being written, restoring the terminal, then the run-time error lines on
-// standard error.
+// standard error; after an end signal, that signal again with its default action.
 #include <unistd.h>
 
 #include <exception>
@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/safe_write.h"
+#include "console/signals.h"
 #include "console/state.h"
 
 namespace con {
@@ -106,6 +107,7 @@ int Run(const std::function<void()>& body) {
 
   if (s.backend) s.backend->Finish(s.screen);
   WriteErrorLines(errorLines);
+  if (const int signal = PendingEndSignal()) RaiseWithDefaultAction(signal);
   return s.exitCode;
 }
 

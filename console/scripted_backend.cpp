@@ -1,7 +1,9 @@
 // The two backends without a terminal: headless (keys from standard input, dumps to standard
-// output) and in-process (keys from a script, dumps kept in memory). They share the decoding of
-// the key bytes and the dump rules: a dump each time ReadKeyCode starts waiting, and one at the end
-// when the screen differs from the last dump.
+// output) and in-process (keys from a script, dumps kept in memory for the test to read). They
+// share the decoding of the key bytes and the dump rules: a dump each time ReadKeyCode starts
+// waiting, and one at the end when the screen differs from the last dump. Headless keeps nothing
+// but the last dump, so its memory stays the same however long it runs.
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "console/backend.h"
 #include "console/codepage.h"
 #include "console/safe_write.h"
+#include "console/signals.h"
 
 namespace con {
 namespace {
@@ -33,9 +36,14 @@ class ScriptedBackend : public Backend {
 
   Key NextKey(const Screen&) override {
     for (;;) {
+      if (toStdout_) EndIfSignalArrived(true);
       if (std::optional<Key> key = decoder_.Next()) return *key;
       ReadStandardInput();
     }
+  }
+
+  void EndIfSignalled() override {
+    if (toStdout_) EndIfSignalArrived(false);
   }
 
   void ReadKeyStarts(const Screen& screen) override { WriteDump(FormatDump(page_, screen)); }
@@ -48,13 +56,20 @@ class ScriptedBackend : public Backend {
   const std::string& DumpLog() const override { return log_; }
 
  private:
-  // Feeds the decoder the next block of standard input, or the end of the input.
+  // Feeds the decoder the next block of standard input, or the end of the input. Returns without
+  // either when a signal woke the wait.
   void ReadStandardInput() {
+    const int wake = WakeDescriptor();
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
+    if (poll(fds, wake >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) return;
+    } else if (fds[1].revents & POLLIN) {
+      DrainWakes();
+      if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;
+    }
     char buffer[4096];
-    ssize_t n;
-    do {
-      n = read(STDIN_FILENO, buffer, sizeof buffer);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
       decoder_.EndOfInput();
       return;
@@ -63,10 +78,25 @@ class ScriptedBackend : public Backend {
   }
 
   void WriteDump(std::string dump) {
-    // A failure means nobody reads the dumps any more (a closed pipe); the program goes on.
-    if (toStdout_) (void)WriteAll(STDOUT_FILENO, dump);
-    log_ += dump;
+    if (toStdout_) {
+      WriteStandardOutput(dump);
+    } else {
+      log_ += dump;
+    }
     lastDump_ = std::move(dump);
+  }
+
+  // A failure means nobody reads the dumps any more (a closed pipe, SIGPIPE being ignored): the
+  // program goes on. A signal ends a write that the reader holds up, so that the end sequence runs.
+  static void WriteStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR && PendingEndSignal() == 0) continue;
+        return;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
   }
 
   CodePage page_;

@@ -15,6 +15,7 @@
 
 #include "console/backend.h"
 #include "console/codepage.h"
+#include "console/signals.h"
 #include "console/terminal_colours.h"
 #include "console/terminal_session.h"
 
@@ -71,7 +72,7 @@ class TerminalBackend : public Backend {
 
   Key NextKey(const Screen& screen) override;
   void Changed(const Screen& screen) override;
-  void EndIfSignalled() override { ThrowIfSignalled(false); }
+  void EndIfSignalled() override { EndIfSignalArrived(false); }
   void Bell() override { beep(); }
   bool ShowsColours() const override { return colours_ != ColourMode::cmNone; }
   void Pause(const Screen& screen, int milliseconds) override;
@@ -83,8 +84,6 @@ class TerminalBackend : public Backend {
   void PresentTooSmall();
   // Reads what standard input has (poll said it is readable); false when the terminal is gone.
   bool ReadKeys();
-  // Ends the program for a signal that arrived: at every key wait (`always`), else only once.
-  void ThrowIfSignalled(bool always);
 
   CodePage page_;
   TerminalSession session_;
@@ -93,7 +92,6 @@ class TerminalBackend : public Backend {
   std::uint64_t presentedVersion_ = ~std::uint64_t{0};
   int presentedColumn_ = 0, presentedRow_ = 0;
   long long lastPresentMs_ = 0;
-  bool signalReported_ = false;
 };
 
 bool TerminalBackend::Open() {
@@ -148,13 +146,6 @@ void TerminalBackend::Present(const Screen& screen, bool force) {
   refresh();
 }
 
-void TerminalBackend::ThrowIfSignalled(bool always) {
-  const int signal = TerminalSession::PendingSignal();
-  if (signal == 0 || (signalReported_ && !always)) return;
-  signalReported_ = true;
-  throw ProgramEnd{128 + signal, false, {}};
-}
-
 void TerminalBackend::Changed(const Screen& screen) {
   if (NowMs() - lastPresentMs_ >= kRefreshIntervalMs) Present(screen, false);
 }
@@ -174,10 +165,10 @@ bool TerminalBackend::ReadKeys() {
 Key TerminalBackend::NextKey(const Screen& screen) {
   const Key gone{KeyKind::kkBreak, 0, true};
   for (;;) {
-    ThrowIfSignalled(true);
+    EndIfSignalArrived(true);
     if (std::optional<Key> key = decoder_.Next()) return *key;
     Present(screen, false);
-    const int wake = TerminalSession::WakeDescriptor();
+    const int wake = WakeDescriptor();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
     const int timeout = decoder_.AwaitsEscapeTail() ? kEscapeDelayMs : -1;
     const int ready = poll(fds, wake >= 0 ? 2 : 1, timeout);
@@ -188,7 +179,7 @@ Key TerminalBackend::NextKey(const Screen& screen) {
     }
     if (ready < 0) continue;
     if (fds[1].revents & POLLIN) {
-      TerminalSession::DrainWakes();
+      DrainWakes();
       if (TerminalSession::FollowSize()) Present(screen, true);
     }
     if (fds[0].revents & POLLIN) {
@@ -202,17 +193,17 @@ Key TerminalBackend::NextKey(const Screen& screen) {
 void TerminalBackend::Pause(const Screen& screen, int milliseconds) {
   Present(screen, false);
   const long long end = NowMs() + milliseconds;
-  const int wake = TerminalSession::WakeDescriptor();
+  const int wake = WakeDescriptor();
   for (long long left = milliseconds; left > 0; left = end - NowMs()) {
-    ThrowIfSignalled(false);
+    EndIfSignalArrived(false);
     pollfd fd{wake, POLLIN, 0};
     if (poll(&fd, wake >= 0 ? 1 : 0, static_cast<int>(left)) > 0) {
-      TerminalSession::DrainWakes();
+      DrainWakes();
       if (TerminalSession::FollowSize()) Present(screen, true);
     }
-    if (TerminalSession::PendingSignal() != 0) break;
+    if (PendingEndSignal() != 0) break;
   }
-  ThrowIfSignalled(false);
+  EndIfSignalArrived(false);
 }
 
 }  // namespace

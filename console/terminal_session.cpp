@@ -1,4 +1,5 @@
-// Setting up and restoring the terminal, and the signal handlers that restore it on every way out.
+// Setting up the terminal and giving it back: one restore for the orderly end and the emergency
+// path.
 #include "console/terminal_session.h"
 
 #include <curses.h>
@@ -10,74 +11,50 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-#include "console/safe_write.h"
+#include "console/signals.h"
 
 namespace con {
 namespace {
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-
-volatile sig_atomic_t gPendingSignal = 0;
-int gWakePipe[2] = {-1, -1};
 termios gSavedModes{};
 bool gModesSaved = false;
 // The bytes that reset the attributes, show the cursor, leave keypad mode and the alternate
-// screen, ready for a crash handler, which may not call curses.
+// screen, made at Open() so that the restore needs neither curses nor memory.
 char gResetBytes[256] = {};
 std::size_t gResetLength = 0;
 TerminalSession* gOpenSession = nullptr;
 struct sigaction gCursesWinch {};
 bool gWinchHooked = false;
 
-void EmergencyRestore() {
-  if (gResetLength > 0) (void)WriteAll(STDOUT_FILENO, std::string_view(gResetBytes, gResetLength));
-  if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
-}
-
-void Wake() {
-  if (gWakePipe[1] < 0) return;
-  const char byte = 0;
-  ssize_t ignored = write(gWakePipe[1], &byte, 1);
-  (void)ignored;
-}
-
-void OnEndSignal(int signal) {
-  if (gPendingSignal != 0) {
-    // A second request while the first is still being handled: end now.
-    EmergencyRestore();
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-    return;
+// Gives the terminal back as Open() found it: the reset bytes, then the saved modes.
+// Async-signal-safe (only write() and tcsetattr() on data made at Open()): the orderly end and the
+// emergency path both come here.
+void RestoreTerminal() {
+  const char* bytes = gResetBytes;
+  std::size_t left = gResetLength;
+  while (left > 0) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes += written;
+    left -= static_cast<std::size_t>(written);
   }
-  gPendingSignal = signal;
-  Wake();
+  if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
 }
 
 // The size is looked up where the wait wakes (FollowSize), not here.
 void OnWindowChange(int) {
-  Wake();
+  WakeWaits();
 }
 
-void OnCrashSignal(int signal) {
-  EmergencyRestore();
-  ::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnEndSignal;
-  for (int signal : kEndSignals) sigaction(signal, &action, nullptr);
-  action.sa_handler = OnCrashSignal;
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
-  for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
-  // In place of curses's own handler, which would leave the resize to its key reading.
+// In place of curses's own handler, which would leave the resize to its key reading.
+void HookWindowChange() {
   struct sigaction winch {};
   sigemptyset(&winch.sa_mask);
   winch.sa_handler = OnWindowChange;
@@ -85,20 +62,39 @@ void InstallSignalHandlers() {
   gWinchHooked = sigaction(SIGWINCH, &winch, &gCursesWinch) == 0;
 }
 
-void RemoveSignalHandlers() {
-  for (int signal : kEndSignals) ::signal(signal, SIG_DFL);
-  for (int signal : kCrashSignals) ::signal(signal, SIG_DFL);
+void UnhookWindowChange() {
   if (gWinchHooked) sigaction(SIGWINCH, &gCursesWinch, nullptr);
   gWinchHooked = false;
 }
 
-void AppendCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+void AppendBytes(const char* value) {
+  if (value == nullptr) return;
   const std::size_t length = std::strlen(value);
   if (gResetLength + length >= sizeof gResetBytes) return;
   std::memcpy(gResetBytes + gResetLength, value, length);
   gResetLength += length;
+}
+
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value != reinterpret_cast<char*>(-1)) AppendBytes(value);
+}
+
+// Without an alternate screen to leave, the cursor goes to the last row (the terminal stops it
+// there), so that what comes next starts below the program's screen.
+void MakeResetBytes() {
+  gResetLength = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmkx"}) AppendCapability(name);
+  const char* leave = tigetstr("rmcup");
+  if (leave == nullptr || leave == reinterpret_cast<char*>(-1)) {
+    const char* move = tigetstr("cup");
+    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+      AppendBytes(tiparm(move, 998, 0));
+      AppendBytes("\r\n");
+    }
+  } else {
+    AppendBytes(leave);
+  }
 }
 
 void RestoreAtExit() {
@@ -122,13 +118,9 @@ bool TerminalSession::Open() {
     std::atexit(RestoreAtExit);
     hooked = true;
   }
-  gResetLength = 0;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(name);
-  if (gWakePipe[0] < 0 && pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    gWakePipe[0] = gWakePipe[1] = -1;
-  }
-  gPendingSignal = 0;
-  InstallSignalHandlers();  // after newterm(), so the handlers it saves are curses's own
+  MakeResetBytes();
+  SetEmergencyRestore(RestoreTerminal);
+  HookWindowChange();  // after newterm(), so the handler it saves is curses's own
 
   raw();
   noecho();
@@ -144,26 +136,13 @@ bool TerminalSession::Open() {
 void TerminalSession::Close() {
   if (!open_) return;
   open_ = false;
-  endwin();
-  RemoveSignalHandlers();
+  // Every frame is already sent (curses flushes each refresh), so the restore bytes come last.
+  RestoreTerminal();
+  SetEmergencyRestore(nullptr);
+  UnhookWindowChange();
   if (gOpenSession == this) gOpenSession = nullptr;
   delscreen(static_cast<SCREEN*>(curses_));
   curses_ = nullptr;
-}
-
-int TerminalSession::WakeDescriptor() {
-  return gWakePipe[0];
-}
-
-void TerminalSession::DrainWakes() {
-  if (gWakePipe[0] < 0) return;
-  char drain[16];
-  while (read(gWakePipe[0], drain, sizeof drain) > 0) {
-  }
-}
-
-int TerminalSession::PendingSignal() {
-  return gPendingSignal;
 }
 
 bool TerminalSession::FollowSize() {

@@ -1,11 +1,13 @@
 // exprcalc: the calculator and tabulator of expressions in Polish form; with -e, its batch mode.
 #include "console/command_line.h"
 #include "console/console.h"
+#include "console/process_start.h"
 #include "exprcalc/batch.h"
 #include "exprcalc/pass.h"
 #include "exprcalc/usage.h"
 
 int main(int argc, char** argv) {
+  con::PrepareProcess();
   con::CommandLine line;
   if (auto code = con::ScanCommandLine(calc::kCalculatorProgramText, calc::CalculatorOptions(),
                                        argc, argv, line))

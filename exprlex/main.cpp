@@ -2,6 +2,7 @@
 // writes them to the token file "lexKif.txt".
 #include "console/command_line.h"
 #include "console/console.h"
+#include "console/process_start.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/normalise.h"
 #include "exprlex/output_file.h"
@@ -28,6 +29,7 @@ void RunLexicalStage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  con::PrepareProcess();
   con::CommandLine line;
   if (auto code = con::ScanCommandLine(exprlex::kLexProgramText, {}, argc, argv, line))
     return *code;

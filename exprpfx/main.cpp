@@ -1,6 +1,7 @@
 // exprpfx: converts the token file "lexKif.txt" to Polish form and writes it to "pfKif.txt".
 #include "console/command_line.h"
 #include "console/console.h"
+#include "console/process_start.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/output_file.h"
 #include "exprlex/token_files.h"
@@ -33,6 +34,7 @@ void RunPolishStage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  con::PrepareProcess();
   con::CommandLine line;
   if (auto code = con::ScanCommandLine(exprpfx::kPolishProgramText, {}, argc, argv, line))
     return *code;

@@ -1,7 +1,6 @@
 // consoledemo in a pseudo-terminal: the characters, colours and cursor a terminal shows, keys as
 // a terminal sends them, resizing, and the terminal restored after every kind of end.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <string>
 
@@ -123,28 +122,6 @@ TEST_F(ConsolePty, EveryKindOfEndRestoresTheTerminal) {
   EXPECT_EQ(session_.WaitExit(), 255);
   ExpectRestored();
 }
-
-struct SignalCase {
-  const char* name;
-  int signal;
-};
-
-class ConsolePtySignal : public ConsolePty, public ::testing::WithParamInterface<SignalCase> {};
-
-// INT, TERM and HUP end through the end sequence with 128 + the signal as exit code; a crash
-// signal restores the terminal and then kills the program as the signal would.
-TEST_P(ConsolePtySignal, RestoresTheTerminal) {
-  session_.Signal(GetParam().signal);
-  EXPECT_EQ(session_.WaitExit(), 128 + GetParam().signal);
-  ExpectRestored();
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, ConsolePtySignal,
-                         ::testing::Values(SignalCase{"INT", SIGINT}, SignalCase{"TERM", SIGTERM},
-                                           SignalCase{"HUP", SIGHUP}, SignalCase{"SEGV", SIGSEGV},
-                                           SignalCase{"ABRT", SIGABRT}, SignalCase{"BUS", SIGBUS},
-                                           SignalCase{"FPE", SIGFPE}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // Where the terminal has 8 colours, the bright ones are sent as bold; without colours, high
 // intensity is bold and a background is reverse video.

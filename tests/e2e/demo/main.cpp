@@ -7,10 +7,13 @@
 // argument, the typed name is written to that file before the notice.
 //
 // "consoledemo --scroll N" instead writes N numbered lines into the framed window and waits for a
-// key, as a long tabulation does.
+// key, as a long tabulation does. "consoledemo --fault" draws the frame, waits for a key and then
+// stores to an address that is not mapped: a real fault of an instruction.
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
+#include "console/process_start.h"
 
 namespace {
 
@@ -121,6 +124,12 @@ void Body() {
     ScrollLines(std::stoi(con::Argument(2)));
     return;
   }
+  if (con::Argument(1) == "--fault") {
+    DrawFrame();
+    con::ReadKeyCode();
+    *reinterpret_cast<volatile int*>(std::uintptr_t{64}) = 1;
+    return;
+  }
   DrawFrame();
   DrawColours();
   DrawScrollingWindow();
@@ -139,6 +148,7 @@ void Body() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  con::PrepareProcess();
   con::Start(con::CodePage::cp437, argc, argv);
   return con::Run(Body);
 }

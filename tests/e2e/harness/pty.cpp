@@ -266,6 +266,7 @@ int PtySession::WaitExit(int timeoutMs) {
     if (done == pid_) {
       exited_ = true;
       exitCode_ = ExitStatusOf(status);
+      endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       while (ReadOnce(0)) {
       }
       return exitCode_;

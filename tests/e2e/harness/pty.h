@@ -45,6 +45,8 @@ class PtySession {
   void Resize(int columns, int rows);
   // Waits for the child to end; its exit code, or 128+signal, or -1 on timeout.
   int WaitExit(int timeoutMs = 5000);
+  // After WaitExit(): the signal that ended the child, 0 when it exited.
+  int EndingSignal() const { return endingSignal_; }
   int pid() const;
 
   // Everything the program sent to the terminal, raw.
@@ -65,6 +67,7 @@ class PtySession {
   int pid_ = -1;
   int master_ = -1;
   int exitCode_ = -1;
+  int endingSignal_ = 0;
   bool exited_ = false;
   int columns_;
   int rows_;
