@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/command_line.h"
+#include "console/process_start.h"
 #include "console/safe_write.h"
 #include "exprplot/command_line.h"
 #include "exprplot/export.h"
@@ -31,6 +32,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 int main(int argc, char** argv) {
+  con::PrepareProcess();
   con::CommandLine line;
   if (auto code = con::ScanCommandLine(plot::kPlotProgramText, plot::PlotOptionDefinitions(), argc,
                                        argv, line)) {
