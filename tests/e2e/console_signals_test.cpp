@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignalInPty,
                                            SignalCase{"VTALRM", SIGVTALRM},
                                            SignalCase{"PROF", SIGPROF},
                                            SignalCase{"XCPU", SIGXCPU}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(EmergencySignalInPty, RestoresTheTerminalAndEndsByTheSignal) {
   session_.Signal(GetParam().signal);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EmergencySignalInPty,
                                            SignalCase{"FPE", SIGFPE}, SignalCase{"ILL", SIGILL},
                                            SignalCase{"TRAP", SIGTRAP}, SignalCase{"SYS", SIGSYS},
                                            SignalCase{"ABRT", SIGABRT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // A closed pipe and a file-size limit fail the write that meets them; the signal itself does
 // nothing.
@@ -111,7 +111,7 @@ TEST_P(IgnoredSignalInPty, LeavesTheProgramRunning) {
 INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalInPty,
                          ::testing::Values(SignalCase{"PIPE", SIGPIPE},
                                            SignalCase{"XFSZ", SIGXFSZ}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // What the program's parent ignores (nohup ignores SIGHUP, a background job SIGINT and SIGQUIT)
 // the program ignores too.
