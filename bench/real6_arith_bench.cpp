@@ -89,13 +89,14 @@ void BM_Real6FormatScientific(benchmark::State& state) {
   const std::vector<Real6> values = SampleValues();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(r6::FormatScientific(values[i++ & 1023], 17));
+    benchmark::DoNotOptimize(r6::FormatScientific(values[i++ & 1023], r6::kScientificWidth));
   }
 }
 
 void BM_Real6ParseNumber(benchmark::State& state) {
   std::vector<std::string> texts;
-  for (const Real6& v : SampleValues()) texts.push_back(r6::FormatScientific(v, 17));
+  for (const Real6& v : SampleValues())
+    texts.push_back(r6::FormatScientific(v, r6::kScientificWidth));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(r6::ParseNumber(texts[i++ & 1023]));
 }

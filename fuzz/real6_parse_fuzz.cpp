@@ -18,7 +18,8 @@ void CheckWellFormed(r6::Real6 v) {
     Check(v.exponent == 0 && !v.negative);
     return;
   }
-  Check(v.significand >> 39 == 1 && v.exponent >= 1 && v.exponent <= 255);
+  Check(v.significand >> r6::kFractionBits == 1 && v.exponent >= r6::kMinExponent &&
+        v.exponent <= r6::kMaxExponent);
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const r6::ParseResult number = r6::ParseNumber(text);
   if (number.ok) {
     CheckWellFormed(number.value);
-    const std::string printed = r6::FormatScientific(number.value, 17);
-    Check(printed.size() == 17);
+    const std::string printed = r6::FormatScientific(number.value, r6::kScientificWidth);
+    Check(printed.size() == static_cast<std::size_t>(r6::kScientificWidth));
     Check(r6::ParseNumber(printed).ok);
     Check(r6::FormatFixed(number.value, 5, 2).size() >= 4);
   } else {

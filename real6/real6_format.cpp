@@ -76,10 +76,10 @@ Digits MakeDigits(Real6 a) {
   Digits d;
   d.digit.fill('0');
   if (a.IsZero()) return d;
-  const int scale = a.exponent - 168;
+  const int scale = a.exponent - kExponentBias - kFractionBits;  // a = significand * 2^scale
 
   // Estimate E from the binary exponent, then correct it on the exact digits.
-  int e = static_cast<int>(std::floor((a.exponent - 129) * 0.30102999566398120));
+  int e = static_cast<int>(std::floor((a.exponent - kExponentBias) * 0.30102999566398120));
   std::uint64_t value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
   while (value >= kTenTo12) {
     ++e;

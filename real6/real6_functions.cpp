@@ -1,5 +1,5 @@
 // The evaluator's functions, each rounded once to 40 bits (nearest, ties away from zero): the
-// rare recomputations of the inline fast paths at the end of real6.h, and the power.
+// rare recomputations of the inline fast paths in real6_kernels.h, and the power.
 //
 // Sine, cosine, arc tangent, exponential and logarithm are evaluated in double, whose error is
 // below one unit of its 53-bit last place. Rounding that to 40 bits is correct unless the double
@@ -30,8 +30,9 @@ bool IsSafeToRoundLong(long double y) {
   int binaryExponent = 0;
   const long double fraction = std::frexp(std::fabs(y), &binaryExponent);
   const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  const auto dropped = static_cast<std::int64_t>(m & 0xFFFFFF);  // the 24 bits below the 40
-  const std::int64_t distance = dropped - 0x800000;
+  constexpr int kDroppedBits = 64 - kSignificandBits;  // the bits of m below the 40
+  const auto dropped = static_cast<std::int64_t>(m & ((std::uint64_t{1} << kDroppedBits) - 1));
+  const std::int64_t distance = dropped - (std::int64_t{1} << (kDroppedBits - 1));
   return distance > kLongDoubleMargin || distance < -kLongDoubleMargin;
 }
 
@@ -39,8 +40,8 @@ bool IsSafeToRoundLong(long double y) {
 long double NearestMidpoint(long double y) {
   int binaryExponent = 0;
   const long double fraction = std::frexp(y, &binaryExponent);
-  const long double scaled = std::ldexp(fraction, 40);  // 40 bits before the point
-  return std::ldexp(std::floor(scaled) + 0.5L, binaryExponent - 40);
+  const long double scaled = std::ldexp(fraction, kSignificandBits);  // 40 bits before the point
+  return std::ldexp(std::floor(scaled) + 0.5L, binaryExponent - kSignificandBits);
 }
 
 // Rounds head + tail to Real6, where head is exact and tail is small and accurate far beyond the

@@ -10,7 +10,7 @@ constexpr std::int64_t kInt32Max = 2147483647LL;
 
 // The power of two of a's leading bit: a's magnitude lies in [2^scale, 2^(scale + 1)).
 std::int32_t BinaryScale(Real6 a) {
-  return a.exponent - 129;
+  return a.exponent - kExponentBias;
 }
 
 // The magnitude of a, plus one half when `half` is set (rounding half away from zero), truncated to
@@ -19,8 +19,10 @@ std::int64_t WholeMagnitude(Real6 a, bool half) {
   const std::int32_t scale = BinaryScale(a);
   if (scale < -1) return 0;
   if (scale >= 62) return -1;
-  if (scale >= 39) return static_cast<std::int64_t>(a.significand << (scale - 39));
-  const int dropped = 39 - scale;  // 1..40 fraction bits
+  if (scale >= kFractionBits) {
+    return static_cast<std::int64_t>(a.significand << (scale - kFractionBits));
+  }
+  const int dropped = kFractionBits - scale;  // 1..40 fraction bits
   std::uint64_t whole = a.significand >> dropped;
   if (half) whole += (a.significand >> (dropped - 1)) & 1;
   return static_cast<std::int64_t>(whole);
@@ -39,9 +41,9 @@ Result ToInt32Result(Real6 a, bool half) {
 
 Real6 Int(Real6 a) {
   const std::int32_t scale = BinaryScale(a);
-  if (a.IsZero() || scale >= 39) return a;
+  if (a.IsZero() || scale >= kFractionBits) return a;
   if (scale < 0) return {};
-  const std::uint64_t mask = ~((std::uint64_t{1} << (39 - scale)) - 1);
+  const std::uint64_t mask = ~((std::uint64_t{1} << (kFractionBits - scale)) - 1);
   a.significand &= mask;
   return a;
 }

@@ -30,8 +30,11 @@ Real6 FromInteger(std::int64_t v) {
   const std::uint64_t magnitude =
       negative ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
   const int zeros = std::countl_zero(magnitude);
-  // magnitude = m * 2^-zeros with m's leading bit at 63; the value 1 has exponent 129.
-  return detail::RoundPack(negative, 129 + 63 - zeros, magnitude << zeros).value;
+  // magnitude = m * 2^(1 - zeros) with m's leading bit at 62; the bit shifted out never decides a
+  // tie away from zero.
+  const std::uint64_t m = (magnitude << zeros) >> 1;
+  return detail::RoundToNearest(negative, kExponentBias + 63 - zeros, m, detail::kMaxRoundShift)
+      .value;
 }
 
 double ToDouble(Real6 a) {
@@ -47,8 +50,11 @@ Result FromLongDouble(long double d) {
   if (d == 0) return {};
   int binaryExponent = 0;
   const long double fraction = std::frexp(std::fabs(d), &binaryExponent);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  return detail::RoundPack(d < 0, binaryExponent + 128, m);
+  // |d| = m * 2^(binaryExponent - 63), m's leading bit at 62 and its last bit cut: it never
+  // decides a tie away from zero.
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 63));
+  return detail::RoundToNearest(d < 0, binaryExponent + kExponentBias - 1, m,
+                                detail::kMaxRoundShift);
 }
 
 }  // namespace r6

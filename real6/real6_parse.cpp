@@ -26,10 +26,10 @@ Real6 NearestPowerOfTen(int n) {
   for (int i = 0; i < n; ++i) p *= 10;
   int bits = 0;
   while (bits < 128 && (p >> bits) != 0) ++bits;
-  // Keep the top 64 bits; the bits below them never decide a tie away from zero.
-  const auto m = bits > 64 ? static_cast<std::uint64_t>(p >> (bits - 64))
-                           : static_cast<std::uint64_t>(p) << (64 - bits);
-  return detail::RoundPack(false, 128 + bits, m).value;
+  // Keep the top 63 bits; the bits below them never decide a tie away from zero.
+  const auto m = bits > 63 ? static_cast<std::uint64_t>(p >> (bits - 63))
+                           : static_cast<std::uint64_t>(p) << (63 - bits);
+  return detail::RoundToNearest(false, kExponentBias - 1 + bits, m, detail::kMaxRoundShift).value;
 }
 
 const std::array<Real6, kMaxPowerOfTen + 1>& PowersOfTen() {
