@@ -52,7 +52,7 @@ constexpr con::OptionDefinition kOptions[] = {
 
 // The expression argument that reads the expressions from standard input.
 constexpr std::string_view kReadStandardInput = "-";
-constexpr int kValueWidth = 17;
+constexpr int kValueWidth = r6::kScientificWidth;
 
 // What went wrong with one expression: the exit code and the line for standard error (UTF-8,
 // without the program's name).

@@ -22,7 +22,7 @@ constexpr std::string_view kErrorLabel = "Hib\xA0s kifejez\x82s:  ";
 constexpr std::string_view kErrorArrow = "  <--";
 constexpr std::string_view kKeyWaitText = "Nyomjon meg egy billenty\x96t!";
 constexpr int kKeyWaitColumn = 25;
-constexpr int kResultWidth = 17;
+constexpr int kResultWidth = r6::kScientificWidth;
 
 // The key-wait line over the status text, one key (both codes of an extended key, so that its
 // second code cannot end the next pass's wait), and the whole screen cleared.

@@ -69,11 +69,11 @@ bool NextToken(ScanState& ls, std::string& raw) {
 // RANDOM draws a new value for every occurrence.
 void ReplaceConstant(std::string& raw) {
   if (raw == "PI") {
-    raw = r6::FormatScientific(r6::Pi(), 17);
+    raw = r6::FormatScientific(r6::Pi(), r6::kScientificWidth);
   } else if (raw == "EE") {
-    raw = r6::FormatScientific(r6::E(), 17);
+    raw = r6::FormatScientific(r6::E(), r6::kScientificWidth);
   } else if (raw == "RANDOM") {
-    raw = r6::FormatScientific(NextRandom(), 17);
+    raw = r6::FormatScientific(NextRandom(), r6::kScientificWidth);
   }
 }
 

@@ -19,7 +19,7 @@ inline constexpr const char* kGridFileName = "munka2.tmp";
 inline constexpr std::uint16_t kMaxIntervalPoints = 800;
 inline constexpr std::uint16_t kMaxGridPoints = 30;
 // Width of the numbers in the work files.
-inline constexpr int kWorkFileWidth = 17;
+inline constexpr int kWorkFileWidth = r6::kScientificWidth;
 
 // One axis of a tabulation: its start, its step and its number of points.
 struct Axis {
