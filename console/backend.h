@@ -36,6 +36,8 @@ class Backend {
   virtual void Finish(const Screen& screen) { (void)screen; }
   // The dumps written so far (headless and in-process).
   virtual const std::string& DumpLog() const;
+  // The bells rung so far (headless and in-process, which have nothing to ring them on).
+  virtual int BellsRung() const { return 0; }
 };
 
 // The screen as a dump: 25 lines, each row's characters as UTF-8 without trailing blanks and

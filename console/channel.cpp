@@ -14,7 +14,7 @@ void Channel::RequireOpen(const char* action) const {
 int Channel::Peek() {
   if (binding_ != Binding::bnLayer) return file_.PeekByte();
   if (linePos_ >= line_.size()) {
-    line_ = detail::EditLine(WriteMode::wmWindow, kLineEditorMax);
+    line_ = detail::EditLine(WriteMode::wmWindow, kLineEditorMax, history_);
     line_ += '\n';
     linePos_ = 0;
   }
@@ -92,8 +92,9 @@ void Channel::WriteLine(std::string_view bytes) {
   Write("\r\n");
 }
 
-std::string Channel::ReadLine(std::size_t max) {
+std::string Channel::ReadLine(std::size_t max, LineHistory history) {
   RequireOpen("reading");
+  history_ = history;
   std::string line;
   for (int byte = Get(); byte >= 0; byte = Get()) {
     if (byte == '\n' || byte == '\r') {
@@ -105,8 +106,9 @@ std::string Channel::ReadLine(std::size_t max) {
   return line;
 }
 
-std::string Channel::ReadToken(std::size_t max) {
+std::string Channel::ReadToken(std::size_t max, LineHistory history) {
   RequireOpen("reading");
+  history_ = history;
   int byte = Peek();
   while (byte >= 0 && byte <= ' ') {
     Get();

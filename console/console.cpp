@@ -34,7 +34,13 @@ void WriteScreen(WriteMode mode, std::string_view bytes) {
 
 Key NextKeyOrBreak() {
   State& s = GetState();
-  const Key key = s.backend->NextKey(s.screen);
+  Key key;
+  if (s.pendingKeys.empty()) {
+    key = s.backend->NextKey(s.screen);
+  } else {
+    key = s.pendingKeys.front();
+    s.pendingKeys.pop_front();
+  }
   if (key.kind == KeyKind::kkBreak) EndProgram(kBreakExitCode);
   return key;
 }
@@ -118,6 +124,11 @@ const std::string& DumpLog() {
   return s.backend->DumpLog();
 }
 
+int BellsRung() {
+  const State& s = GetState();
+  return s.backend ? s.backend->BellsRung() : 0;
+}
+
 void SetWindow(int left, int top, int right, int bottom) {
   GetState().screen.SetWindow(left, top, right, bottom);
   detail::NotifyChanged();
@@ -182,12 +193,21 @@ std::uint8_t ReadKeyCode() {
   State& s = GetState();
   if (s.pendingScan) return *std::exchange(s.pendingScan, std::nullopt);
   s.backend->ReadKeyStarts(s.screen);
-  const Key key = detail::NextKeyOrBreak();
-  if (key.kind == KeyKind::kkExtended) {
-    s.pendingScan = key.code;
-    return 0;
+  for (;;) {
+    const Key key = detail::NextKeyOrBreak();
+    switch (key.kind) {
+      case KeyKind::kkExtended:
+        s.pendingScan = key.code;
+        return 0;
+      case KeyKind::kkRefused:
+        s.backend->Bell();
+        break;
+      case KeyKind::kkCharacter:
+        return key.code;
+      default:  // a paste's bounds: its keys count as typed
+        break;
+    }
   }
-  return key.code;
 }
 
 void Pause(int milliseconds) {

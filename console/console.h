@@ -62,6 +62,16 @@ constexpr std::uint8_t kKeyEscape = 27;
 // The most characters the line editor takes on one line.
 constexpr std::size_t kLineEditorMax = 126;
 
+// The kinds of lines the line editor keeps apart in its history: Up and Down recall the lines of
+// the kind being read that were entered earlier in this run (nothing is written to a file).
+enum class LineHistory : std::uint8_t {
+  lhExpressions,      // the calculator's expression line
+  lhParameterValues,  // the values of the expression's parameters
+  lhBoundsAndCounts,  // a tabulation's bounds and point counts
+  lhConsoleLines,     // every other line: the stages' console input, the console device
+};
+constexpr std::size_t kLineHistoryKinds = 4;
+
 // ---- Start-up -------------------------------------------------------------------------------
 
 // Starts the console for a program speaking `page`, with its command-line arguments. The screen
@@ -214,12 +224,13 @@ class Channel {
 
   // Reads one line (its line end consumed, not returned); at most `max` characters are kept, the
   // rest of the line is skipped. From the layer the line editor reads it (up to kLineEditorMax
-  // characters), echoing it and ending the screen line. At the end of a file: an empty line.
-  std::string ReadLine(std::size_t max = 255);
+  // characters), echoing it and ending the screen line, with the history of `history`. At the
+  // end of a file: an empty line.
+  std::string ReadLine(std::size_t max = 255, LineHistory history = LineHistory::lhConsoleLines);
   // Skips bytes up to and including 32 (blanks, line ends, empty lines; reading further lines as
   // needed), then takes the bytes above 32 up to `max` of them, then discards the rest of that
-  // line. At the end of a file: an empty token.
-  std::string ReadToken(std::size_t max);
+  // line. At the end of a file: an empty token. Lines from the layer as for ReadLine.
+  std::string ReadToken(std::size_t max, LineHistory history = LineHistory::lhConsoleLines);
   bool AtEnd();
 
   // What the channel is bound to ("console" for the layer, else the file's name), and the
@@ -242,6 +253,7 @@ class Channel {
   TextFile file_;        // for bnDevice and bnFile
   std::string line_;     // layer input: the line editor's last line and its end
   std::size_t linePos_ = 0;
+  LineHistory history_ = LineHistory::lhConsoleLines;  // of the line being read
 };
 
 Channel& Input();

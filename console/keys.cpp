@@ -35,28 +35,51 @@ struct KnownSequence {
 // What the cursor, editing and function keys send on the common terminals (normal and
 // application cursor mode, xterm, rxvt and the Linux console), whatever their descriptions say.
 constexpr KnownSequence kCommonSequences[] = {
-    {"\033[A", Extended(scan::kUp)},       {"\033[B", Extended(scan::kDown)},
-    {"\033[C", Extended(scan::kRight)},    {"\033[D", Extended(scan::kLeft)},
-    {"\033OA", Extended(scan::kUp)},       {"\033OB", Extended(scan::kDown)},
-    {"\033OC", Extended(scan::kRight)},    {"\033OD", Extended(scan::kLeft)},
-    {"\033[H", Extended(scan::kHome)},     {"\033[F", Extended(scan::kEnd)},
-    {"\033OH", Extended(scan::kHome)},     {"\033OF", Extended(scan::kEnd)},
-    {"\033[1~", Extended(scan::kHome)},    {"\033[4~", Extended(scan::kEnd)},
-    {"\033[7~", Extended(scan::kHome)},    {"\033[8~", Extended(scan::kEnd)},
-    {"\033[2~", Extended(scan::kInsert)},  {"\033[3~", Extended(scan::kDelete)},
-    {"\033[5~", Extended(scan::kPageUp)},  {"\033[6~", Extended(scan::kPageDown)},
-    {"\033OP", Extended(scan::kF1)},       {"\033OQ", Extended(scan::kF1 + 1)},
-    {"\033OR", Extended(scan::kF1 + 2)},   {"\033OS", Extended(scan::kF1 + 3)},
-    {"\033[11~", Extended(scan::kF1)},     {"\033[12~", Extended(scan::kF1 + 1)},
-    {"\033[13~", Extended(scan::kF1 + 2)}, {"\033[14~", Extended(scan::kF1 + 3)},
-    {"\033[15~", Extended(scan::kF1 + 4)}, {"\033[17~", Extended(scan::kF1 + 5)},
-    {"\033[18~", Extended(scan::kF1 + 6)}, {"\033[19~", Extended(scan::kF1 + 7)},
-    {"\033[20~", Extended(scan::kF1 + 8)}, {"\033[21~", Extended(scan::kF10)},
-    {"\033[23~", Extended(scan::kF11)},    {"\033[24~", Extended(scan::kF12)},
-    {"\033[[A", Extended(scan::kF1)},      {"\033[[B", Extended(scan::kF1 + 1)},
-    {"\033[[C", Extended(scan::kF1 + 2)},  {"\033[[D", Extended(scan::kF1 + 3)},
-    {"\033[[E", Extended(scan::kF1 + 4)},  {"\033OM", Character(kKeyEnter)},
+    {"\033[A", Extended(scan::kUp)},           {"\033[B", Extended(scan::kDown)},
+    {"\033[C", Extended(scan::kRight)},        {"\033[D", Extended(scan::kLeft)},
+    {"\033OA", Extended(scan::kUp)},           {"\033OB", Extended(scan::kDown)},
+    {"\033OC", Extended(scan::kRight)},        {"\033OD", Extended(scan::kLeft)},
+    {"\033[H", Extended(scan::kHome)},         {"\033[F", Extended(scan::kEnd)},
+    {"\033OH", Extended(scan::kHome)},         {"\033OF", Extended(scan::kEnd)},
+    {"\033[1~", Extended(scan::kHome)},        {"\033[4~", Extended(scan::kEnd)},
+    {"\033[7~", Extended(scan::kHome)},        {"\033[8~", Extended(scan::kEnd)},
+    {"\033[2~", Extended(scan::kInsert)},      {"\033[3~", Extended(scan::kDelete)},
+    {"\033[5~", Extended(scan::kPageUp)},      {"\033[6~", Extended(scan::kPageDown)},
+    {"\033OP", Extended(scan::kF1)},           {"\033OQ", Extended(scan::kF1 + 1)},
+    {"\033OR", Extended(scan::kF1 + 2)},       {"\033OS", Extended(scan::kF1 + 3)},
+    {"\033[11~", Extended(scan::kF1)},         {"\033[12~", Extended(scan::kF1 + 1)},
+    {"\033[13~", Extended(scan::kF1 + 2)},     {"\033[14~", Extended(scan::kF1 + 3)},
+    {"\033[15~", Extended(scan::kF1 + 4)},     {"\033[17~", Extended(scan::kF1 + 5)},
+    {"\033[18~", Extended(scan::kF1 + 6)},     {"\033[19~", Extended(scan::kF1 + 7)},
+    {"\033[20~", Extended(scan::kF1 + 8)},     {"\033[21~", Extended(scan::kF10)},
+    {"\033[23~", Extended(scan::kF11)},        {"\033[24~", Extended(scan::kF12)},
+    {"\033[[A", Extended(scan::kF1)},          {"\033[[B", Extended(scan::kF1 + 1)},
+    {"\033[[C", Extended(scan::kF1 + 2)},      {"\033[[D", Extended(scan::kF1 + 3)},
+    {"\033[[E", Extended(scan::kF1 + 4)},      {"\033OM", Character(kKeyEnter)},
+    {"\033[200~", Key{KeyKind::kkPasteStart}}, {"\033[201~", Key{KeyKind::kkPasteEnd}},
 };
+
+// Letters typed that code page 437 lacks, taken as the page's letters that its texts use for them.
+struct TypedSubstitute {
+  char32_t typed;
+  std::uint8_t byte;
+};
+constexpr TypedSubstitute kCp437Substitutes[] = {
+    {U'\u0151', 0x93},  // o with double acute: o with circumflex
+    {U'\u0171', 0x96},  // u with double acute: u with circumflex
+    {U'\u0150', 0x99},  // O with double acute: O with diaeresis
+    {U'\u0170', 0x9A},  // U with double acute: U with diaeresis
+};
+
+// The code-page byte a typed character gives, or -1 when the page has none.
+int TypedByte(CodePage page, char32_t character) {
+  const int byte = FromUnicode(page, character);
+  if (byte >= 0 || page != CodePage::cp437) return byte;
+  for (const TypedSubstitute& substitute : kCp437Substitutes) {
+    if (substitute.typed == character) return substitute.byte;
+  }
+  return -1;
+}
 
 constexpr std::uint8_t kEscape = 0x1B;
 
@@ -105,8 +128,12 @@ bool KeyDecoder::AwaitsEscapeTail() const {
 
 void KeyDecoder::TimeOut() {
   if (!AwaitsEscapeTail()) return;
-  Consume(1);
-  ready_.push_back(Character(kKeyEscape));
+  if (Held().size() == 1) {
+    Consume(1);
+    ready_.push_back(Character(kKeyEscape));
+    return;
+  }
+  Consume(Held().size());  // a cut sequence or an Alt key: no key the layer knows
 }
 
 std::optional<Key> KeyDecoder::Next() {
@@ -125,6 +152,8 @@ std::optional<Key> KeyDecoder::Next() {
     switch (MatchFront(key, length)) {
       case Match::mtKey:
         Consume(length);
+        if (key.kind == KeyKind::kkPasteStart) inPaste_ = true;
+        if (key.kind == KeyKind::kkPasteEnd) inPaste_ = false;
         return key;
       case Match::mtDropped:
         Consume(length);
@@ -156,7 +185,7 @@ KeyDecoder::Match KeyDecoder::MatchFront(Key& key, std::size_t& length) const {
       key = Key{KeyKind::kkBreak, 0};
       return Match::mtKey;
     case '\r':
-      if (script) {
+      if (script || inPaste_) {
         if (held.size() < 2 && !ended_) return Match::mtIncomplete;
         if (held.size() >= 2 && held[1] == '\n') length = 2;
       }
@@ -205,15 +234,15 @@ KeyDecoder::Match KeyDecoder::MatchUtf8(Key& key, std::size_t& length) const {
   if ((count == 2 && value < 0x800) || (count == 3 && (value < 0x10000 || value > 0x10FFFF))) {
     return Match::mtDropped;
   }
-  const int byte = FromUnicode(page_, value);
-  if (byte < 0) return Match::mtDropped;
-  key = Character(static_cast<std::uint8_t>(byte));
+  const int byte = TypedByte(page_, value);
+  key = byte < 0 ? Key{KeyKind::kkRefused} : Character(static_cast<std::uint8_t>(byte));
   return Match::mtKey;
 }
 
 // An escape sequence at the front (terminal syntax): a known one is its key; a complete CSI
 // (ESC [ parameters intermediates final) or SS3 (ESC O final) sequence of another key is dropped;
-// a start of either waits for more; anything else is no sequence (the ESC is the Esc key).
+// a start of either waits for more; ESC before a printable character, a UTF-8 one or DEL is an Alt
+// key, dropped; anything else is no sequence (the ESC is the Esc key).
 KeyDecoder::Match KeyDecoder::MatchEscape(Key& key, std::size_t& length) const {
   const std::string_view held = Held();
   bool prefix = held.size() == 1;
@@ -234,11 +263,33 @@ KeyDecoder::Match KeyDecoder::MatchEscape(Key& key, std::size_t& length) const {
     while (i < held.size() && in(held[i], 0x30, 0x3F)) ++i;
     while (i < held.size() && in(held[i], 0x20, 0x2F)) ++i;
   } else if (held[1] != 'O') {
-    return Match::mtNone;
+    return MatchAltKey(length);
   }
   if (i == held.size()) return Match::mtIncomplete;
   if (!in(held[i], 0x40, 0x7E)) return Match::mtNone;
   length = i + 1;
+  return Match::mtDropped;
+}
+
+// ESC and the key typed with Alt: a printable character (UTF-8 included) or DEL, dropped whole;
+// mtNone before a control character or another ESC.
+KeyDecoder::Match KeyDecoder::MatchAltKey(std::size_t& length) const {
+  const std::string_view held = Held();
+  const auto byte = static_cast<std::uint8_t>(held[1]);
+  length = 2;
+  if (byte < 0x20) return Match::mtNone;
+  if (byte <= 0x7F) return Match::mtDropped;
+  const int count = ContinuationCount(byte);
+  if (count < 0) return Match::mtDropped;
+  for (int i = 1; i <= count; ++i) {
+    const auto index = static_cast<std::size_t>(i) + 1;
+    if (index >= held.size()) return Match::mtIncomplete;
+    if (!IsContinuation(static_cast<std::uint8_t>(held[index]))) {
+      length = index;
+      return Match::mtDropped;
+    }
+  }
+  length = static_cast<std::size_t>(count) + 2;
   return Match::mtDropped;
 }
 

@@ -3,14 +3,19 @@
 // terminal backend.
 //
 // Rules of both syntaxes: 0x03 is a keyboard break; 0x7F is Backspace (8); LF is Enter (13); a
-// UTF-8 sequence is one character of the code page (dropped when the page has none, or when the
-// sequence is invalid); bytes 0x80..0xFF that do not lead a UTF-8 sequence are dropped; every
-// other byte is itself.
+// UTF-8 sequence is one character of the code page; a character the page lacks is a refused key
+// (the layer rings the bell), except that code page 437, which has neither, takes the Hungarian
+// letters o and u with double acute as its o and u with circumflex (and the capitals as its O and
+// U with diaeresis, having no capital circumflex ones); an invalid sequence, and bytes 0x80..0xFF
+// that do not lead one, are dropped; every other byte is itself.
 // - Script (headless and in-process): 0x00 followed by a byte is an extended key with that scan
 //   code; CR and CR LF are one Enter; the end of the stream is a keyboard break.
 // - Terminal: an escape sequence of a cursor, editing or function key is that extended key, one
-//   of another key is dropped whole; ESC not followed by a sequence is the Esc key itself; CR is
-//   Enter at once.
+//   of another key is dropped whole; ESC before a printable character or DEL is that character
+//   with Alt, dropped whole; ESC before nothing (once the escape delay has passed), before another
+//   ESC or before a control character is the Esc key itself; CR is Enter at once. A bracketed
+//   paste (ESC [200~ text ESC [201~) is a paste start key, the text's keys (CR LF in it one
+//   Enter), and a paste end key.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +29,14 @@
 
 namespace con {
 
-enum class KeyKind : std::uint8_t { kkCharacter, kkExtended, kkBreak };
+enum class KeyKind : std::uint8_t {
+  kkCharacter,
+  kkExtended,
+  kkBreak,
+  kkRefused,     // a typed character the code page has not
+  kkPasteStart,  // the keys up to kkPasteEnd were pasted, not typed
+  kkPasteEnd,
+};
 
 struct Key {
   KeyKind kind = KeyKind::kkBreak;
@@ -50,7 +62,8 @@ class KeyDecoder {
   std::optional<Key> Next();
 
   // True when the bytes held start an escape sequence that may still go on: the terminal backend
-  // waits a moment for the rest, then calls TimeOut(), which takes the ESC as the Esc key.
+  // waits a moment for the rest, then calls TimeOut(), which takes a lone ESC as the Esc key and
+  // drops a cut sequence (or an Alt key that looks like its start) whole.
   bool AwaitsEscapeTail() const;
   void TimeOut();
 
@@ -64,6 +77,7 @@ class KeyDecoder {
   Match MatchFront(Key& key, std::size_t& length) const;
   Match MatchUtf8(Key& key, std::size_t& length) const;
   Match MatchEscape(Key& key, std::size_t& length) const;
+  Match MatchAltKey(std::size_t& length) const;
 
   std::string_view Held() const { return std::string_view(held_).substr(heldStart_); }
   void Consume(std::size_t length);
@@ -80,6 +94,7 @@ class KeyDecoder {
   std::size_t heldStart_ = 0;
   std::deque<Key> ready_;
   bool ended_ = false;
+  bool inPaste_ = false;  // between the start and end sequences of a bracketed paste
 };
 
 }  // namespace con

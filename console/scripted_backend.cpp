@@ -54,6 +54,8 @@ class ScriptedBackend : public Backend {
   }
 
   const std::string& DumpLog() const override { return log_; }
+  void Bell() override { ++bells_; }
+  int BellsRung() const override { return bells_; }
 
  private:
   // Feeds the decoder the next block of standard input, or the end of the input. Returns without
@@ -104,6 +106,7 @@ class ScriptedBackend : public Backend {
   bool toStdout_;
   std::string lastDump_;
   std::string log_;
+  int bells_ = 0;
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 // code, arguments and the end-sequence state. Internal to the layer.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +25,10 @@ struct State {
   Channel output{Channel::Direction::drOutput};
   std::uint8_t startupAttr = kNormalAttribute;
   std::optional<std::uint8_t> pendingScan;  // second code of an extended key
-  std::string programName;                  // for the run-time error line
-  std::vector<std::string> args;            // args[0] is the program itself
+  std::deque<Key> pendingKeys;              // keys read ahead (a paste's rest), taken first
+  std::array<std::vector<std::string>, kLineHistoryKinds> histories;  // by LineHistory
+  std::string programName;                                            // for the run-time error line
+  std::vector<std::string> args;  // args[0] is the program itself
   EndHandler endHandler = nullptr;
   int exitCode = 0;
   bool runTimeError = false;
@@ -37,16 +41,20 @@ void NotifyChanged();
 // Writes `bytes` into the screen model in `mode`, rings its bells and tells the backend: the one
 // write path of the layer, the console device and the line editor.
 void WriteScreen(WriteMode mode, std::string_view bytes);
-// The next key from the backend; a keyboard break ends the program (exit code 255).
+// The next key: one read ahead, else the backend's; a keyboard break ends the program (exit
+// code 255).
 Key NextKeyOrBreak();
 // Ends the program when a signal asked for its end (see Backend::EndIfSignalled).
 void EndIfSignalled();
 
 // The line editor. Echoes in `mode` (the window in the current attribute for the layer, the
-// whole screen for the console device), keeps at most `max` characters, refuses control
-// characters; Backspace removes one character, Esc the whole line, Enter ends it and moves the
-// cursor to the start of the next line.
-std::string EditLine(WriteMode mode, std::size_t max);
+// whole screen for the console device), keeps at most `max` characters (one more typed rings the
+// bell), refuses control characters; typed characters go in at the cursor, Left, Right, Home and
+// End move it, Backspace removes the character before it, Delete the one under it, Esc the whole
+// line, Up and Down recall the lines of `history`, a paste is typed unless its first line does
+// not fit (then it is refused whole with the bell); Enter ends the line, adds it to the history
+// and moves the cursor to the start of the next screen line.
+std::string EditLine(WriteMode mode, std::size_t max, LineHistory history);
 
 // The default line length of the console device's line input.
 constexpr std::size_t kDeviceLineMax = 255;

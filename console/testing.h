@@ -23,5 +23,7 @@ const ScreenMemory& Cells();
 std::string RowText(int row);
 // The dumps the headless backend has written so far (in-process: what it would have written).
 const std::string& DumpLog();
+// How often the in-process console has rung the bell since it started.
+int BellsRung();
 
 }  // namespace con

@@ -93,7 +93,8 @@ struct TextFile::Impl {
     readBuffer.clear();
     readPos = 0;
     if (device) {
-      readBuffer = detail::EditLine(WriteMode::wmScreen, detail::kDeviceLineMax);
+      readBuffer = detail::EditLine(WriteMode::wmScreen, detail::kDeviceLineMax,
+                                    LineHistory::lhConsoleLines);
       readBuffer += "\r\n";
       return;
     }

@@ -61,7 +61,7 @@ std::string ReadExpression() {
   out.WriteLine();
   out.WriteLine(kExpressionPrompt);
   out.Write(kInputArrow);
-  std::string line = con::Input().ReadLine();
+  std::string line = con::Input().ReadLine(255, con::LineHistory::lhExpressions);
   line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
   return line;
 }

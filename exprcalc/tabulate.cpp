@@ -61,9 +61,9 @@ void ReadRange(std::string_view startPrompt, std::string_view endPrompt, r6::Rea
   for (;;) {
     r6::Real6 end;
     out.Write(startPrompt);
-    if (!ReadTypedReal(start)) continue;
+    if (!ReadTypedReal(start, con::LineHistory::lhBoundsAndCounts)) continue;
     out.Write(endPrompt);
-    if (!ReadTypedReal(end)) continue;
+    if (!ReadTypedReal(end, con::LineHistory::lhBoundsAndCounts)) continue;
     if (AcceptRange(start, end, width)) return;
   }
 }

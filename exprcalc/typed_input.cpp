@@ -15,8 +15,8 @@ constexpr std::size_t kIntegerWordMax = 32;
 
 // The next typed word. Exprcalc reads from the layer, where the end of input ends the program; a
 // channel bound to a file would give empty words for ever, so its end ends the program alike.
-std::string ReadWord(std::size_t max) {
-  std::string word = con::Input().ReadToken(max);
+std::string ReadWord(std::size_t max, con::LineHistory history) {
+  std::string word = con::Input().ReadToken(max, history);
   if (word.empty() && con::Input().AtEnd()) con::EndProgram(con::kBreakExitCode);
   return word;
 }
@@ -37,12 +37,12 @@ bool ParseTypedCountWord(std::string_view word, std::uint16_t& value) {
   return true;
 }
 
-bool ReadTypedReal(r6::Real6& value) {
-  return ParseTypedWord(ReadWord(kRealWordMax), value);
+bool ReadTypedReal(r6::Real6& value, con::LineHistory history) {
+  return ParseTypedWord(ReadWord(kRealWordMax, history), value);
 }
 
 bool ReadTypedCount(std::uint16_t& value) {
-  return ParseTypedCountWord(ReadWord(kIntegerWordMax), value);
+  return ParseTypedCountWord(ReadWord(kIntegerWordMax, con::LineHistory::lhBoundsAndCounts), value);
 }
 
 }  // namespace calc

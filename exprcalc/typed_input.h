@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console.h"
 #include "real6/real6.h"
 
 namespace calc {
@@ -14,12 +15,14 @@ namespace calc {
 [[nodiscard]] bool ParseTypedWord(std::string_view word, r6::Real6& value);
 [[nodiscard]] bool ParseTypedCountWord(std::string_view word, std::uint16_t& value);
 
-// Reads one typed real (the next word of the input, the rest of its line discarded) into `value`.
-// False when the word does not convert; `value` is then unchanged.
-[[nodiscard]] bool ReadTypedReal(r6::Real6& value);
+// Reads one typed real (the next word of the input, the rest of its line discarded) into `value`,
+// lines typed with the line history of `history`. False when the word does not convert; `value`
+// is then unchanged.
+[[nodiscard]] bool ReadTypedReal(r6::Real6& value,
+                                 con::LineHistory history = con::LineHistory::lhParameterValues);
 
-// Reads one typed whole number in 0..65535 into `value`. False when the word is no whole number or
-// lies outside that range.
+// Reads one typed whole number in 0..65535 into `value` (with the history of bounds and counts).
+// False when the word is no whole number or lies outside that range.
 [[nodiscard]] bool ReadTypedCount(std::uint16_t& value);
 
 }  // namespace calc

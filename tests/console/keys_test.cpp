@@ -52,9 +52,17 @@ TEST(Keys, BytesDecodeToCodes) {
        CodePage::cp852,
        "\xc5\x91\xc5\xb1\xc3\x9c",
        {0x8B, 0xFB, 0x9A}},
-      {"a letter page 437 lacks is dropped",
+      {"o, u, O and U with double acute in page 437: its circumflex and diaeresis letters",
        CodePage::cp437,
-       "a\xc5\x91"
+       "\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0",
+       {0x93, 0x96, 0x99, 0x9A}},
+      {"the same letters in page 852 are its own",
+       CodePage::cp852,
+       "\xc5\x90\xc5\xb0",
+       {0x8A, 0xEB}},
+      {"a letter page 437 lacks is refused",
+       CodePage::cp437,
+       "a\xc5\x82\xe2\x82\xac"
        "b",
        {'a', 'b'}},
       {"box drawing from UTF-8", CodePage::cp437, "\xe2\x95\x94", {0xC9}},
@@ -110,6 +118,8 @@ TEST(Keys, TerminalBytesDecodeToKeys) {
   const con::Key backspace{con::KeyKind::kkCharacter, 8};
   auto character = [](std::uint8_t code) { return con::Key{con::KeyKind::kkCharacter, code}; };
   auto extended = [](std::uint8_t scan) { return con::Key{con::KeyKind::kkExtended, scan}; };
+  auto paste = [](con::KeyKind bound) { return con::Key{bound, 0}; };
+  const con::Key refused{con::KeyKind::kkRefused, 0};
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
@@ -131,19 +141,29 @@ TEST(Keys, TerminalBytesDecodeToKeys) {
        {"a\x1b[1;5A\x1b[Z\x1bOkb"},
        {character('a'), character('b')}},
       {"a lone Esc is taken once the delay passed", {"\x1b", "|", "x"}, {escape, character('x')}},
-      {"Esc before a plain character is Esc and the character",
-       {"\x1bx"},
-       {escape, character('x')}},
+      {"a sequence whose tail comes late but within the delay is one key",
+       {"\x1b", "[", "A"},
+       {extended(con::scan::kUp)}},
+      {"Alt with a character is no Esc: dropped whole",
+       {"\x1bx\x1b\x7f\x1b\xc3\xa9y"},
+       {character('y')}},
+      {"Alt with a letter in pieces", {"\x1b\xc3", "\xa9", "z"}, {character('z')}},
+      {"Esc before a control character is Esc and that character",
+       {"\x1b\r\x1b\t"},
+       {escape, enter, escape, character('\t')}},
       {"two Escs", {"\x1b\x1b", "|"}, {escape, escape}},
-      {"a cut sequence is Esc and typed text",
-       {"\x1b[", "|", "2"},
-       {escape, character('['), character('2')}},
+      {"a sequence cut by the delay is dropped, no Esc", {"\x1b[", "|", "2"}, {character('2')}},
+      {"a bracketed paste: its bounds around its keys, CR LF in it one Enter",
+       {"\x1b[200~a\r\nb\rc\n\x1b[20", "1~\r\n"},
+       {paste(con::KeyKind::kkPasteStart), character('a'), enter, character('b'), enter,
+        character('c'), enter, paste(con::KeyKind::kkPasteEnd), enter, enter}},
       {"CR and LF are Enter at once, each", {"\r", "\n", "\r\n"}, {enter, enter, enter, enter}},
       {"DEL and Ctrl-H are Backspace", {"\x7f\b"}, {backspace, backspace}},
       {"keypad Enter", {"\x1bOM"}, {enter}},
       {"Ctrl-C is the keyboard break", {"\x03"}, {con::Key{con::KeyKind::kkBreak, 0}}},
       {"UTF-8 in pieces", {"\xc3", "\xa9", "\xe2\x95", "\x94"}, {character(0x82), character(0xC9)}},
-      {"a letter the page lacks is dropped", {"\xc5\x91z"}, {character('z')}},
+      {"a letter the page lacks is refused", {"\xc5\x82z"}, {refused, character('z')}},
+      {"o with double acute is o with circumflex", {"\xc5\x91"}, {character(0x93)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

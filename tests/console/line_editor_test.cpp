@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/testing.h"
@@ -32,7 +33,8 @@ TEST(LineEditor, EditsAndEchoesTheLine) {
        "a\tb\x01\x1a"
        "c\r",
        "abc", "abc"},
-      {"extended keys are ignored", std::string("a\0Kb\0S\r", 7), "ab", "ab"},
+      {"function and other keys that do not edit are ignored", std::string("a\0;b\0I\0R\r", 10),
+       "ab", "ab"},
       {"letters of the page", "\xc3\xa1rv\xc3\xadz\r", "\xa0rv\xa1z", "\xa0rv\xa1z"},
       {"an empty line", "x\b\n", "", ""},
   };
@@ -46,6 +48,134 @@ TEST(LineEditor, EditsAndEchoesTheLine) {
     EXPECT_EQ(con::CursorRow(), 2);
     EXPECT_EQ(con::DumpLog(), "") << "the line editor's waits are not dumps";
   }
+}
+
+// The editing keys as the headless input gives them: NUL and the key's scan code.
+const std::string kLeft("\0K", 2), kRight("\0M", 2), kHome("\0G", 2), kEnd("\0O", 2),
+    kDelete("\0S", 2), kUp("\0H", 2), kDown("\0P", 2);
+
+// Every line the layer's editor gives for `keys` (up to the break at their end).
+std::vector<std::string> LinesOf(const std::string& keys,
+                                 con::LineHistory history = con::LineHistory::lhExpressions) {
+  con::StartInProcess(con::CodePage::cp437, keys);
+  std::vector<std::string> lines;
+  try {
+    for (;;) lines.push_back(con::Input().ReadLine(255, history));
+  } catch (const con::ProgramEnd&) {
+  }
+  return lines;
+}
+
+TEST(LineEditor, CursorKeysEditInsideTheLine) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<std::string> lines;
+    std::string lastRow;  // row 1 after the keys, where the last line was typed
+    int bells;
+  };
+  const std::string x126(126, 'x');
+  const Case cases[] = {
+      {"insert in the middle", "ac" + kLeft + "b\r", {"abc"}, "abc", 0},
+      {"Left at the start stays", "b" + kLeft + kLeft + "a\r", {"ab"}, "ab", 0},
+      {"Delete at the end does nothing", "ab" + kDelete + "c\r", {"abc"}, "abc", 0},
+      {"Delete under the cursor", "abc" + kHome + kDelete + "\r", {"bc"}, "bc", 0},
+      {"Home then typing", "23" + kHome + "1\r", {"123"}, "123", 0},
+      {"End after Home", "ab" + kHome + kEnd + "c\r", {"abc"}, "abc", 0},
+      {"Right moves up to the end",
+       "ab" + kHome + kRight + kRight + kRight + "c\r",
+       {"abc"},
+       "abc",
+       0},
+      {"Backspace inside the line", "abc" + kLeft + "\b\r", {"ac"}, "ac", 0},
+      {"Esc with the cursor inside clears all",
+       "abc" + kLeft + kLeft +
+           "\x1b"
+           "d\r",
+       {"d"},
+       "d",
+       0},
+      {"Enter with the cursor inside takes the whole line",
+       "abc" + kHome + "\r",
+       {"abc"},
+       "abc",
+       0},
+      {"Up recalls the last line, again the one before",
+       "1+1\r2*2\r" + kUp + "\r" + kUp + kUp + "\r",
+       {"1+1", "2*2", "2*2", "1+1"},
+       "1+1",
+       0},
+      {"Up past the oldest stays on it", "a\r" + kUp + kUp + kUp + "\r", {"a", "a"}, "a", 0},
+      {"Down comes back to the line being typed",
+       "first\rsecond\rdra" + kUp + kUp + kDown + kDown + "ft\r",
+       {"first", "second", "draft"},
+       "draft",
+       0},
+      {"a recalled line is edited like a typed one",
+       "sin(x)\r" + kUp + kHome + "a" + kEnd + "\b\b)\r",
+       {"sin(x)", "asin()"},
+       "asin()",
+       0},
+      {"a shorter recalled line leaves no trace of a longer one",
+       "ab\rabcdef\r" + kUp + kUp + "\r",
+       {"ab", "abcdef", "ab"},
+       "ab",
+       0},
+      {"the same line twice is kept once",
+       "a\ra\rb\r" + kUp + kUp + "\r",
+       {"a", "a", "b", "a"},
+       "a",
+       0},
+      {"at the limit a typed character rings the bell", x126 + "yz\r", {x126}, "", 2},
+      {"at the limit nothing goes in in the middle either", x126 + kHome + "y\r", {x126}, "", 1},
+      {"a letter the page lacks rings the bell",
+       "a\xe2\x82\xac"
+       "b\r",
+       {"ab"},
+       "ab",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LinesOf(c.keys), c.lines);
+    if (!c.lastRow.empty()) {
+      EXPECT_EQ(Trimmed(static_cast<int>(c.lines.size())), c.lastRow);
+    }
+    EXPECT_EQ(con::BellsRung(), c.bells);
+  }
+}
+
+TEST(LineEditor, EachKindOfLineHasItsOwnHistory) {
+  con::StartInProcess(con::CodePage::cp437, "x*x\r1\r" + kUp + "\r" + kUp + "\r");
+  EXPECT_EQ(con::Input().ReadLine(255, con::LineHistory::lhExpressions), "x*x");
+  EXPECT_EQ(con::Input().ReadLine(255, con::LineHistory::lhBoundsAndCounts), "1");
+  EXPECT_EQ(con::Input().ReadLine(255, con::LineHistory::lhParameterValues), "")
+      << "no parameter value yet";
+  EXPECT_EQ(con::Input().ReadLine(255, con::LineHistory::lhExpressions), "x*x");
+  con::StartInProcess(con::CodePage::cp437, kUp + "\r");
+  EXPECT_EQ(con::Input().ReadLine(255, con::LineHistory::lhExpressions), "")
+      << "a new run starts without history";
+}
+
+TEST(LineEditor, AnEditInsideAWrappedLineRewritesItsTailAcrossTheRows) {
+  con::StartInProcess(con::CodePage::cp437, "abcdefgh" + kHome + kRight + "X" + kEnd + "\b" +
+                                                kHome + kDelete + kDelete + "\r");
+  con::SetWindow(5, 2, 8, 5);  // four columns
+  EXPECT_EQ(con::Input().ReadLine(), "bcdefg");
+  EXPECT_EQ(Trimmed(2), "    bcde");
+  EXPECT_EQ(Trimmed(3), "    fg");
+  EXPECT_EQ(Trimmed(4), "");
+  EXPECT_EQ(con::CursorRow(), 3) << "Enter goes below the whole line";
+}
+
+TEST(LineEditor, InsertingAtTheBottomOfTheWindowScrollsItLikeTyping) {
+  con::StartInProcess(con::CodePage::cp437, "abcdefghijk" + kHome + "X" + kEnd + "Y\r");
+  con::SetWindow(1, 1, 4, 3);  // four columns, three rows
+  EXPECT_EQ(con::Input().ReadLine(), "XabcdefghijkY");
+  // The insert filled the window's last cell and scrolled it; Y follows k; Enter scrolls again.
+  EXPECT_EQ(Trimmed(1), "hijk");
+  EXPECT_EQ(Trimmed(2), "Y");
+  EXPECT_EQ(Trimmed(3), "");
 }
 
 TEST(LineEditor, TakesAtMost126Characters) {
