@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,11 @@ std::string FormatDump(CodePage page, const Screen& screen);
 
 std::unique_ptr<Backend> MakeInProcessBackend(CodePage page, std::string keys);
 std::unique_ptr<Backend> MakeHeadlessBackend(CodePage page);
-// Null when the terminal cannot be set up (the caller then goes headless).
+// The value of TERM ("unset" when it is unset or empty) when it names no terminal the terminal
+// backend can drive: one unknown to terminfo, or one without cursor addressing (dumb). Nothing on
+// the terminal changes.
+std::optional<std::string> UnsuitableTerminal();
+// Null when the terminal cannot be set up.
 std::unique_ptr<Backend> MakeTerminalBackend(CodePage page);
 
 }  // namespace con

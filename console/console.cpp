@@ -10,6 +10,8 @@
 #include <ctime>
 #include <utility>
 
+#include "console/backend.h"
+#include "console/safe_write.h"
 #include "console/signals.h"
 #include "console/state.h"
 
@@ -71,6 +73,17 @@ std::string BaseName(const char* path) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// Ends the process before anything of the terminal changed: one line on standard error saying
+// what the terminal lacks and how to run headless.
+[[noreturn]] void RefuseTerminal(const std::string& programName, const std::string& term) {
+  const std::string line =
+      programName + ": the terminal (TERM=" + term +
+      ") cannot show the screen: a terminal with cursor addressing of at least "
+      "80x24 is needed; give the keys on standard input to run headless\n";
+  (void)WriteAll(STDERR_FILENO, line);
+  std::exit(kUnsuitableTerminalExitCode);
+}
+
 }  // namespace
 }  // namespace detail
 
@@ -81,12 +94,20 @@ void Start(CodePage page, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   if (args.empty()) args.emplace_back();
+  const std::string programName = detail::BaseName(argc > 0 ? argv[0] : nullptr);
   InstallSignalHandlers();  // before the terminal is set up, so curses leaves them in place
   std::unique_ptr<Backend> backend;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) backend = MakeTerminalBackend(page);
-  if (!backend) backend = MakeHeadlessBackend(page);
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    if (const std::optional<std::string> term = UnsuitableTerminal()) {
+      detail::RefuseTerminal(programName, *term);
+    }
+    backend = MakeTerminalBackend(page);
+    if (!backend) detail::RefuseTerminal(programName, std::getenv("TERM"));
+  } else {
+    backend = MakeHeadlessBackend(page);
+  }
   detail::Reset(page, std::move(backend), std::move(args));
-  GetState().programName = detail::BaseName(argc > 0 ? argv[0] : nullptr);
+  GetState().programName = programName;
 }
 
 bool ColoursShown() {

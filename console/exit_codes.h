@@ -8,6 +8,8 @@ constexpr int kBreakExitCode = 255;
 // A run-time error: a file or channel operation failed where the program has no path of its own
 // (see RunTimeError), or the help or version text could not be written.
 constexpr int kRunTimeErrorExitCode = 2;
+// The terminal cannot show the screen (TERM unset, unknown, or without cursor addressing).
+constexpr int kUnsuitableTerminalExitCode = 1;
 // A usage error: an unknown option, a missing or bad option value.
 constexpr int kUsageExitCode = 64;
 

@@ -3,6 +3,11 @@
 // is copied to the curses screen and refreshed before every wait for input, and while output
 // streams at most every kRefreshIntervalMs, so a long listing does not redraw per line; curses
 // then sends only what changed. The terminal itself is set up and restored by TerminalSession.
+//
+// A terminal of 24 rows shows a 24-row view of the model that keeps the cursor in sight: rows 1-24,
+// or rows 2-25 while the cursor is on row 25. A smaller terminal shows the request to enlarge it,
+// and the keys typed meanwhile wait until the terminal is big enough again (a keyboard break
+// excepted).
 #include <curses.h>
 #include <poll.h>
 #include <term.h>
@@ -11,7 +16,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/codepage.h"
@@ -23,8 +30,11 @@ namespace con {
 namespace {
 
 constexpr int kRefreshIntervalMs = 30;
-// How long an ESC waits for the rest of an escape sequence before it counts as the Esc key.
-constexpr int kEscapeDelayMs = 25;
+// How long an ESC waits for the rest of an escape sequence before it counts as the Esc key: long
+// enough for a sequence split over a slow link (ssh), short enough for Esc to feel immediate.
+constexpr int kEscapeDelayMs = 100;
+// The fewest rows shown: the model's rows but one, the view then following the cursor.
+constexpr int kLeastRows = kRows - 1;
 
 // The terminal description's strings of the keys that have a code, in case the terminal sends
 // other sequences than the common ones.
@@ -58,6 +68,28 @@ const DescribedKey kDescribedKeys[] = {
     {"kent", {KeyKind::kkCharacter, kKeyEnter}},
 };
 
+// `text` in rows of at most `width` characters, broken at blanks (a longer word is cut).
+std::vector<std::wstring> WrapWords(const std::wstring& text, std::size_t width) {
+  std::vector<std::wstring> rows;
+  std::wstring rest = text;
+  while (rest.size() > width) {
+    std::size_t cut = rest.rfind(L' ', width);
+    if (cut == std::wstring::npos || cut == 0) {
+      rows.push_back(rest.substr(0, width));
+      rest.erase(0, width);
+      continue;
+    }
+    rows.push_back(rest.substr(0, cut));
+    rest.erase(0, cut + 1);
+  }
+  rows.push_back(rest);
+  return rows;
+}
+
+bool TooSmall() {
+  return COLS < kColumns || LINES < kLeastRows;
+}
+
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -84,10 +116,15 @@ class TerminalBackend : public Backend {
   void PresentTooSmall();
   // Reads what standard input has (poll said it is readable); false when the terminal is gone.
   bool ReadKeys();
+  // The next key to act on: a held one first; none while the terminal is too small, when the
+  // keys decoded are held instead (a keyboard break is taken at once).
+  std::optional<Key> TakeKey();
 
   CodePage page_;
   TerminalSession session_;
   KeyDecoder decoder_;
+  std::deque<Key> held_;  // typed while the terminal was too small
+  bool requestShown_ = false;
   ColourMode colours_ = ColourMode::cmNone;
   std::uint64_t presentedVersion_ = ~std::uint64_t{0};
   int presentedColumn_ = 0, presentedRow_ = 0;
@@ -111,10 +148,15 @@ void TerminalBackend::LearnDescribedKeys() {
 
 void TerminalBackend::PresentTooSmall() {
   erase();
-  // The locale is UTF-8 here (see TerminalSession), so the request goes out as UTF-8 text.
-  const std::string request = "Kérem, nagyítsa a terminált legalább 80x25 méretűre (most " +
-                              std::to_string(COLS) + "x" + std::to_string(LINES) + ").";
-  mvaddnstr(0, 0, request.c_str(), COLS);
+  const std::wstring request =
+      L"K\u00e9rem, nagy\u00edtsa a termin\u00e1lt legal\u00e1bb 80x24 "
+      L"m\u00e9ret\u0171re (most " +
+      std::to_wstring(COLS) + L"x" + std::to_wstring(LINES) + L").";
+  const std::vector<std::wstring> rows = WrapWords(request, static_cast<std::size_t>(COLS));
+  for (std::size_t row = 0; row < rows.size() && row < static_cast<std::size_t>(LINES); ++row) {
+    mvaddnwstr(static_cast<int>(row), 0, rows[row].c_str(), COLS);
+  }
+  requestShown_ = true;
   refresh();
 }
 
@@ -128,21 +170,28 @@ void TerminalBackend::Present(const Screen& screen, bool force) {
   presentedVersion_ = screen.version();
   presentedColumn_ = screen.column();
   presentedRow_ = screen.row();
-  if (COLS < kColumns || LINES < kRows) {
+  if (TooSmall()) {
     PresentTooSmall();
     return;
   }
+  if (requestShown_) {
+    erase();  // the request may reach past the model's columns
+    requestShown_ = false;
+  }
+  // The model row shown on the terminal's first row.
+  const int top = LINES < kRows && screen.row() == kRows ? 2 : 1;
+  const int shown = LINES < kRows ? kLeastRows : kRows;
   std::array<cchar_t, kColumns> line{};
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = top; row < top + shown; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const CellStyle style = StyleOf(colours_, screen.AttrAt(column, row));
       const wchar_t glyph = static_cast<wchar_t>(ToUnicode(page_, screen.CharAt(column, row)));
       const wchar_t text[2] = {style.blank ? L' ' : glyph, 0};
       setcchar(&line[static_cast<std::size_t>(column - 1)], text, style.attrs, 0, &style.pair);
     }
-    mvadd_wchnstr(row - 1, 0, line.data(), kColumns);
+    mvadd_wchnstr(row - top, 0, line.data(), kColumns);
   }
-  move(screen.row() - 1, screen.column() - 1);
+  move(screen.row() - top, screen.column() - 1);
   refresh();
 }
 
@@ -162,11 +211,25 @@ bool TerminalBackend::ReadKeys() {
   return true;
 }
 
+std::optional<Key> TerminalBackend::TakeKey() {
+  if (TooSmall()) {
+    while (std::optional<Key> key = decoder_.Next()) {
+      if (key->kind == KeyKind::kkBreak) return key;
+      held_.push_back(*key);
+    }
+    return std::nullopt;
+  }
+  if (held_.empty()) return decoder_.Next();
+  const Key key = held_.front();
+  held_.pop_front();
+  return key;
+}
+
 Key TerminalBackend::NextKey(const Screen& screen) {
   const Key gone{KeyKind::kkBreak, 0, true};
   for (;;) {
     EndIfSignalArrived(true);
-    if (std::optional<Key> key = decoder_.Next()) return *key;
+    if (std::optional<Key> key = TakeKey()) return *key;
     Present(screen, false);
     const int wake = WakeDescriptor();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};

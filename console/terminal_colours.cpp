@@ -2,6 +2,7 @@
 #include "console/terminal_colours.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "console/console.h"
 
@@ -89,6 +90,9 @@ ColourMode ModeOfTerminal() {
 }  // namespace
 
 ColourMode SetUpColours() {
+  // NO_COLOR set and not empty: the user wants no colours, whatever the terminal can show.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && noColour[0] != '\0') return ColourMode::cmNone;
   if (!has_colors()) return ColourMode::cmNone;
   start_color();
   const ColourMode mode = ModeOfTerminal();

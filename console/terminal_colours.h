@@ -17,7 +17,8 @@ namespace con {
 enum class ColourMode : std::uint8_t { cmNone, cm8, cm16, cm256, cmDirect };
 
 // Starts curses's colours and defines every colour pair the mode needs; the mode the terminal
-// allows (cmNone without colours). Call once curses is set up.
+// allows (cmNone without colours, and when the environment variable NO_COLOR is set and not
+// empty). Call once curses is set up.
 ColourMode SetUpColours();
 
 struct CellStyle {

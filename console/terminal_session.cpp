@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "console/backend.h"
 #include "console/signals.h"
 
 namespace con {
@@ -80,11 +81,20 @@ void AppendCapability(const char* name) {
   if (value != reinterpret_cast<char*>(-1)) AppendBytes(value);
 }
 
+// The terminal's sequence that switches bracketed paste on or off, the xterm one where its
+// description has none (terminals without the mode ignore it).
+const char* PasteModeSequence(bool on) {
+  const char* value = tigetstr(on ? "BE" : "BD");
+  if (value != nullptr && value != reinterpret_cast<char*>(-1)) return value;
+  return on ? "\033[?2004h" : "\033[?2004l";
+}
+
 // Without an alternate screen to leave, the cursor goes to the last row (the terminal stops it
 // there), so that what comes next starts below the program's screen.
 void MakeResetBytes() {
   gResetLength = 0;
   for (const char* name : {"sgr0", "cnorm", "rmkx"}) AppendCapability(name);
+  AppendBytes(PasteModeSequence(false));
   const char* leave = tigetstr("rmcup");
   if (leave == nullptr || leave == reinterpret_cast<char*>(-1)) {
     const char* move = tigetstr("cup");
@@ -130,6 +140,7 @@ bool TerminalSession::Open() {
   typeahead(-1);  // the backend reads the keys itself; a refresh always completes its frame
   idlok(stdscr, TRUE);
   curs_set(1);
+  putp(PasteModeSequence(true));
   return true;
 }
 
@@ -154,6 +165,20 @@ bool TerminalSession::FollowSize() {
   resize_term(size.ws_row, size.ws_col);
   clearok(curscr, TRUE);
   return true;
+}
+
+std::optional<std::string> UnsuitableTerminal() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || term[0] == '\0') return "unset";
+  // Loading the description only reads the terminal's size; a generic type such as dumb, having
+  // too little for curses, loads as not found.
+  int found = 0;
+  if (setupterm(term, STDOUT_FILENO, &found) != OK || found != 1) return term;
+  const char* address = tigetstr("cup");
+  const bool addressing = address != nullptr && address != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  if (!addressing) return term;
+  return std::nullopt;
 }
 
 }  // namespace con

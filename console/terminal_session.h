@@ -1,11 +1,11 @@
 // The terminal as the terminal backend uses it, and every way of giving it back as it was found.
 //
 // Open() sets it up: a UTF-8 locale for curses, curses on standard input and output (the
-// alternate screen), raw keys without echo, keypad mode, whole frames (no typeahead checks).
-// Close() restores what Open() changed, with the same async-signal-safe restore that the signals'
-// emergency path calls (see signals.h) while a session is open; an atexit hook closes a session
-// still open at other exits. A change of the terminal's size wakes the key wait (WakeDescriptor()
-// in signals.h). One session is open at a time.
+// alternate screen), raw keys without echo, keypad mode, bracketed paste, whole frames (no
+// typeahead checks). Close() restores what Open() changed, with the same async-signal-safe restore
+// that the signals' emergency path calls (see signals.h) while a session is open; an atexit hook
+// closes a session still open at other exits. A change of the terminal's size wakes the key wait
+// (WakeDescriptor() in signals.h). One session is open at a time.
 #pragma once
 
 namespace con {

@@ -165,7 +165,7 @@ TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
 
 TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
   e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 60, 20);
-  ASSERT_TRUE(session.WaitForText("nagyítsa a terminált legalább 80x25")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("nagyítsa a terminált legalább 80x24")) << session.ScreenText();
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
   EXPECT_EQ(session.Cell(1, 1).text, "\xe2\x95\x94");

@@ -11,12 +11,16 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace e2e {
@@ -114,18 +118,63 @@ PtySession::PtySession(const std::string& binary, const std::vector<std::string>
 
 PtySession::PtySession(const std::string& binary, const std::vector<std::string>& args,
                        const std::string& workDir, int columns, int rows, const std::string& term)
-    : columns_(columns), rows_(rows) {
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
-  if (pid_ == 0) {
-    setenv("TERM", term.c_str(), 1);
-    ExecChild(binary, args, workDir);
+    : PtySession(binary, PtyOptions{args, workDir, columns, rows, term, {}, false}) {}
+
+namespace {
+
+// In the child, as a shell starts a job: the program in a process group of its own, made the
+// terminal's foreground group, while this process (the session leader) waits for its end and
+// ends the same way.
+[[noreturn]] void RunAsJob(const std::string& binary, const PtyOptions& options) {
+  const pid_t job = fork();
+  if (job < 0) _exit(127);
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);  // a group not yet in the foreground may make itself so
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    signal(SIGTTOU, SIG_DFL);
+    ExecChild(binary, options.args, options.workDir);
   }
+  setpgid(job, job);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& binary, const PtyOptions& options)
+    : asJob_(options.asJob), columns_(options.columns), rows_(options.rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
+  tcgetattr(slave, &startModes_);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    close(master_);
+    if (login_tty(slave) != 0) _exit(127);
+    if (options.term) {
+      setenv("TERM", options.term->c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    if (options.asJob) RunAsJob(binary, options);
+    ExecChild(binary, options.args, options.workDir);
+  }
+  close(slave);
   fcntl(master_, F_SETFL, O_NONBLOCK);
-  vterm_ = vterm_new(rows, columns);
+  vterm_ = vterm_new(options.rows, options.columns);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -233,6 +282,8 @@ ScreenCell PtySession::Cell(int column, int row) const {
   result.bg = bg;
   result.blink = cell.attrs.blink;
   result.bold = cell.attrs.bold;
+  result.reverse = cell.attrs.reverse;
+  result.coloured = !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
   return result;
 }
 
@@ -276,22 +327,64 @@ int PtySession::WaitExit(int timeoutMs) {
 }
 
 int PtySession::pid() const {
-  return pid_;
+  if (!asJob_) return pid_;
+  if (programPid_ < 0) {
+    // The session leader's only child.
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                           "/children");
+    int child = -1;
+    if (children >> child) programPid_ = child;
+  }
+  return programPid_;
+}
+
+char PtySession::ProcessState() const {
+  const int program = pid();
+  if (program <= 0) return 0;
+  std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  // "pid (name) state ...": the name may hold blanks and parentheses, the last ")" ends it.
+  const std::size_t end = line.rfind(')');
+  if (end == std::string::npos || end + 2 >= line.size()) return 0;
+  return line[end + 2];
+}
+
+bool PtySession::WaitForState(char state, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (ProcessState() != state) {
+    if (Clock::now() >= end) return false;
+    ReadOnce(10);
+  }
+  return true;
 }
 
 void PtySession::Signal(int signal) {
-  kill(pid_, signal);
+  kill(pid(), signal);
 }
 
-bool PtySession::LineModeWithEcho() const {
+bool PtySession::ReadModes(termios& modes) const {
   const char* name = ptsname(master_);
   if (name == nullptr) return false;
   const int slave = open(name, O_RDWR | O_NOCTTY);
   if (slave < 0) return false;
-  termios modes{};
   const bool read = tcgetattr(slave, &modes) == 0;
   close(slave);
-  return read && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_iflag & ICRNL);
+  return read;
+}
+
+bool PtySession::LineModeWithEcho() const {
+  termios modes{};
+  return ReadModes(modes) && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) &&
+         (modes.c_iflag & ICRNL);
+}
+
+bool PtySession::ModesAsAtStart() const {
+  termios modes{};
+  if (!ReadModes(modes)) return false;
+  return modes.c_iflag == startModes_.c_iflag && modes.c_oflag == startModes_.c_oflag &&
+         modes.c_cflag == startModes_.c_cflag && modes.c_lflag == startModes_.c_lflag &&
+         std::equal(std::begin(modes.c_cc), std::end(modes.c_cc), std::begin(startModes_.c_cc));
 }
 
 bool PtySession::WaitForCursor(int column, int row, int timeoutMs) {

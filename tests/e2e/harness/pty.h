@@ -2,7 +2,10 @@
 // emulated screen's characters, colours and cursor.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +22,22 @@ struct ScreenCell {
   int bg = 0;        // terminal was sent (both the 16-colour indices and the VGA RGB palette)
   bool blink = false;
   bool bold = false;
+  bool reverse = false;
+  bool coloured = false;  // a colour other than the terminal's default, in front or behind
+};
+
+// How a program is started in the pseudo-terminal.
+struct PtyOptions {
+  std::vector<std::string> args;
+  std::string workDir;
+  int columns = 80;
+  int rows = 25;
+  std::optional<std::string> term = "xterm-256color";            // no value: TERM unset
+  std::vector<std::pair<std::string, std::string>> environment;  // more variables to set
+  // Started by a session leader that gives it a process group of its own in the foreground, as
+  // a shell starts a job; without it the program leads an orphaned group, where the system
+  // discards a stop signal.
+  bool asJob = false;
 };
 
 class PtySession {
@@ -29,6 +48,7 @@ class PtySession {
   // The same with another terminal type in TERM (e.g. "xterm" for 8 colours).
   PtySession(const std::string& binary, const std::vector<std::string>& args,
              const std::string& workDir, int columns, int rows, const std::string& term);
+  PtySession(const std::string& binary, const PtyOptions& options);
   ~PtySession();  // kills the child if still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -47,7 +67,12 @@ class PtySession {
   int WaitExit(int timeoutMs = 5000);
   // After WaitExit(): the signal that ended the child, 0 when it exited.
   int EndingSignal() const { return endingSignal_; }
+  // The program's process (under a session leader: the leader's child, once it is there).
   int pid() const;
+  // The program's state as the system shows it ('S' sleeping, 'T' stopped...; 0 when gone).
+  char ProcessState() const;
+  // Pumps output until the program's state is `state`; false on timeout.
+  bool WaitForState(char state, int timeoutMs = 5000);
 
   // Everything the program sent to the terminal, raw.
   const std::string& Output() const { return output_; }
@@ -59,13 +84,20 @@ class PtySession {
   bool WaitForCursor(int column, int row, int timeoutMs = 5000);
   // True when the terminal is in line mode with echo, as a shell expects it after a program.
   bool LineModeWithEcho() const;
+  // True when the terminal's settings are those it had before the program started.
+  bool ModesAsAtStart() const;
 
  private:
   // Reads what is there within `timeoutMs`; false when nothing came.
   bool ReadOnce(int timeoutMs);
+  // The terminal's settings now; false when they cannot be read.
+  bool ReadModes(termios& modes) const;
 
-  int pid_ = -1;
+  int pid_ = -1;  // the child: the program, or its session leader
+  bool asJob_ = false;
+  mutable int programPid_ = -1;
   int master_ = -1;
+  termios startModes_{};
   int exitCode_ = -1;
   int endingSignal_ = 0;
   bool exited_ = false;

@@ -1,0 +1,82 @@
+// exprcalc's expression line edited headless: the editing keys come as NUL and their scan code,
+// and the line the calculator took shows in the echo row and the result of the key wait's dump.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness/headless.h"
+
+namespace {
+
+const std::string kLeft("\0K", 2), kRight("\0M", 2), kHome("\0G", 2), kEnd("\0O", 2),
+    kDelete("\0S", 2), kUp("\0H", 2), kDown("\0P", 2);
+
+// The inner part of a dump row, without the frame's sides ("║" is three bytes) and trailing
+// blanks.
+std::string Inner(const std::string& row) {
+  if (row.size() < 6) return row;
+  std::string text = row.substr(3, row.size() - 6);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(ExprcalcLineEditorHeadless, EditingKeysGiveTheLineTheCalculatorTakes) {
+  struct Case {
+    const char* name;
+    std::string keys;  // the passes' keys, each pass ending with its key wait's key
+    std::string echo;  // the last pass's expression row
+    std::string result;
+  };
+  const std::string atTheLimit = "1+1" + std::string(123, ' ');  // 126 characters
+  const Case cases[] = {
+      {"insert in the middle", "13+1" + kLeft + kLeft + kLeft + "2\rk", "123+1",
+       "eredm\xc3\xa9ny:=  1.2400000000E+02"},
+      {"Delete at the end does nothing", "5*2" + kDelete + "\rk", "5*2",
+       "eredm\xc3\xa9ny:=  1.0000000000E+01"},
+      {"Delete under the cursor", "55*2" + kHome + kDelete + "\rk", "5*2",
+       "eredm\xc3\xa9ny:=  1.0000000000E+01"},
+      {"Home then typing", "+1" + kHome + "2\rk", "2+1", "eredm\xc3\xa9ny:=  3.0000000000E+00"},
+      {"End and Right after Home", "2*" + kHome + kRight + kEnd + "4\rk", "2*4",
+       "eredm\xc3\xa9ny:=  8.0000000000E+00"},
+      {"Up recalls the last expression", "7*6\rk" + kUp + "\rk", "7*6",
+       "eredm\xc3\xa9ny:=  4.2000000000E+01"},
+      {"Up twice, Down once", "1+1\rk2+2\rk" + kUp + kUp + kDown + "\rk", "2+2",
+       "eredm\xc3\xa9ny:=  4.0000000000E+00"},
+      {"Down below the newest gives back the line typed", "9\rk8" + kUp + kDown + "\rk", "8",
+       "eredm\xc3\xa9ny:=  8.0000000000E+00"},
+      {"at the limit typed characters are refused", atTheLimit + "+5\rk", "1+1",
+       "eredm\xc3\xa9ny:=  2.0000000000E+00"},
+      {"typed o with double acute shows as o with circumflex",
+       "2+3\xc5\x91"
+       "\b\rk",
+       "2+3", "eredm\xc3\xa9ny:=  5.0000000000E+00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    const e2e::HeadlessRun run = e2e::RunHeadless(EXPRCALC_BIN, c.keys + "vege\r", {}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_GE(run.dumps.size(), 2u);
+    const std::vector<std::string> rows = e2e::DumpRows(run.dumps[run.dumps.size() - 2]);
+    EXPECT_EQ(Inner(rows[4]), "----> " + c.echo.substr(0, 72));
+    std::string result;  // the result row, below the listings
+    for (const std::string& row : rows) {
+      if (Inner(row).rfind("eredm", 0) == 0) result = Inner(row);
+    }
+    EXPECT_EQ(result, c.result);
+  }
+}
+
+TEST(ExprcalcLineEditorHeadless, TypedHungarianLettersTakeThePagesLetters) {
+  e2e::TempDir dir;
+  // The calculator refuses the letters, but its echo shows what it took.
+  const e2e::HeadlessRun run = e2e::RunHeadless(EXPRCALC_BIN,
+                                                "\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0\xe2\x82\xac\rk"
+                                                "vege\r",
+                                                {}, dir.path());
+  ASSERT_GE(run.dumps.size(), 1u);
+  EXPECT_EQ(Inner(e2e::DumpRows(run.dumps[0])[4]), "----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c")
+      << "the euro sign is refused";
+}
+
+}  // namespace

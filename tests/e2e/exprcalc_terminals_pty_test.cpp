@@ -1,0 +1,265 @@
+// exprcalc in the terminals people have: 80x24 and smaller ones, terminals the layer cannot
+// drive, NO_COLOR, pastes, escape sequences over a slow link and typed Hungarian letters.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "harness/headless.h"
+#include "harness/pty.h"
+
+namespace {
+
+const std::string kStatus = "vege : Progam v\xc3\xa9ge";
+const std::string kKeyWait = "Nyomjon meg egy billenty\xc3\xbbt!";
+const std::string kTopLeft = "\xe2\x95\x94", kBottomLeft = "\xe2\x95\x9a";
+const std::string kRequest =
+    "K\xc3\xa9rem, nagy\xc3\xadtsa a termin\xc3\xa1lt legal\xc3\xa1"
+    "bb 80x24 m\xc3\xa9ret\xc5\xb1re (most ";
+
+e2e::PtyOptions Options(const e2e::TempDir& dir, int columns = 80, int rows = 25) {
+  e2e::PtyOptions options;
+  options.workDir = dir.path();
+  options.columns = columns;
+  options.rows = rows;
+  return options;
+}
+
+// The screen's rows joined by blanks, as a wrapped text reads.
+std::string JoinedRows(const e2e::PtySession& session, int rows) {
+  std::string text;
+  for (int row = 1; row <= rows; ++row) {
+    const std::string line = session.RowText(row);
+    if (line.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += line;
+  }
+  return text;
+}
+
+TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
+  e2e::TempDir dir;
+  e2e::PtySession session(EXPRCALC_BIN, Options(dir, 80, 24));
+  // Typing on row 4: the model's rows 1-24, the frame's top row first.
+  ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+  EXPECT_NE(session.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
+  EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
+  EXPECT_EQ(session.ScreenText().find(kStatus), std::string::npos) << "row 25 is out of view";
+  session.Send("2+3");
+  ASSERT_TRUE(session.WaitForText("----> 2+3", 5000, 4));
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+
+  // The key wait on row 25: the model's rows 2-25.
+  const std::size_t before = session.BytesReceived();
+  session.Send("\r");
+  ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 24)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForCursor(52, 24));
+  EXPECT_EQ(session.Cell(1, 23).text, kBottomLeft);
+  EXPECT_NE(session.RowText(3).find("----> 2+3"), std::string::npos);
+  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  EXPECT_EQ(session.Output().find("\x1b[2J", before), std::string::npos)
+      << "the view moves without a cleared frame";
+
+  // The next pass: rows 1-24 again.
+  session.Send("k");
+  ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+  EXPECT_EQ(session.RowText(4), "\xe2\x95\x91----> " + std::string(72, ' ') + "\xe2\x95\x91");
+  session.Send("vege\r");
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// Below 80x24 the request is wrapped to the terminal's width and keys wait until the terminal is
+// big enough: a tabulation typed meanwhile writes its work file only then.
+TEST(ExprcalcTerminals, ASmallTerminalShowsTheWrappedRequestAndHoldsTheKeys) {
+  struct Case {
+    int columns, rows;
+  };
+  for (const Case c : {Case{79, 25}, Case{60, 20}, Case{30, 12}}) {
+    const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    SCOPED_TRACE(size);
+    e2e::TempDir dir;
+    e2e::PtySession session(EXPRCALC_BIN, Options(dir, c.columns, c.rows));
+    const std::string request = kRequest + size + ").";
+    ASSERT_TRUE(session.WaitForText(size + ").")) << session.ScreenText();
+    EXPECT_EQ(JoinedRows(session, c.rows), request);
+    for (int row = 1; row <= c.rows; ++row) {
+      EXPECT_LE(session.RowText(row).size(), static_cast<std::size_t>(2 * c.columns));
+      EXPECT_EQ(session.Cell(c.columns, row).text, " ") << "no word runs to the edge, row " << row;
+    }
+    session.Send("x\r0\r1\r2\r");
+    session.Pump(400);
+    EXPECT_FALSE(dir.Exists("munka1.tmp")) << "the keys were acted on blind";
+    EXPECT_EQ(JoinedRows(session, c.rows), request);
+
+    session.Resize(80, 25);
+    ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 25)) << session.ScreenText();
+    EXPECT_EQ(session.Cell(1, 1).text, kTopLeft) << "the whole screen is drawn again";
+    EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
+    EXPECT_EQ(session.ScreenText().find("nagy\xc3\xadtsa"), std::string::npos);
+    EXPECT_TRUE(dir.Exists("munka1.tmp"));
+    session.Send("k");
+    ASSERT_TRUE(session.WaitForCursor(8, 4));
+    session.Send("vege\r");
+    EXPECT_EQ(session.WaitExit(), 0);
+  }
+}
+
+TEST(ExprcalcTerminals, CtrlCEndsTheProgramWhileTheRequestShows) {
+  e2e::TempDir dir;
+  e2e::PtySession session(EXPRCALC_BIN, Options(dir, 60, 20));
+  ASSERT_TRUE(session.WaitForText("60x20)."));
+  session.Send("12\x03");
+  EXPECT_EQ(session.WaitExit(), 255);
+  EXPECT_TRUE(session.LineModeWithEcho());
+}
+
+TEST(ExprcalcTerminals, AWiderTerminalThatGrowsAfterTheRequestShowsNoRestOfIt) {
+  e2e::TempDir dir;
+  e2e::PtySession session(EXPRCALC_BIN, Options(dir, 100, 20));
+  ASSERT_TRUE(session.WaitForText("100x20)."));
+  session.Resize(100, 25);
+  ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Cell(81, row).text, " ") << row;
+}
+
+// Without cursor addressing the layer cannot show the screen: one line, exit code 1, and the
+// terminal as it was (not a byte sent to it but the line).
+TEST(ExprcalcTerminals, ATerminalWithoutCursorAddressingIsRefusedWithOneLine) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> term;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"TERM unset", std::nullopt, "unset"},
+      {"TERM empty", std::string(), "unset"},
+      {"an unknown terminal", std::string("nonsense"), "nonsense"},
+      {"a dumb terminal", std::string("dumb"), "dumb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    e2e::PtyOptions options = Options(dir);
+    options.term = c.term;
+    e2e::PtySession session(EXPRCALC_BIN, options);
+    EXPECT_EQ(session.WaitExit(), 1);
+    EXPECT_EQ(session.Output(), "exprcalc: the terminal (TERM=" + c.shown +
+                                    ") cannot show the screen: a terminal with cursor addressing "
+                                    "of at least 80x24 is needed; give the keys on standard input "
+                                    "to run headless\r\n");
+    EXPECT_TRUE(session.ModesAsAtStart());
+  }
+}
+
+TEST(ExprcalcTerminals, OptionsThatShowNoScreenWorkWithAnyTerminal) {
+  e2e::TempDir dir;
+  e2e::PtyOptions options = Options(dir);
+  options.term = "dumb";
+  options.args = {"--version"};
+  e2e::PtySession session(EXPRCALC_BIN, options);
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_EQ(session.Output().rfind("exprcalc", 0), 0u) << session.Output();
+}
+
+TEST(ExprcalcTerminals, NoColourDrawsWithoutColours) {
+  e2e::TempDir dir;
+  e2e::PtyOptions options = Options(dir);
+  options.environment = {{"NO_COLOR", "1"}};
+  e2e::PtySession session(EXPRCALC_BIN, options);
+  ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText(kStatus, 5000, 25));
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_FALSE(session.Cell(column, row).coloured) << column << "," << row;
+    }
+  }
+  EXPECT_TRUE(session.Cell(30, 1).bold) << "high intensity as bold";
+  EXPECT_FALSE(session.Cell(2, 1).bold);
+
+  e2e::TempDir other;
+  e2e::PtyOptions empty = Options(other);
+  empty.environment = {{"NO_COLOR", ""}};
+  e2e::PtySession coloured(EXPRCALC_BIN, empty);
+  ASSERT_TRUE(coloured.WaitForCursor(8, 4));
+  EXPECT_EQ(coloured.Cell(30, 1).fg, 15) << "an empty NO_COLOR counts for nothing";
+  EXPECT_TRUE(coloured.Cell(30, 1).coloured);
+}
+
+class ExprcalcKeys : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText(); }
+
+  // Enters the line typed so far and returns the result row's text.
+  std::string ResultOf() {
+    session_.Send("\r");
+    EXPECT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
+    const std::string screen = session_.ScreenText();
+    const std::size_t at = screen.find("eredm\xc3\xa9ny:=");
+    if (at == std::string::npos) return screen;
+    return screen.substr(at, screen.find(' ', at + 20) - at);
+  }
+
+  void NextPass() {
+    session_.Send("k");
+    ASSERT_TRUE(session_.WaitForCursor(8, 4));
+  }
+
+  e2e::TempDir dir_;
+  e2e::PtySession session_{EXPRCALC_BIN, {}, dir_.path()};
+};
+
+TEST_F(ExprcalcKeys, APasteIsTypedAndOneThatDoesNotFitIsRefusedWhole) {
+  session_.Send("1+\x1b[200~2*3\x1b[201~");
+  ASSERT_TRUE(session_.WaitForText("----> 1+2*3", 5000, 4));
+  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  7.0000000000E+00");
+  NextPass();
+
+  const std::string tooLong(125, '1');
+  const std::size_t before = session_.BytesReceived();
+  session_.Send("22\x1b[200~" + tooLong + "\x1b[201~+1");
+  ASSERT_TRUE(session_.WaitForText("----> 22+1", 5000, 4)) << session_.ScreenText();
+  EXPECT_NE(session_.Output().find('\a', before), std::string::npos) << "the bell";
+  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  2.3000000000E+01");
+  NextPass();
+
+  // A line end in a paste is Enter; what follows it waits for the next line.
+  session_.Send("\x1b[200~4*4\r\n\x1b[201~");
+  ASSERT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
+  EXPECT_NE(session_.ScreenText().find("eredm\xc3\xa9ny:=  1.6000000000E+01"), std::string::npos);
+}
+
+TEST_F(ExprcalcKeys, ASequenceSplitOverASlowLinkIsStillOneKey) {
+  session_.Send("23");
+  ASSERT_TRUE(session_.WaitForText("----> 23", 5000, 4));
+  session_.Send("\x1b");
+  session_.Pump(40);  // well within the escape delay
+  session_.Send("[");
+  session_.Pump(40);
+  session_.Send("H1");
+  ASSERT_TRUE(session_.WaitForText("----> 123", 5000, 4)) << session_.ScreenText();
+  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  1.2300000000E+02");
+}
+
+TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndAltKeysDoNot) {
+  session_.Send("99");
+  ASSERT_TRUE(session_.WaitForText("----> 99", 5000, 4));
+  session_.Send("\x1b");
+  ASSERT_TRUE(session_.WaitForCursor(8, 4)) << "the line is cleared";
+  session_.Send(
+      "1+\x1bx\x1b\x7f"
+      "2");
+  ASSERT_TRUE(session_.WaitForText("----> 1+2", 5000, 4)) << session_.ScreenText();
+  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  3.0000000000E+00");
+}
+
+TEST_F(ExprcalcKeys, TypedHungarianLettersAreTakenAsThePagesLettersOthersRefused) {
+  session_.Send("\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0\xe2\x82\xac");
+  ASSERT_TRUE(session_.WaitForText("----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c", 5000, 4))
+      << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitForCursor(12, 4)) << "the euro sign is refused";
+  EXPECT_NE(session_.Output().rfind('\a'), std::string::npos) << "with the bell";
+}
+
+}  // namespace
