@@ -26,6 +26,7 @@
 #include "exprcalc/random.h"
 #include "exprcalc/scanner.h"
 #include "exprcalc/tabulate.h"
+#include "exprcalc/trace.h"
 #include "exprcalc/typed_input.h"
 #include "exprcalc/usage.h"
 #include "exprcalc/workfile.h"
@@ -40,6 +41,8 @@ constexpr std::string_view kIntervalOption = "--interval";
 constexpr std::string_view kGridOption = "--grid";
 constexpr std::string_view kNoWorkFileOption = "--no-workfile";
 constexpr std::string_view kOutputOption = "--output";
+constexpr std::string_view kTraceOption = "--trace";
+constexpr std::string_view kJsonOption = "--json";
 
 constexpr con::OptionDefinition kOptions[] = {
     {kExpressionOption, "-e", 1, "EXPR"},
@@ -48,6 +51,8 @@ constexpr con::OptionDefinition kOptions[] = {
     {kGridOption, "", 6, "XSTART XEND XPOINTS YSTART YEND YPOINTS"},
     {kNoWorkFileOption, "", 0, ""},
     {kOutputOption, "", 1, "FILE"},
+    {kTraceOption, "", 0, ""},
+    {kJsonOption, "", 0, ""},
 };
 
 // The expression argument that reads the expressions from standard input.
@@ -55,7 +60,7 @@ constexpr std::string_view kReadStandardInput = "-";
 constexpr int kValueWidth = r6::kScientificWidth;
 
 // What went wrong with one expression: the exit code and the line for standard error (UTF-8,
-// without the program's name).
+// without the program's name); no line when a trace on standard output tells it.
 struct Failure {
   int code = 0;
   std::string message;
@@ -75,6 +80,8 @@ struct Assignment {
 struct BatchRequest {
   std::string expression;  // kReadStandardInput: one expression per line of standard input
   bool polish = false;
+  bool trace = false;
+  bool json = false;  // the trace as JSON
   int axisCount = 0;  // 0: a value; 1: an interval (xAxis); 2: a grid (xAxis, yAxis)
   Axis xAxis;
   Axis yAxis;
@@ -160,6 +167,14 @@ std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
   }
   if (line.Has(kNoWorkFileOption) && line.Has(kOutputOption))
     return UsageFailure("--no-workfile and --output exclude each other");
+  if (line.Has(kJsonOption) && !line.Has(kTraceOption))
+    return UsageFailure("option '--json' needs --trace");
+  if (line.Has(kTraceOption)) {
+    for (std::string_view option : {kPolishOption, kIntervalOption, kGridOption}) {
+      if (line.Has(option))
+        return UsageFailure("--trace and " + std::string(option) + " exclude each other");
+    }
+  }
   return std::nullopt;
 }
 
@@ -167,6 +182,8 @@ std::optional<Failure> ReadRequest(const con::CommandLine& line, BatchRequest& r
   if (auto failure = CheckOptionCombination(line)) return failure;
   request.expression = line.Find(kExpressionOption)->arguments.front();
   request.polish = line.Has(kPolishOption);
+  request.trace = line.Has(kTraceOption);
+  request.json = line.Has(kJsonOption);
   if (const con::GivenOption* interval = line.Find(kIntervalOption)) {
     request.axisCount = 1;
     if (auto failure =
@@ -358,8 +375,41 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
 
 // Runs one expression text (UTF-8, as given) through the pass; on success its output lines are
 // appended to `out`. With `strict`, a NAME=VALUE whose name it lacks is an error.
+// The trace of one expression text (UTF-8, as given), appended to `out` as text or JSON: X and Y
+// are 0 where not given. A refused text or a fault is told by the trace itself; the Failure
+// then has no message.
+std::optional<Failure> TraceExpression(const BatchRequest& request, std::string_view given,
+                                       bool strict, std::string& out) {
+  ExpressionTrace trace;
+  if (auto failure = TakeExpressionText(given, trace.text)) return failure;
+  const auto print = [&] { out += request.json ? FormatTraceJson(trace) : FormatTraceText(trace); };
+  ErrorCode errorCode{};
+  if (!ScanExpression(trace.text, trace.tokens, errorCode, trace.stopPosition)) {
+    trace.error = errorCode;
+    print();
+    return Failure{kCheckerExitCode, ""};
+  }
+  Formula formula;
+  ConversionRecorder conversion(trace.tokens, trace.conversion);
+  formula.polish = BuildPolishForm(trace.tokens, conversion);
+  trace.converted = formula.polish;
+  CollectNames(formula);
+  std::optional<r6::Real6> x, y;
+  if (auto failure = AssignNames(request, strict, formula, x, y)) return failure;
+  SubstituteParameters(formula);
+  trace.polish = formula.polish;
+  trace.x = x.value_or(r6::Real6{});
+  trace.y = y.value_or(r6::Real6{});
+  EvaluationRecorder evaluation(trace.polish, trace.evaluation);
+  trace.result = Evaluate(formula, trace.x, trace.y, evaluation);
+  print();
+  if (trace.result.fault != EvalFault::efNone) return Failure{kFaultExitCode, ""};
+  return std::nullopt;
+}
+
 std::optional<Failure> RunExpression(const BatchRequest& request, std::string_view given,
                                      bool strict, std::string& out) {
+  if (request.trace) return TraceExpression(request, given, strict, out);
   std::string text;
   if (auto failure = TakeExpressionText(given, text)) return failure;
   const std::string shownText = Utf8(text);
@@ -434,17 +484,22 @@ int RunExpressionLines(const BatchRequest& request) {
   int exitCode = 0;
   std::string line;
   bool readFailed = false;
+  bool traced = false;
   while (ReadInputLine(line, readFailed)) {
     std::string blankFree = line;
     std::erase(blankFree, ' ');
     if (blankFree == kEndWord) break;
-    std::string out;
-    if (auto failure = RunExpression(request, line, false, out)) {
-      con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
-      if (exitCode == 0) exitCode = failure->code;
-      continue;
-    }
+    // Text traces stand apart by an empty line; JSON traces are one line each.
+    std::string out = request.trace && !request.json && traced ? "\n" : "";
+    const std::optional<Failure> failure = RunExpression(request, line, false, out);
+    if (out == "\n") out.clear();
+    traced = traced || !out.empty();
     if (!WriteOutput(out)) return con::kRunTimeErrorExitCode;
+    if (failure) {
+      if (!failure->message.empty())
+        con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
+      if (exitCode == 0) exitCode = failure->code;
+    }
   }
   if (readFailed && exitCode == 0) exitCode = con::kRunTimeErrorExitCode;
   return exitCode;
@@ -461,7 +516,11 @@ int RunBatch(const BatchRequest& request) {
   if (auto failure = RunExpression(request, request.expression, true, out)) {
     if (failure->code == con::kUsageExitCode)
       return con::ReportUsageError(kCalculatorProgramText, failure->message);
-    con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
+    if (!failure->message.empty()) {
+      con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
+    } else if (!WriteOutput(out)) {
+      return con::kRunTimeErrorExitCode;
+    }
     return failure->code;
   }
   return WriteOutput(out) ? 0 : con::kRunTimeErrorExitCode;

@@ -4,6 +4,7 @@
 // finds too few operands, ends the evaluation with a fault instead of a value.
 #include "exprcalc/evaluate.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -78,14 +79,36 @@ EvalResult PowerOfBaseNotPositive(r6::Real6 a, r6::Real6 b) {
   return {IsOddWhole(b) ? r6::Negate(magnitude.value) : magnitude.value, EvalFault::efNone};
 }
 
-}  // namespace
+// The plain evaluation watches nothing: its steps compile to nothing.
+struct NoWatch {
+  static constexpr bool kActive = false;
+  void StepDone(std::size_t, const StackSlot*, std::size_t, const r6::Real6&) {}
+};
+
+// The traced evaluation hands the stack, made whole, to the observer.
+struct ObserverWatch {
+  static constexpr bool kActive = true;
+  EvaluationObserver& observer;
+
+  void StepDone(std::size_t index, const StackSlot* below, std::size_t depth,
+                const r6::Real6& top) {
+    std::array<r6::Real6, kMaxTokens + 1> values;
+    for (std::size_t k = 1; k < depth; ++k) values[k - 1] = Load(below[k]);
+    if (depth > 0) values[depth - 1] = top;
+    observer.StepDone(index, std::span<const r6::Real6>(values.data(), depth));
+  }
+};
 
 // The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
 // only receives the unused `top` of the first push. A token whose operator finds fewer values
 // than its arity (kOpCodes) ends the walk; otherwise one switch per token does the whole step: an
 // operation that cannot fail sets `top` and goes on, one that can leaves its Result for the one
-// status test after the switch.
-EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
+// status test after the switch. A watch that is active sees the stack at the head of every step
+// (the previous token's result) and once after the last. Inlined into each Evaluate, so that the
+// plain one is the walk alone, as if no watch existed.
+template <typename Watch>
+[[gnu::always_inline]] inline EvalResult Walk(const Formula& formula, r6::Real6 x, r6::Real6 y,
+                                              Watch watch) {
   StackSlot below[kMaxTokens + 1];
   r6::Real6 top;
   std::size_t depth = 0;
@@ -93,6 +116,9 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
   const EvalResult bad{{}, EvalFault::efBadPolishForm};
 
   for (std::size_t i = 0; i < count; ++i) {
+    if constexpr (Watch::kActive) {
+      if (i > 0) watch.StepDone(i - 1, below, depth, top);
+    }
     const Token& token = formula.polish.items[i];
     if (depth < InfoOf(token.op).arity) return bad;
     r6::Result r;
@@ -180,8 +206,22 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
       return {{}, FaultOf(r.status)};
     top = r.value;
   }
+  if constexpr (Watch::kActive) {
+    if (count > 0) watch.StepDone(count - 1, below, depth, top);
+  }
   if (depth != 1) return bad;
   return {top, EvalFault::efNone};
+}
+
+}  // namespace
+
+EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
+  return Walk(formula, x, y, NoWatch{});
+}
+
+EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y,
+                    EvaluationObserver& observer) {
+  return Walk(formula, x, y, ObserverWatch{observer});
 }
 
 std::string_view FaultText(EvalFault fault) {

@@ -1,7 +1,9 @@
 // Evaluation of a Formula's Polish form for given X and Y.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "exprcalc/formula.h"
@@ -33,6 +35,20 @@ struct EvalResult {
 // that underflows to 0 has no sign); for a < 0 and any other b it is efNegativeBasePower. For
 // a = 0 it is 0 when b > 0, 1 when b = 0 and efDivisionByZero when b < 0.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y);
+
+// What the trace sees of an evaluation: after each Polish token, the value stack.
+class EvaluationObserver {
+ public:
+  // Polish token `index` is done; `stack` holds the values bottom to top.
+  virtual void StepDone(std::size_t index, std::span<const r6::Real6> stack) = 0;
+
+ protected:
+  ~EvaluationObserver() = default;
+};
+
+// Evaluate, telling `observer` every step it takes. A fault is raised by the token after the last
+// step told, or, when every token was told, by the end (not exactly one value left).
+EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, EvaluationObserver& observer);
 
 // The message shown in place of a value (code page 437 bytes), e.g. "Nullával való osztás!".
 std::string_view FaultText(EvalFault fault);

@@ -116,13 +116,21 @@ void AppendToken(ScanState& ls, std::string_view raw, OpCode op, r6::Real6 value
 }  // namespace
 
 bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode) {
+  std::size_t stopPosition = 0;
+  return ScanExpression(text, tokens, errorCode, stopPosition);
+}
+
+bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode,
+                    std::size_t& stopPosition) {
   tokens.count = 0;
   errorCode = ErrorCode::ecEmptyExpression;
+  stopPosition = text.size();
   if (text.empty()) return false;
 
   ScanState ls{text, 0, tokens};
   std::string raw;
   while (!ls.AtEnd()) {
+    stopPosition = ls.position;
     if (!NextToken(ls, raw)) {
       errorCode = ErrorCode::ecForbiddenCharacter;
       return false;
@@ -142,6 +150,7 @@ bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCo
     AppendToken(ls, raw, op, value);
   }
 
+  stopPosition = text.size();
   if (const std::optional<ErrorCode> fault = CheckClosing(tokens, ls.parenBalance)) {
     errorCode = *fault;
     return false;

@@ -1,6 +1,7 @@
 // The scanner and checker: cut a blank-free expression into tokens, checking each one.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "exprcalc/error_code.h"
@@ -17,5 +18,12 @@ inline constexpr ErrorCode kTooManyTokensErrorCode = ErrorCode::ecForbiddenChara
 // writes past the list, whatever the text. A number text whose digits, read as one whole number,
 // exceed the largest Real6 fails with ecMalformedNumber.
 [[nodiscard]] bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode);
+
+// ScanExpression, telling on false where the scan stopped: the 0-based position in `text` of the
+// first character of the token that raised the code (of the character of no class for
+// ecForbiddenCharacter), or text.size() for the closing checks (ecUnbalancedParentheses,
+// ecEndsWithOperator) and the empty text.
+[[nodiscard]] bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode,
+                                  std::size_t& stopPosition);
 
 }  // namespace calc
