@@ -131,31 +131,31 @@ void AppendEvaluation(const ExpressionTrace& trace, std::string& out) {
 
 // ---- JSON --------------------------------------------------------------------------------
 
-nlohmann::json JsonTokenText(const Token& token) {
+nlohmann::ordered_json JsonTokenText(const Token& token) {
   return JsonText(TokenShown(token));
 }
 
-nlohmann::json JsonTokens(const std::vector<Token>& tokens) {
-  nlohmann::json array = nlohmann::json::array();
+nlohmann::ordered_json JsonTokens(const std::vector<Token>& tokens) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const Token& token : tokens) array.push_back(JsonTokenText(token));
   return array;
 }
 
-nlohmann::json JsonTokenList(const ExpressionTrace& trace) {
-  nlohmann::json tokens = nlohmann::json::array();
+nlohmann::ordered_json JsonTokenList(const ExpressionTrace& trace) {
+  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < trace.tokens.count; ++i) {
     const Token& token = trace.tokens.items[i];
-    nlohmann::json entry{{"text", JsonTokenText(token)}, {"kind", KindWord(token)}};
+    nlohmann::ordered_json entry{{"text", JsonTokenText(token)}, {"kind", KindWord(token)}};
     if (token.kind == TokenKind::tkNumber) entry["value"] = ValueText(token.value);
     tokens.push_back(entry);
   }
   return tokens;
 }
 
-nlohmann::json JsonConversion(const ExpressionTrace& trace) {
-  nlohmann::json steps = nlohmann::json::array();
+nlohmann::ordered_json JsonConversion(const ExpressionTrace& trace) {
+  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const ConversionStep& step : trace.conversion) {
-    steps.push_back({{"token", step.token ? JsonTokenText(*step.token) : nlohmann::json()},
+    steps.push_back({{"token", step.token ? JsonTokenText(*step.token) : nlohmann::ordered_json()},
                      {"action", ActionText(step)},
                      {"stack", JsonTokens(step.stack)},
                      {"output", JsonTokens(step.output)}});
@@ -163,10 +163,10 @@ nlohmann::json JsonConversion(const ExpressionTrace& trace) {
   return steps;
 }
 
-nlohmann::json JsonEvaluation(const ExpressionTrace& trace) {
-  nlohmann::json steps = nlohmann::json::array();
+nlohmann::ordered_json JsonEvaluation(const ExpressionTrace& trace) {
+  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const EvaluationStep& step : trace.evaluation) {
-    nlohmann::json stack = nlohmann::json::array();
+    nlohmann::ordered_json stack = nlohmann::ordered_json::array();
     for (const r6::Real6& value : step.stack) stack.push_back(ValueText(value));
     steps.push_back({{"token", JsonTokenText(step.token)}, {"stack", stack}});
   }
@@ -234,12 +234,14 @@ std::string FormatTraceText(const ExpressionTrace& trace) {
 }
 
 std::string FormatTraceJson(const ExpressionTrace& trace) {
-  nlohmann::json json{{"expression", JsonText(trace.text)}, {"tokens", JsonTokenList(trace)}};
+  nlohmann::ordered_json json{{"expression", JsonText(trace.text)},
+                              {"tokens", JsonTokenList(trace)}};
   if (trace.error) {
     const std::optional<std::size_t> column = ErrorColumn(trace);
-    json["error"] = {{"code", static_cast<int>(*trace.error)},
-                     {"message", JsonText(ErrorMessage(*trace.error))},
-                     {"column", column ? nlohmann::json(*column) : nlohmann::json()}};
+    json["error"] = {
+        {"code", static_cast<int>(*trace.error)},
+        {"message", JsonText(ErrorMessage(*trace.error))},
+        {"column", column ? nlohmann::ordered_json(*column) : nlohmann::ordered_json()}};
     return json.dump() + "\n";
   }
   json["conversion"] = JsonConversion(trace);
@@ -254,8 +256,8 @@ std::string FormatTraceJson(const ExpressionTrace& trace) {
     const std::optional<std::size_t> step = FaultStep(trace);
     json["fault"] = {
         {"message", JsonText(FaultText(trace.result.fault))},
-        {"step", step ? nlohmann::json(*step) : nlohmann::json()},
-        {"token", step ? JsonTokenText(trace.polish.items[*step - 1]) : nlohmann::json()}};
+        {"step", step ? nlohmann::ordered_json(*step) : nlohmann::ordered_json()},
+        {"token", step ? JsonTokenText(trace.polish.items[*step - 1]) : nlohmann::ordered_json()}};
   }
   return json.dump() + "\n";
 }

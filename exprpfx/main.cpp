@@ -7,6 +7,7 @@
 #include "exprlex/token_files.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/open_file.h"
+#include "exprpfx/trace.h"
 #include "exprpfx/usage.h"
 #include "redirio/redirio.h"
 
@@ -36,8 +37,10 @@ void RunPolishStage() {
 int main(int argc, char** argv) {
   con::PrepareProcess();
   con::CommandLine line;
-  if (auto code = con::ScanCommandLine(exprpfx::kPolishProgramText, {}, argc, argv, line))
+  if (auto code = con::ScanCommandLine(exprpfx::kPolishProgramText, exprpfx::PolishOptions(), argc,
+                                       argv, line))
     return *code;
+  if (auto code = exprpfx::RunCommandLine(line)) return *code;
   std::vector<char*> operands = line.OperandVector();
   con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
   return con::Run(RunPolishStage);

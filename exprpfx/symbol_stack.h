@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class SymbolStack {
     assert(!IsEmpty());
     return entries_[count_ - 1];
   }
+  // The waiting entries, bottom to top.
+  std::span<const std::string> Entries() const { return {entries_.data(), count_}; }
 
  private:
   std::array<std::string, StackCapacity> entries_;

@@ -1,0 +1,250 @@
+// Recording and printing exprpfx's trace, and the command line that asks for it.
+#include "exprpfx/trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "console/codepage.h"
+#include "console/safe_write.h"
+#include "console/trace_text.h"
+#include "exprlex/token_files.h"
+#include "exprpfx/convert.h"
+#include "exprpfx/usage.h"
+
+namespace exprpfx {
+
+namespace {
+
+constexpr std::string_view kTraceOption = "--trace";
+constexpr std::string_view kJsonOption = "--json";
+constexpr std::string_view kNoOutputOption = "--no-output";
+
+constexpr con::OptionDefinition kOptions[] = {
+    {kTraceOption, "", 0, ""},
+    {kJsonOption, "", 0, ""},
+    {kNoOutputOption, "", 0, ""},
+};
+
+constexpr std::string_view kEndWord = "end";
+
+// Indexed by LexKind.
+constexpr std::array<std::string_view, 4> kKindWords{"number", "variable", "operation", "end"};
+
+std::string Shown(std::string_view bytes) {
+  return con::BytesToUtf8(con::CodePage::cp852, bytes);
+}
+std::string JsonText(std::string_view bytes) {
+  return con::BytesToUtf8WithControls(con::CodePage::cp852, bytes);
+}
+
+std::string_view KindWord(const exprlex::LexToken& token) {
+  return kKindWords[static_cast<std::size_t>(token.Kind)];
+}
+
+// Watches the conversion for the trace: the moves of a step, then its state.
+class TraceWatch {
+ public:
+  explicit TraceWatch(StageTrace& trace) : trace_(trace) {}
+
+  void Written(const exprlex::LexToken& token) {
+    trace_.polish.push_back(token);
+    output_.push_back(token.Text);
+  }
+  void Push(std::string_view, bool taken) {
+    actions_.push_back(taken ? "push" : "drop: stack full");
+  }
+  void Pop(std::string_view text) { actions_.push_back("pop " + std::string(text)); }
+  void Discard(std::string_view text) {
+    discarded_ += discarded_.empty() ? text : " " + std::string(text);
+  }
+  void StepDone(const exprlex::LexToken& token, const SymbolStack& stack) {
+    trace_.tokens.push_back(token);
+    Finish(token, stack);
+  }
+  void EndDone(const SymbolStack& stack) { Finish(std::nullopt, stack); }
+
+ private:
+  void Finish(const std::optional<exprlex::LexToken>& token, const SymbolStack& stack) {
+    if (token && token->Kind != exprlex::LexKind::lxOperation) actions_.push_back("output");
+    if (!discarded_.empty()) actions_.push_back("discard " + discarded_);
+    StageStep step{token, std::move(actions_), {}, output_};
+    step.stack.assign(stack.Entries().begin(), stack.Entries().end());
+    trace_.steps.push_back(std::move(step));
+    actions_.clear();
+    discarded_.clear();
+  }
+
+  StageTrace& trace_;
+  std::vector<std::string> actions_;
+  std::string discarded_;
+  std::vector<std::string> output_;
+};
+
+template <typename Items, typename Show>
+std::string Joined(const Items& items, Show show, std::string_view separator = " ") {
+  std::string out;
+  for (const auto& item : items) {
+    if (!out.empty()) out += separator;
+    out += show(item);
+  }
+  return out;
+}
+
+std::string ActionText(const StageStep& step) {
+  return Joined(
+      step.actions, [](const std::string& action) { return action; }, ", ");
+}
+
+std::string PolishText(const StageTrace& trace, std::string (*text)(std::string_view)) {
+  return Joined(trace.polish, [&](const exprlex::LexToken& token) { return text(token.Text); });
+}
+
+nlohmann::ordered_json JsonTexts(const std::vector<std::string>& texts) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  for (const std::string& text : texts) array.push_back(JsonText(text));
+  return array;
+}
+
+// The whole file `name`, opened without waiting (a FIFO without a writer reads as empty). False,
+// with errno set, when it cannot be opened or read.
+bool ReadWholeFile(const char* name, std::string& bytes) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      close(fd);
+      errno = saved;
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(fd);
+  return true;
+}
+
+int RunTrace(bool json, bool writeOutput) {
+  // A closed pipe ends the run by SIGPIPE, as a pipeline expects.
+  std::signal(SIGPIPE, SIG_DFL);
+  const std::string_view name = kPolishProgramText.name;
+  std::string tokenBytes;
+  if (!ReadWholeFile(exprlex::kTokenFileName, tokenBytes)) {
+    con::WriteErrorLine(
+        name, std::string("cannot read ") + exprlex::kTokenFileName + ": " + std::strerror(errno));
+    return kFileExitCode;
+  }
+  std::string fileBytes;
+  const StageTrace trace = TraceTokenFile(tokenBytes, fileBytes);
+  if (writeOutput) {
+    std::string reason;
+    if (!con::WriteFileSafely(exprlex::kPolishFileName, fileBytes, &reason)) {
+      con::WriteErrorLine(name,
+                          std::string("cannot write ") + exprlex::kPolishFileName + ": " + reason);
+      return kFileExitCode;
+    }
+  }
+  const std::string out =
+      json ? FormatStageTraceJson(trace, writeOutput) : FormatStageTraceText(trace, writeOutput);
+  if (!con::WriteAll(STDOUT_FILENO, out)) {
+    con::WriteErrorLine(name, std::string("writing standard output: ") + std::strerror(errno));
+    return con::kRunTimeErrorExitCode;
+  }
+  return 0;
+}
+
+}  // namespace
+
+StageTrace TraceTokenFile(std::string_view bytes, std::string& fileBytes) {
+  StageTrace trace;
+  TraceWatch watch(trace);
+  exprlex::MemorySource source{bytes};
+  ConvertTokens(
+      source,
+      [&](const exprlex::LexToken& token) {
+        fileBytes += exprlex::FormatLexTokenLine(token) + "\r\n";
+        watch.Written(token);
+      },
+      watch);
+  return trace;
+}
+
+std::string FormatStageTraceText(const StageTrace& trace, bool written) {
+  std::vector<std::vector<std::string>> tokens{{"#", "token", "kind"}};
+  for (std::size_t i = 0; i < trace.tokens.size(); ++i) {
+    tokens.push_back({std::to_string(i + 1), Shown(trace.tokens[i].Text),
+                      std::string(KindWord(trace.tokens[i]))});
+  }
+  std::vector<std::vector<std::string>> steps{{"step", "token", "action", "stack", "output"}};
+  for (std::size_t i = 0; i < trace.steps.size(); ++i) {
+    const StageStep& step = trace.steps[i];
+    steps.push_back({std::to_string(i + 1),
+                     step.token ? Shown(step.token->Text) : std::string(kEndWord), ActionText(step),
+                     Joined(step.stack, Shown), Joined(step.output, Shown)});
+  }
+  std::string out = std::string("token file  ") + exprlex::kTokenFileName + "\n";
+  out += "\ntokens\n" + con::AlignColumns(tokens);
+  out += "\nconversion\n" + con::AlignColumns(steps);
+  out += "\nPolish form  " + PolishText(trace, Shown) + "\n";
+  out += written ? std::string("written to   ") + exprlex::kPolishFileName + "\n"
+                 : std::string("not written  ") + exprlex::kPolishFileName + " left as it was\n";
+  return out;
+}
+
+std::string FormatStageTraceJson(const StageTrace& trace, bool written) {
+  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
+  for (const exprlex::LexToken& token : trace.tokens)
+    tokens.push_back({{"text", JsonText(token.Text)}, {"kind", KindWord(token)}});
+  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+  for (const StageStep& step : trace.steps) {
+    steps.push_back({{"token", step.token ? nlohmann::ordered_json(JsonText(step.token->Text))
+                                          : nlohmann::ordered_json()},
+                     {"action", ActionText(step)},
+                     {"stack", JsonTexts(step.stack)},
+                     {"output", JsonTexts(step.output)}});
+  }
+  nlohmann::ordered_json polish = nlohmann::ordered_json::array();
+  for (const exprlex::LexToken& token : trace.polish)
+    polish.push_back({{"text", JsonText(token.Text)}, {"kind", KindWord(token)}});
+  const nlohmann::ordered_json json{
+      {"file", exprlex::kTokenFileName},
+      {"tokens", tokens},
+      {"conversion", steps},
+      {"polish", polish},
+      {"written",
+       written ? nlohmann::ordered_json(exprlex::kPolishFileName) : nlohmann::ordered_json()}};
+  return json.dump() + "\n";
+}
+
+std::span<const con::OptionDefinition> PolishOptions() {
+  return kOptions;
+}
+
+std::optional<int> RunCommandLine(const con::CommandLine& line) {
+  const bool trace = line.Has(kTraceOption);
+  if (!trace) {
+    for (std::string_view option : {kJsonOption, kNoOutputOption}) {
+      if (line.Has(option))
+        return con::ReportUsageError(kPolishProgramText,
+                                     "option '" + std::string(option) + "' needs --trace");
+    }
+    return std::nullopt;
+  }
+  if (!line.operands.empty()) {
+    return con::ReportUsageError(kPolishProgramText, "--trace takes no file names (argument '" +
+                                                         line.operands.front() + "')");
+  }
+  return RunTrace(line.Has(kJsonOption), !line.Has(kNoOutputOption));
+}
+
+}  // namespace exprpfx

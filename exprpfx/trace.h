@@ -1,0 +1,56 @@
+// exprpfx's trace for the command line: the tokens of lexKif.txt and every step of the stage's
+// own conversion with its stack of waiting symbols and the output, as aligned text or as one JSON
+// object on standard output. No screen and no dialogue: pfKif.txt is replaced through the safe
+// writing (or left as it is), and a token file that cannot be read is one line on standard error.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/command_line.h"
+#include "exprlex/lex_token.h"
+#include "exprpfx/symbol_stack.h"
+
+namespace exprpfx {
+
+// Exit code of a token file that cannot be read or a Polish-form file that cannot be written.
+inline constexpr int kFileExitCode = 1;
+
+// One step of the conversion: the token read (none: the end of the input), its moves ("output",
+// "push", "drop: stack full", "pop X" for each symbol released, "discard ( )" for a ")" and its
+// "(", "discard )" for a ")" without one), and the waiting symbols (bottom to top) and the texts
+// written after it.
+struct StageStep {
+  std::optional<exprlex::LexToken> token;
+  std::vector<std::string> actions;
+  std::vector<std::string> stack;
+  std::vector<std::string> output;
+};
+
+struct StageTrace {
+  std::vector<exprlex::LexToken> tokens;  // as read, in order
+  std::vector<StageStep> steps;
+  std::vector<exprlex::LexToken> polish;  // as written to the Polish-form file
+};
+
+// The conversion of the token file `bytes`, recorded step by step; `fileBytes` receives the
+// Polish-form file's bytes (each token's line and CR LF).
+StageTrace TraceTokenFile(std::string_view bytes, std::string& fileBytes);
+
+// The trace as aligned text with English headings, and as one line of JSON (code page 852 bytes as
+// UTF-8); `written` tells whether pfKif.txt was replaced.
+std::string FormatStageTraceText(const StageTrace& trace, bool written);
+std::string FormatStageTraceJson(const StageTrace& trace, bool written);
+
+// exprpfx's options, for con::ScanCommandLine.
+std::span<const con::OptionDefinition> PolishOptions();
+
+// Runs the trace when the command line has --trace: reads lexKif.txt, replaces pfKif.txt (not
+// with --no-output) and prints the trace. Returns the exit code, or nothing when the dialogue is
+// to run (no --trace, and neither --json nor --no-output, which need it).
+[[nodiscard]] std::optional<int> RunCommandLine(const con::CommandLine& line);
+
+}  // namespace exprpfx
