@@ -1,7 +1,9 @@
 // Recording and printing the trace of an expression.
 #include "exprcalc/trace.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "console/codepage.h"
 #include "console/trace_text.h"
@@ -29,10 +31,18 @@ std::string ValueText(const r6::Real6& value) {
 
 // A token as the listings show it: a number in the fixed form with 2 decimals (here without its
 // leading blanks), any other token by its text.
+// The texts are kept by value: the conversion's rows show each number once per step after it, and
+// formatting it anew each time would be most of the cost of a long trace.
 std::string TokenShown(const Token& token) {
   if (token.kind != TokenKind::tkNumber) return std::string(token.text.view());
-  std::string text = r6::FormatFixed(token.value, 5, 2);
-  return text.substr(text.find_first_not_of(' '));
+  static std::map<std::tuple<std::uint64_t, std::int32_t, bool>, std::string> shown;
+  const auto key = std::tuple(token.value.significand, token.value.exponent, token.value.negative);
+  auto found = shown.find(key);
+  if (found == shown.end()) {
+    const std::string text = r6::FormatFixed(token.value, 5, 2);
+    found = shown.emplace(key, text.substr(text.find_first_not_of(' '))).first;
+  }
+  return found->second;
 }
 
 std::string_view KindWord(const Token& token) {
@@ -135,12 +145,6 @@ nlohmann::ordered_json JsonTokenText(const Token& token) {
   return JsonText(TokenShown(token));
 }
 
-nlohmann::ordered_json JsonTokens(const std::vector<Token>& tokens) {
-  nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const Token& token : tokens) array.push_back(JsonTokenText(token));
-  return array;
-}
-
 nlohmann::ordered_json JsonTokenList(const ExpressionTrace& trace) {
   nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < trace.tokens.count; ++i) {
@@ -152,13 +156,19 @@ nlohmann::ordered_json JsonTokenList(const ExpressionTrace& trace) {
   return tokens;
 }
 
+// The steps are built by moving each member in: an initializer list would copy every array. The
+// stack and the output are the blank-separated texts the text form shows (no calculator token
+// holds a blank, and all are ASCII): as arrays, a long trace's rows would take a hundred times
+// more allocations.
 nlohmann::ordered_json JsonConversion(const ExpressionTrace& trace) {
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const ConversionStep& step : trace.conversion) {
-    steps.push_back({{"token", step.token ? JsonTokenText(*step.token) : nlohmann::ordered_json()},
-                     {"action", ActionText(step)},
-                     {"stack", JsonTokens(step.stack)},
-                     {"output", JsonTokens(step.output)}});
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    entry["token"] = step.token ? JsonTokenText(*step.token) : nlohmann::ordered_json();
+    entry["action"] = ActionText(step);
+    entry["stack"] = Joined(step.stack, TokenShown);
+    entry["output"] = Joined(step.output, TokenShown);
+    steps.push_back(std::move(entry));
   }
   return steps;
 }
@@ -168,7 +178,10 @@ nlohmann::ordered_json JsonEvaluation(const ExpressionTrace& trace) {
   for (const EvaluationStep& step : trace.evaluation) {
     nlohmann::ordered_json stack = nlohmann::ordered_json::array();
     for (const r6::Real6& value : step.stack) stack.push_back(ValueText(value));
-    steps.push_back({{"token", JsonTokenText(step.token)}, {"stack", stack}});
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    entry["token"] = JsonTokenText(step.token);
+    entry["stack"] = std::move(stack);
+    steps.push_back(std::move(entry));
   }
   return steps;
 }

@@ -41,7 +41,9 @@ std::string Text(const json& value) {
   return value.is_null() ? "end" : Shown(value.get<std::string>());
 }
 
+// A stack or an output: the calculator gives the blank-separated text, exprpfx an array.
 std::string Joined(const json& array) {
+  if (array.is_string()) return array.get<std::string>();
   std::string out;
   for (const json& item : array) out += (out.empty() ? "" : " ") + Shown(item.get<std::string>());
   return out;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The trace as a whole process: `exprcalc --trace -e EXPR X=1` and `--trace --json` beside
+# `exprcalc -e EXPR X=1` on the same 126-character expression, each spawned directly (no shell),
+# interleaved run by run, RUNS runs each. Goal: the trace within 2x of the plain batch run.
+set -euo pipefail
+build=$(cd "${1:-build/release}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+runs=${RUNS:-500}
+spawner="$build/bench/spawn_interleaved"
+
+mkdir -p "$build/bench"
+g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
+exprcalc="$build/exprcalc/exprcalc"
+expression="$(printf 'SIN(X)*2+%.0s' $(seq 13))SQRT(160)"
+[ ${#expression} -eq 126 ] || { echo "the expression has ${#expression} characters" >&2; exit 1; }
+"$exprcalc" --trace -e "$expression" X=1 > /dev/null || { echo "the trace fails" >&2; exit 1; }
+
+"$spawner" "$runs" "batch:$exprcalc -e $expression X=1" \
+  "trace:$exprcalc --trace -e $expression X=1" "json:$exprcalc --trace --json -e $expression X=1"
