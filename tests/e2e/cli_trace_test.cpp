@@ -86,7 +86,8 @@ const CalculatorCase kCalculatorCases[] = {
     {"one_plus_minus_sin", {"-e", "1+-SIN(X)", "X=1"}, 0},
     {"nested_parentheses", {"-e", "((1+2)*(3-(4/5)))/(x-y)", "X=3", "Y=1"}, 0},
     {"powers", {"-e", "2^3^2+2^-1"}, 0},
-    {"power_of_a_negative_base", {"-e", "-2^2"}, 4},
+    {"power_of_a_negative_base", {"-e", "-2^2"}, 0},
+    {"power_not_whole_of_a_negative_base", {"-e", "(-8)^0.5"}, 4},
     {"every_function",
      {"-e",
       "ABS(-1)+ARCTAN(1)+COS(0)+EXP(1)+FRAC(2.5)+INT(2.5)+LN(2)+ROUND(2.5)+SQR(3)+SQRT(4)+"

@@ -99,7 +99,8 @@ TEST(TraceEvaluation, EndsInTheFaultAndTheTokenThatRaisedIt) {
       {"1/0+2", 2, 3},  // the "/" is the third Polish token
       {"LN(0)", 1, 2},
       {"2^3", 3, std::nullopt},
-      {"-2^2", 3, 4},  // 2 ~ 2 ^: the power of a negative base
+      {"-2^2", 4, std::nullopt},  // 2 ~ 2 ^: a negative base to a whole power
+      {"(-8)^0.5", 3, 4},         // 8 ~ 0.5 ^: to a power that is not whole
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
