@@ -13,8 +13,8 @@ namespace {
 // Hands the value stack, made whole, to the observer: places 1..depth-1 of `below` and `top`.
 // `below` is not const: the walk leaves its unused places uninitialised, and GCC takes a const
 // pointer to them for a read of all of them.
-void TellStep(EvaluationObserver& observer, std::size_t index, StackSlot* below,
-              std::size_t depth, const r6::Real6& top) {
+void TellStep(EvaluationObserver& observer, std::size_t index, StackSlot* below, std::size_t depth,
+              const r6::Real6& top) {
   std::array<r6::Real6, kMaxTokens + 1> values;
   for (std::size_t k = 1; k < depth; ++k) values[k - 1] = Load(below[k]);
   if (depth > 0) values[depth - 1] = top;
