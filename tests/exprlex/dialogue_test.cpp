@@ -2,6 +2,7 @@
 // stage's screen listing and token file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/console.h"
@@ -9,35 +10,38 @@
 #include "exprlex/dialogue.h"
 #include "exprlex/output_file.h"
 #include "exprlex/write_tokens.h"
+#include "tests/support/dumps.h"
+#include "tests/support/files.h"
+#include "tests/support/screen.h"
 #include "tests/support/stage_support.h"
 
 namespace {
 
-using stagetest::Attribute;
 using stagetest::kBadName;
 using stagetest::kCannotOpen;
 using stagetest::kFileTitleRow;
 using stagetest::kGreyBackground;
-using stagetest::Row;
 using stagetest::StartStage;
+using testsupport::CellAttribute;
+using testsupport::TrimmedRow;
 
 TEST(ShowTitle, CentresTheTitleOnAClearedScreen) {
   StartStage("");
   con::WriteLayer("old text");
   EXPECT_EQ(con::Run([] { exprlex::ShowTitle("Lengyelforma", 0); }), 0);
-  EXPECT_EQ(Row(1), std::string(34, ' ') + "Lengyelforma");
-  EXPECT_EQ(Attribute(1, 1), kGreyBackground);
-  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(TrimmedRow(1), std::string(34, ' ') + "Lengyelforma");
+  EXPECT_EQ(CellAttribute(1, 1), kGreyBackground);
+  EXPECT_EQ(TrimmedRow(2), "");
 }
 
 TEST(ShowTitle, ANegativePauseWaitsForAKeyFirst) {
   StartStage("k");
   con::WriteLayer("old text");
   EXPECT_EQ(con::Run([] { exprlex::ShowTitle("Lengyelforma", -1); }), 0);
-  const auto dumps = stagetest::SplitDumps(con::DumpLog());
+  const auto dumps = testsupport::SplitDumpLines(con::DumpLog());
   ASSERT_EQ(dumps.size(), 2u) << "one dump at the key wait, one at the end";
   EXPECT_EQ(dumps[0][0], "old text") << "the wait comes before the screen is cleared";
-  EXPECT_EQ(Row(1), std::string(34, ' ') + "Lengyelforma");
+  EXPECT_EQ(TrimmedRow(1), std::string(34, ' ') + "Lengyelforma");
 }
 
 TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
@@ -58,9 +62,9 @@ TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stagetest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("lexKif.txt");
-    if (c.exists) stagetest::WriteBytes(path, "old\r\n");
+    if (c.exists) testsupport::WriteFileBytes(path, "old\r\n");
     StartStage(c.keys);
     const int code = con::Run([&] {
       exprlex::OutputFile file;
@@ -69,19 +73,19 @@ TEST(CreateOutputFile, OpensTheFileEmptyAfterTheRightDialogue) {
       ASSERT_TRUE(file.Close());
     });
     EXPECT_EQ(code, c.exitCode);
-    EXPECT_EQ(Row(1), kFileTitleRow);
-    EXPECT_EQ(Row(2), c.row2);
+    EXPECT_EQ(TrimmedRow(1), kFileTitleRow);
+    EXPECT_EQ(TrimmedRow(2), c.row2);
     if (!c.row2.empty()) {
-      EXPECT_EQ(Attribute(3, 2), 0x80u | kGreyBackground | 4) << "blinking red";
+      EXPECT_EQ(CellAttribute(3, 2), 0x80u | kGreyBackground | 4) << "blinking red";
     }
-    EXPECT_EQ(Row(3), "");
-    ASSERT_TRUE(stagetest::Exists(path));
-    EXPECT_EQ(stagetest::ReadBytes(path), c.contents);
+    EXPECT_EQ(TrimmedRow(3), "");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(testsupport::ReadFileBytes(path), c.contents);
   }
 }
 
 TEST(CreateOutputFile, RetriesAFileThatCannotBeCreatedUntilEsc) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string path = dir.File("missing-directory/lexKif.txt");
   StartStage("x\x1b");  // one retry, then give up
   EXPECT_EQ(con::Run([&] {
@@ -89,13 +93,13 @@ TEST(CreateOutputFile, RetriesAFileThatCannotBeCreatedUntilEsc) {
               exprlex::CreateOutputFile(path, file);
             }),
             1);
-  EXPECT_EQ(Row(2), kCannotOpen);
-  EXPECT_EQ(Row(3), kBadName);
-  EXPECT_EQ(Row(4), kCannotOpen) << "the second attempt adds the lines below the first ones";
-  EXPECT_EQ(Row(5), kBadName);
-  EXPECT_EQ(Row(6), "");
-  EXPECT_EQ(Attribute(1, 2), 0x80u | kGreyBackground | 4);
-  EXPECT_EQ(Attribute(1, 6), kGreyBackground) << "the colour is back to black after the lines";
+  EXPECT_EQ(TrimmedRow(2), kCannotOpen);
+  EXPECT_EQ(TrimmedRow(3), kBadName);
+  EXPECT_EQ(TrimmedRow(4), kCannotOpen) << "the second attempt adds the lines below the first ones";
+  EXPECT_EQ(TrimmedRow(5), kBadName);
+  EXPECT_EQ(TrimmedRow(6), "");
+  EXPECT_EQ(CellAttribute(1, 2), 0x80u | kGreyBackground | 4);
+  EXPECT_EQ(CellAttribute(1, 6), kGreyBackground) << "the colour is back to black after the lines";
 }
 
 TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
@@ -124,7 +128,7 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stagetest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("lexKif.txt");
     StartStage("");
     EXPECT_EQ(con::Run([&] {
@@ -134,10 +138,11 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
                 ASSERT_TRUE(file.Close());
               }),
               0);
-    EXPECT_EQ(Row(1), std::string(22, ' ') + "Lengyelforma -- kifejez\x82s-felbont\xA0s");
-    for (std::size_t i = 0; i < c.screen.size(); ++i) EXPECT_EQ(Row(2 + int(i)), c.screen[i]);
-    EXPECT_EQ(Row(2 + int(c.screen.size())), "");
-    EXPECT_EQ(stagetest::ReadBytes(path), c.file);
+    EXPECT_EQ(TrimmedRow(1), std::string(22, ' ') + "Lengyelforma -- kifejez\x82s-felbont\xA0s");
+    for (std::size_t i = 0; i < c.screen.size(); ++i)
+      EXPECT_EQ(TrimmedRow(2 + int(i)), c.screen[i]);
+    EXPECT_EQ(TrimmedRow(2 + int(c.screen.size())), "");
+    EXPECT_EQ(testsupport::ReadFileBytes(path), c.file);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/lex_token.h"
+#include "tests/support/files.h"
 #include "tests/support/stage_support.h"
 
 namespace {
@@ -38,9 +39,9 @@ TEST(CreateOutputFile, AnExistingFileKeepsItsContentsUntilTheNewOneIsComplete) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stagetest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir.File("lexKif.txt");
-    stagetest::WriteBytes(path, "old\r\n");
+    testsupport::WriteFileBytes(path, "old\r\n");
     stagetest::StartStage("k");  // the key of the overwrite warning
     (void)con::Run([&] {
       exprlex::OutputFile file;
@@ -50,27 +51,27 @@ TEST(CreateOutputFile, AnExistingFileKeepsItsContentsUntilTheNewOneIsComplete) {
       }
       c.end();
     });
-    EXPECT_EQ(stagetest::ReadBytes(path), "old\r\n");
+    EXPECT_EQ(testsupport::ReadFileBytes(path), "old\r\n");
     EXPECT_EQ(Names(fs::path(path).parent_path()), std::vector<std::string>{"lexKif.txt"})
         << "no new file is left beside it";
   }
 }
 
 TEST(OutputFile, ReplacesARegularFileOnlyAtTheClose) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string path = dir.File("pfKif.txt");
-  stagetest::WriteBytes(path, "old\r\n");
+  testsupport::WriteFileBytes(path, "old\r\n");
   exprlex::OutputFile file;
   ASSERT_TRUE(file.Open(path));
   ASSERT_TRUE(file.WriteLine("1 X"));
-  EXPECT_EQ(stagetest::ReadBytes(path), "old\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "old\r\n");
   ASSERT_TRUE(file.Close()) << file.LastError();
-  EXPECT_EQ(stagetest::ReadBytes(path), "1 X\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(path), "1 X\r\n");
   EXPECT_FALSE(file.IsOpen());
 }
 
 TEST(OutputFile, WritesADeviceOrAFifoInPlace) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string device = dir.File("null");
   ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
   const std::string fifo = dir.File("fifo");
@@ -94,7 +95,7 @@ TEST(OutputFile, WritesADeviceOrAFifoInPlace) {
 }
 
 TEST(OutputFile, RefusesWhatCannotBeWritten) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string fifo = dir.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {

@@ -1,22 +1,25 @@
 // The dialogue that opens the token file for reading, on an in-process console.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/console.h"
 #include "exprlex/lex_token.h"
 #include "exprpfx/open_file.h"
+#include "tests/support/files.h"
+#include "tests/support/screen.h"
 #include "tests/support/stage_support.h"
 
 namespace {
 
 using stagetest::kBadName;
 using stagetest::kCannotOpen;
-using stagetest::Row;
 using stagetest::StartStage;
+using testsupport::TrimmedRow;
 
 TEST(OpenFileForReading, RetriesAMissingFileWithoutTouchingAnything) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string path = dir.File("lexKif.txt");
   StartStage(std::string("\0\x48", 2) + "x\x1b");  // an extended key counts as one key
   EXPECT_EQ(con::Run([&] {
@@ -24,20 +27,20 @@ TEST(OpenFileForReading, RetriesAMissingFileWithoutTouchingAnything) {
               exprpfx::OpenFileForReading(path, file);
             }),
             1);
-  EXPECT_EQ(Row(1), stagetest::kFileTitleRow);
+  EXPECT_EQ(TrimmedRow(1), stagetest::kFileTitleRow);
   for (int row = 2; row <= 7; row += 2) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(Row(row), kCannotOpen);
-    EXPECT_EQ(Row(row + 1), kBadName);
+    EXPECT_EQ(TrimmedRow(row), kCannotOpen);
+    EXPECT_EQ(TrimmedRow(row + 1), kBadName);
   }
-  EXPECT_EQ(Row(8), "");
-  EXPECT_FALSE(stagetest::Exists(path));
+  EXPECT_EQ(TrimmedRow(8), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(OpenFileForReading, OpensAnExistingFileAtItsStart) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string path = dir.File("lexKif.txt");
-  stagetest::WriteBytes(path, "1 X\r\n");
+  testsupport::WriteFileBytes(path, "1 X\r\n");
   StartStage("");
   exprlex::LexToken token;
   EXPECT_EQ(con::Run([&] {
@@ -48,7 +51,7 @@ TEST(OpenFileForReading, OpensAnExistingFileAtItsStart) {
             0);
   EXPECT_EQ(token.Kind, exprlex::LexKind::lxVariable);
   EXPECT_EQ(token.Text, "X");
-  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(TrimmedRow(2), "");
 }
 
 }  // namespace

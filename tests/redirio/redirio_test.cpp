@@ -8,7 +8,8 @@
 #include "console/console.h"
 #include "console/testing.h"
 #include "redirio/redirio.h"
-#include "tests/support/stage_support.h"
+#include "tests/support/dumps.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(ShowNotice, DrawsTheBoxAndPutsTheScreenBack) {
   const con::ScreenMemory before = con::SaveScreen();
   EXPECT_EQ(con::Run([] { redirio::ShowNotice(redirio::kRunTimeErrorNotice); }), 0);
 
-  const auto dumps = stagetest::SplitDumps(con::DumpLog());
+  const auto dumps = testsupport::SplitDumpLines(con::DumpLog());
   ASSERT_EQ(dumps.size(), 2u) << "one dump at the key wait, one of the screen at the end";
   EXPECT_EQ(dumps[0][2], kRunTimeErrorRow);
   EXPECT_EQ(dumps[0][3], "");
@@ -97,14 +98,14 @@ std::string Trimmed(const std::string& row) {
 // after the first start at the screen's first column, not the box's.)
 std::vector<std::string> NoticeRows() {
   std::vector<std::string> rows;
-  for (const auto& dump : stagetest::SplitDumps(con::DumpLog())) {
+  for (const auto& dump : testsupport::SplitDumpLines(con::DumpLog())) {
     if (Trimmed(dump[4]) == Trimmed(kPromptRow)) rows.push_back(dump[2]);
   }
   return rows;
 }
 
 TEST(InitRedirection, BindsTheChannelsByTheNumberOfArguments) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string in = dir.File("in.txt");
   const std::string out = dir.File("out.txt");
   const std::string missing = dir.File("missing.txt");
@@ -145,8 +146,8 @@ TEST(InitRedirection, BindsTheChannelsByTheNumberOfArguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stagetest::WriteBytes(in, "sin(x)\r\n");
-    stagetest::WriteBytes(out, "old contents\r\n");
+    testsupport::WriteFileBytes(in, "sin(x)\r\n");
+    testsupport::WriteFileBytes(out, "old contents\r\n");
     con::StartInProcess(con::CodePage::cp852, "kkk", c.args);
     EXPECT_EQ(con::Run([&] {
                 redirio::InitRedirection();
@@ -158,18 +159,18 @@ TEST(InitRedirection, BindsTheChannelsByTheNumberOfArguments) {
     std::vector<std::string> notices;
     for (const std::string& row : NoticeRows()) notices.push_back(Trimmed(row));
     EXPECT_EQ(notices, c.notices);
-    EXPECT_EQ(stagetest::ReadBytes(in), "sin(x)\r\n") << "the input file is never changed";
+    EXPECT_EQ(testsupport::ReadFileBytes(in), "sin(x)\r\n") << "the input file is never changed";
   }
 }
 
 TEST(InitRedirection, TheOutputFileGetsTheOutputFromItsStart) {
   for (const bool exists : {true, false}) {
     SCOPED_TRACE(exists ? "existing output file" : "missing output file");
-    stagetest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string in = dir.File("in.txt");
     const std::string out = dir.File("out.txt");
-    stagetest::WriteBytes(in, "sin(x)\r\nsecond\r\n");
-    if (exists) stagetest::WriteBytes(out, "old contents which are longer\r\n");
+    testsupport::WriteFileBytes(in, "sin(x)\r\nsecond\r\n");
+    if (exists) testsupport::WriteFileBytes(out, "old contents which are longer\r\n");
     con::StartInProcess(con::CodePage::cp852, "kk", {in, out});
     std::string line;
     EXPECT_EQ(con::Run([&] {
@@ -179,7 +180,7 @@ TEST(InitRedirection, TheOutputFileGetsTheOutputFromItsStart) {
               }),
               0);
     EXPECT_EQ(line, "sin(x)");
-    EXPECT_EQ(stagetest::ReadBytes(out), "new\r\n");
+    EXPECT_EQ(testsupport::ReadFileBytes(out), "new\r\n");
   }
 }
 
@@ -189,9 +190,9 @@ void EarlierHandler() {
 }
 
 TEST(ReportRunTimeError, ShowsTheNoticeOnlyForARunTimeError) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string in = dir.File("in.txt");
-  stagetest::WriteBytes(in, "x\r\n");
+  testsupport::WriteFileBytes(in, "x\r\n");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -241,9 +242,9 @@ TEST(ReportRunTimeError, ShowsTheNoticeOnlyForARunTimeError) {
 }
 
 TEST(ReportRunTimeError, AnOutputFileThatCannotBeWrittenOutIsARunTimeError) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string in = dir.File("in.txt");
-  stagetest::WriteBytes(in, "x\r\n");
+  testsupport::WriteFileBytes(in, "x\r\n");
   con::StartInProcess(con::CodePage::cp852, "kkk", {in, dir.File("out.txt")});
   EXPECT_EQ(con::Run([] {
               redirio::InitRedirection();
@@ -261,9 +262,9 @@ TEST(ReportRunTimeError, AnOutputFileThatCannotBeWrittenOutIsARunTimeError) {
 }
 
 TEST(InitRedirection, AnOutputFileThatCannotBeCreatedIsARunTimeError) {
-  stagetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string in = dir.File("in.txt");
-  stagetest::WriteBytes(in, "x\r\n");
+  testsupport::WriteFileBytes(in, "x\r\n");
   con::StartInProcess(con::CodePage::cp852, "kkk", {in, dir.File("no-such-dir/out.txt")});
   EXPECT_EQ(con::Run([] {
               redirio::InitRedirection();

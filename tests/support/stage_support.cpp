@@ -11,14 +11,4 @@ void StartStage(std::string_view keys) {
   con::SetBackground(15);
 }
 
-std::string Row(int row) {
-  std::string text = con::RowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-unsigned Attribute(int column, int row) {
-  return con::Cells()[2 * ((row - 1) * con::kColumns + (column - 1)) + 1];
-}
-
 }  // namespace stagetest

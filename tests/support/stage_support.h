@@ -1,66 +1,17 @@
-// Helpers of the stage tests: a temporary directory, file bytes, the dumps of an in-process
-// console, and the stage programs' dialogue texts and colours.
+// Helpers of the stage tests: the stage programs' dialogue texts and colours, and their console.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/dumps.h"
+
 namespace stagetest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pipeline-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline bool Exists(const std::string& path) {
-  return std::filesystem::exists(path);
-}
-
-// The dumps of a log: each the 25 lines of a screen (UTF-8, trailing blanks removed).
-inline std::vector<std::vector<std::string>> SplitDumps(const std::string& log) {
-  std::vector<std::vector<std::string>> dumps;
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = log.find('\n'); end != std::string::npos; end = log.find('\n', start)) {
-    std::string line = log.substr(start, end - start);
-    start = end + 1;
-    if (line == "\f") {
-      dumps.push_back(lines);
-      lines.clear();
-    } else {
-      lines.push_back(line);
-    }
-  }
-  return dumps;
+// The dumps of a log, each as its lines.
+inline std::vector<std::vector<std::string>> SplitDumps(std::string_view log) {
+  return testsupport::SplitDumpLines(log);
 }
 
 // The file dialogues' texts (code page 852) and the attribute of the dialogue screens.
@@ -76,11 +27,5 @@ inline constexpr std::string_view kOverwriteWarning =
 // Starts an in-process console over `keys` in the stage programs' dialogue colours (black on
 // light grey).
 void StartStage(std::string_view keys);
-
-// The text of one screen row (1-based) without its trailing blanks, in code page bytes.
-std::string Row(int row);
-
-// The attribute byte of a cell (1-based column and row).
-unsigned Attribute(int column, int row);
 
 }  // namespace stagetest
