@@ -1,15 +1,12 @@
 // The end sequence: end handlers, exit codes, run-time errors and the closing of the channels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/testing.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -111,19 +108,13 @@ TEST(EndSequence, AFailedWriteToTheOutputFileIsARunTimeError) {
 }
 
 TEST(EndSequence, UnflushedOutputIsWrittenWhenTheChannelsCloseAndAFailureSetsCode2) {
-  char pattern[] = "/tmp/console_end_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/out.txt";
+  const testsupport::TempDir dir;
   con::StartInProcess(con::CodePage::cp852, "");
-  con::TextFile file(path);
+  con::TextFile file(dir.File("out.txt"));
   ASSERT_TRUE(file.CreateForWriting());
   con::Output().BindToFile(std::move(file));
   EXPECT_EQ(con::Run([] { con::Output().WriteLine("kept"); }), 0);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), "kept\r\n");
-  std::filesystem::remove_all(pattern);
+  EXPECT_EQ(dir.Read("out.txt"), "kept\r\n");
 
   con::StartInProcess(con::CodePage::cp852, "");
   con::TextFile full("/dev/full");

@@ -16,15 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/testing.h"
 #include "tests/console/safe_write_faults.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -37,39 +36,17 @@ constexpr gid_t kNoGroup = 65534;
 
 class SafeWrite : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/safe_write_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   void Put(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-    ASSERT_EQ(::chmod(PathOf(name).c_str(), mode), 0);
+    dir_.Write(name, bytes);
+    ASSERT_EQ(::chmod(dir_.File(name).c_str(), mode), 0);
   }
   struct stat StatusOf(const std::string& name) const {
     struct stat info {};
-    EXPECT_EQ(::stat(PathOf(name).c_str(), &info), 0) << name;
+    EXPECT_EQ(::stat(dir_.File(name).c_str(), &info), 0) << name;
     return info;
   }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
-  std::string dir_;
+  testsupport::TempDir dir_;
 };
 
 // Runs `body` in a child that has dropped to the unprivileged user 65534 and returns what the body
@@ -110,12 +87,12 @@ TEST_F(SafeWrite, ANewFileGetsTheCreationModeOfTheUmask) {
   };
   for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{0, 0666}}) {
     SCOPED_TRACE(c.umask);
-    fs::remove(PathOf("new.txt"));
+    fs::remove(dir_.File("new.txt"));
     const mode_t old = ::umask(c.umask);
-    const std::string result = WriteReporting(PathOf("new.txt"), "abc");
+    const std::string result = WriteReporting(dir_.File("new.txt"), "abc");
     ::umask(old);
     EXPECT_EQ(result, "ok");
-    EXPECT_EQ(Contents("new.txt"), "abc");
+    EXPECT_EQ(dir_.Read("new.txt"), "abc");
     EXPECT_EQ(StatusOf("new.txt").st_mode & 07777, c.mode);
   }
 }
@@ -125,8 +102,8 @@ TEST_F(SafeWrite, AReplacedFileKeepsItsModeWhateverTheUmask) {
   for (const mode_t mode : {0600, 0640, 0664, 0606, 0666, 0200}) {
     SCOPED_TRACE(mode);
     Put("munka1.tmp", "old\r\n", mode);
-    EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new\r\n"), "ok");
-    EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+    EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "ok");
+    EXPECT_EQ(dir_.Read("munka1.tmp"), "new\r\n");
     EXPECT_EQ(StatusOf("munka1.tmp").st_mode & 07777, mode);
   }
   ::umask(old);
@@ -135,9 +112,9 @@ TEST_F(SafeWrite, AReplacedFileKeepsItsModeWhateverTheUmask) {
 TEST_F(SafeWrite, RootKeepsTheOwnerAndGroupOfAReplacedFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
   Put("munka1.tmp", "old\r\n", 0640);
-  ASSERT_EQ(::chown(PathOf("munka1.tmp").c_str(), kNobody, kNoGroup), 0);
-  EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new\r\n"), "ok");
-  EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+  ASSERT_EQ(::chown(dir_.File("munka1.tmp").c_str(), kNobody, kNoGroup), 0);
+  EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "ok");
+  EXPECT_EQ(dir_.Read("munka1.tmp"), "new\r\n");
   const struct stat info = StatusOf("munka1.tmp");
   EXPECT_EQ(info.st_uid, kNobody);
   EXPECT_EQ(info.st_gid, kNoGroup);
@@ -147,16 +124,16 @@ TEST_F(SafeWrite, RootKeepsTheOwnerAndGroupOfAReplacedFile) {
 TEST_F(SafeWrite, RootDoesNotReplaceAFileThatNoOneMayWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "overriding permissions needs root";
   Put("munka1.tmp", "old\r\n", 0444);
-  EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new\r\n"), "failed: Permission denied");
-  EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "failed: Permission denied");
+  EXPECT_EQ(dir_.Read("munka1.tmp"), "old\r\n");
   EXPECT_EQ(StatusOf("munka1.tmp").st_mode & 07777, 0444u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
 }
 
 TEST_F(SafeWrite, AnUnprivilegedUserReplacesOnlyFilesItMayWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root";
   // The directory is writable by everyone, so only the file's own permissions stand in the way.
-  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
   struct Case {
     const char* name;
     uid_t owner;
@@ -174,18 +151,18 @@ TEST_F(SafeWrite, AnUnprivilegedUserReplacesOnlyFilesItMayWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Put("munka1.tmp", "old\r\n", c.mode);
-    ASSERT_EQ(::chown(PathOf("munka1.tmp").c_str(), c.owner, c.group), 0);
-    const std::string path = PathOf("munka1.tmp");
+    ASSERT_EQ(::chown(dir_.File("munka1.tmp").c_str(), c.owner, c.group), 0);
+    const std::string path = dir_.File("munka1.tmp");
     EXPECT_EQ(AsUnprivileged([&] { return WriteReporting(path, "new\r\n"); }), c.result);
     const struct stat info = StatusOf("munka1.tmp");
     EXPECT_EQ(info.st_mode & 07777, c.mode);
-    EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
     if (std::string(c.result) == "ok") {
-      EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+      EXPECT_EQ(dir_.Read("munka1.tmp"), "new\r\n");
       EXPECT_EQ(info.st_uid, kNobody);
       EXPECT_EQ(info.st_gid, c.groupAfter);
     } else {
-      EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+      EXPECT_EQ(dir_.Read("munka1.tmp"), "old\r\n");
       EXPECT_EQ(info.st_uid, c.owner);
     }
   }
@@ -193,40 +170,40 @@ TEST_F(SafeWrite, AnUnprivilegedUserReplacesOnlyFilesItMayWrite) {
 
 TEST_F(SafeWrite, ALinkIsFollowedAndADirectoryRefused) {
   Put("target.txt", "old", 0600);
-  fs::create_symlink("target.txt", PathOf("link.txt"));
-  EXPECT_EQ(WriteReporting(PathOf("link.txt"), "new"), "ok");
-  EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
-  EXPECT_EQ(Contents("target.txt"), "new");
+  fs::create_symlink("target.txt", dir_.File("link.txt"));
+  EXPECT_EQ(WriteReporting(dir_.File("link.txt"), "new"), "ok");
+  EXPECT_TRUE(fs::is_symlink(dir_.File("link.txt")));
+  EXPECT_EQ(dir_.Read("target.txt"), "new");
   EXPECT_EQ(StatusOf("target.txt").st_mode & 07777, 0600u);
 
-  fs::create_directory(PathOf("munka1.tmp"));
-  EXPECT_EQ(WriteReporting(PathOf("munka1.tmp"), "new"), "failed: Is a directory");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"link.txt", "munka1.tmp", "target.txt"}));
+  fs::create_directory(dir_.File("munka1.tmp"));
+  EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new"), "failed: Is a directory");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"link.txt", "munka1.tmp", "target.txt"}));
 }
 
 TEST_F(SafeWrite, AFifoIsWrittenInPlaceAndOneWithoutReaderFailsAtOnce) {
-  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0644), 0);
-  EXPECT_EQ(WriteReporting(PathOf("fifo"), "abc"), "failed: No such device or address");
-  const int reader = ::open(PathOf("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0644), 0);
+  EXPECT_EQ(WriteReporting(dir_.File("fifo"), "abc"), "failed: No such device or address");
+  const int reader = ::open(dir_.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(WriteReporting(PathOf("fifo"), "abc"), "ok");
+  EXPECT_EQ(WriteReporting(dir_.File("fifo"), "abc"), "ok");
   char bytes[8] = {};
   EXPECT_EQ(::read(reader, bytes, sizeof bytes), 3);
   EXPECT_STREQ(bytes, "abc");
   ::close(reader);
-  EXPECT_TRUE(fs::is_fifo(PathOf("fifo")));
+  EXPECT_TRUE(fs::is_fifo(dir_.File("fifo")));
 }
 
 TEST_F(SafeWrite, TheNewFileHasNoNameUntilItIsInPlace) {
   Put("munka1.tmp", "old\r\n");
   con::PendingFile file;
-  ASSERT_TRUE(file.Open(PathOf("munka1.tmp"))) << file.LastError();
+  ASSERT_TRUE(file.Open(dir_.File("munka1.tmp"))) << file.LastError();
   ASSERT_TRUE(con::WriteAll(file.Descriptor(), "new\r\n"));
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
-  EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(dir_.Read("munka1.tmp"), "old\r\n");
   ASSERT_TRUE(file.Commit()) << file.LastError();
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
-  EXPECT_EQ(Contents("munka1.tmp"), "new\r\n");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(dir_.Read("munka1.tmp"), "new\r\n");
 }
 
 // A process that ends while it writes (killed outright, or by a signal whose handler removes the
@@ -264,7 +241,7 @@ TEST_F(SafeWrite, AProcessEndedWhileWritingLeavesOnlyTheOldFile) {
       injection.signalAt = c.signalAt;
       injection.signal = c.signal;
       const ShimmedCalls shims(injection);
-      (void)con::WriteFileSafely(PathOf("munka1.tmp"), "new\r\n");
+      (void)con::WriteFileSafely(dir_.File("munka1.tmp"), "new\r\n");
       ::_exit(0);
     }
     int status = 0;
@@ -272,8 +249,8 @@ TEST_F(SafeWrite, AProcessEndedWhileWritingLeavesOnlyTheOldFile) {
     EXPECT_TRUE(c.handler ? WIFEXITED(status) && WEXITSTATUS(status) == 3
                           : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << status;
-    EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
-    EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
+    EXPECT_EQ(dir_.Read("munka1.tmp"), "old\r\n");
   }
 }
 
@@ -285,16 +262,16 @@ TEST_F(SafeWrite, TheEndSequenceRemovesThePendingNames) {
   con::StartInProcess(con::CodePage::cp437, "");
   con::PendingFile file;  // outlives the run, as a file held by static storage would
   con::Run([&] {
-    ASSERT_TRUE(file.Open(PathOf("munka1.tmp")));
+    ASSERT_TRUE(file.Open(dir_.File("munka1.tmp")));
     ASSERT_TRUE(con::WriteAll(file.Descriptor(), "new\r\n"));
-    ASSERT_EQ(Names().size(), 2u) << "the named file is there while it is written";
+    ASSERT_EQ(dir_.Names().size(), 2u) << "the named file is there while it is written";
     con::EndProgram(0);
   });
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
   EXPECT_FALSE(file.Commit()) << "its name is gone";
   EXPECT_EQ(file.LastError(), std::strerror(ENOENT));
-  EXPECT_EQ(Contents("munka1.tmp"), "old\r\n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(dir_.Read("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
 }
 
 // Each way of writing, its calls in order (`placing` is the call after which the new file is in
@@ -330,7 +307,7 @@ TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
        "close"},
   };
   const mode_t oldMask = ::umask(022);
-  const std::string path = PathOf("munka1.tmp");
+  const std::string path = dir_.File("munka1.tmp");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto prepare = [&] {
@@ -360,12 +337,12 @@ TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
         EXPECT_NE(reason.find(std::strerror(error)), std::string::npos) << reason;
         const bool placed = failAt > placing;
         const std::string expected = placed ? "new\r\n" : c.oldFile ? "old\r\n" : "";
-        EXPECT_EQ(Contents("munka1.tmp"), expected);
+        EXPECT_EQ(dir_.Read("munka1.tmp"), expected);
         if (placed || c.oldFile) {
-          EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+          EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
           EXPECT_EQ(StatusOf("munka1.tmp").st_mode & 07777, c.oldFile ? 0640u : 0644u);
         } else {
-          EXPECT_EQ(Names(), std::vector<std::string>{});
+          EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
         }
       }
     }

@@ -5,12 +5,12 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "screen_support.h"
+#include "tests/support/screen.h"
 
 namespace {
 
-using contest::AttrAt;
-using contest::Trimmed;
+using testsupport::CellAttribute;
+using testsupport::TrimmedRow;
 
 TEST(Screen, StartsBlankInTheNormalAttribute) {
   con::StartInProcess(con::CodePage::cp437, "");
@@ -33,15 +33,15 @@ TEST(Screen, WritingPastTheWindowsLastRowScrollsOnlyTheWindow) {
   con::SetWindow(3, 2, 6, 4);  // four columns, three rows
   con::SetBackground(1);
   con::WriteLayer("aaaabbbbccccdd");
-  EXPECT_EQ(Trimmed(1), "top");
-  EXPECT_EQ(Trimmed(2), "  bbbb");
-  EXPECT_EQ(Trimmed(3), "  cccc");
-  EXPECT_EQ(Trimmed(4), "  dd");
-  EXPECT_EQ(Trimmed(5), "below");
+  EXPECT_EQ(TrimmedRow(1), "top");
+  EXPECT_EQ(TrimmedRow(2), "  bbbb");
+  EXPECT_EQ(TrimmedRow(3), "  cccc");
+  EXPECT_EQ(TrimmedRow(4), "  dd");
+  EXPECT_EQ(TrimmedRow(5), "below");
   EXPECT_EQ(con::CursorColumn(), 3);
   EXPECT_EQ(con::CursorRow(), 3);
-  EXPECT_EQ(AttrAt(6, 4), 0x17) << "the scrolled-in row is blank in the current attribute";
-  EXPECT_EQ(AttrAt(7, 4), 0x07) << "outside the window nothing changes";
+  EXPECT_EQ(CellAttribute(6, 4), 0x17) << "the scrolled-in row is blank in the current attribute";
+  EXPECT_EQ(CellAttribute(7, 4), 0x07) << "outside the window nothing changes";
 }
 
 // A row's text when `text` starts in column 11; an empty text is an empty row.
@@ -71,8 +71,8 @@ TEST(Screen, ControlBytesMoveTheCursorInsideTheWindow) {
     con::StartInProcess(con::CodePage::cp437, "");
     con::SetWindow(11, 3, 18, 6);  // eight columns
     con::WriteLayer(c.bytes);
-    EXPECT_EQ(Trimmed(3), InWindow(c.row1));
-    EXPECT_EQ(Trimmed(4), InWindow(c.row2));
+    EXPECT_EQ(TrimmedRow(3), InWindow(c.row1));
+    EXPECT_EQ(TrimmedRow(4), InWindow(c.row2));
     EXPECT_EQ(con::CursorColumn(), c.x);
     EXPECT_EQ(con::CursorRow(), c.y);
   }
@@ -127,11 +127,11 @@ TEST(Screen, ClrScrFillsOnlyTheWindowWithTheCurrentAttribute) {
   con::SetForeground(15);
   con::SetBackground(4);
   con::ClearWindow();
-  EXPECT_EQ(Trimmed(2), "#   " + std::string(76, '#'));
-  EXPECT_EQ(AttrAt(2, 2), 0x4F);
-  EXPECT_EQ(AttrAt(4, 2), 0x4F);
-  EXPECT_EQ(AttrAt(5, 2), 0x07);
-  EXPECT_EQ(AttrAt(2, 1), 0x07);
+  EXPECT_EQ(TrimmedRow(2), "#   " + std::string(76, '#'));
+  EXPECT_EQ(CellAttribute(2, 2), 0x4F);
+  EXPECT_EQ(CellAttribute(4, 2), 0x4F);
+  EXPECT_EQ(CellAttribute(5, 2), 0x07);
+  EXPECT_EQ(CellAttribute(2, 1), 0x07);
   EXPECT_EQ(con::CursorColumn(), 1);
   EXPECT_EQ(con::CursorRow(), 1);
 }
@@ -157,7 +157,7 @@ TEST(Screen, AttributeOperations) {
     c.apply();
     EXPECT_EQ(con::Attribute(), c.expected);
     con::WriteLayer("A");
-    EXPECT_EQ(AttrAt(1, 1), c.expected);
+    EXPECT_EQ(CellAttribute(1, 1), c.expected);
   }
 }
 
@@ -174,7 +174,7 @@ TEST(Screen, ScreenMemoryIsSavedAndRestoredWhole) {
   con::WriteLayer("notice");
   con::RestoreScreen(saved);
   EXPECT_EQ(con::Cells(), saved);
-  EXPECT_EQ(Trimmed(1), "kept");
+  EXPECT_EQ(TrimmedRow(1), "kept");
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/testing.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -19,31 +18,14 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/console_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    con::StartInProcess(con::CodePage::cp852, "");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { con::StartInProcess(con::CodePage::cp852, ""); }
 
-  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Contents(const std::string& name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(PathOf(name), std::ios::binary) << bytes;
-  }
-
-  std::string dir_;
+  testsupport::TempDir dir_;
 };
 
 TEST_F(TextFileTest, RewriteCreatesOrEmptiesAndLinesEndInCrLf) {
-  Put("out.txt", "old contents\r\n");
-  con::TextFile file(PathOf("out.txt"));
+  dir_.Write("out.txt", "old contents\r\n");
+  con::TextFile file(dir_.File("out.txt"));
   ASSERT_TRUE(file.CreateForWriting());
   EXPECT_TRUE(file.IsOpen());
   ASSERT_TRUE(file.Write("1 "));
@@ -51,26 +33,26 @@ TEST_F(TextFileTest, RewriteCreatesOrEmptiesAndLinesEndInCrLf) {
   ASSERT_TRUE(file.WriteLine());
   ASSERT_TRUE(file.Close());
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(Contents("out.txt"), "1 \xfb\r\n\r\n");
+  EXPECT_EQ(dir_.Read("out.txt"), "1 \xfb\r\n\r\n");
 }
 
 TEST_F(TextFileTest, AppendWritesAtTheEndAndNeedsAnExistingFile) {
-  Put("log.txt", "a\r\n");
-  con::TextFile file(PathOf("log.txt"));
+  dir_.Write("log.txt", "a\r\n");
+  con::TextFile file(dir_.File("log.txt"));
   ASSERT_TRUE(file.OpenForAppending());
   ASSERT_TRUE(file.WriteLine("b"));
   ASSERT_TRUE(file.Close());
-  EXPECT_EQ(Contents("log.txt"), "a\r\nb\r\n");
+  EXPECT_EQ(dir_.Read("log.txt"), "a\r\nb\r\n");
 
-  con::TextFile missing(PathOf("none.txt"));
+  con::TextFile missing(dir_.File("none.txt"));
   EXPECT_FALSE(missing.OpenForAppending());
   EXPECT_EQ(missing.LastError(), "No such file or directory");
-  EXPECT_FALSE(fs::exists(PathOf("none.txt")));
+  EXPECT_FALSE(fs::exists(dir_.File("none.txt")));
 }
 
 TEST_F(TextFileTest, ReadingLinesOfAFileTakesEveryKindOfLineEnd) {
-  Put("in.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
-  con::TextFile file(PathOf("in.txt"));
+  dir_.Write("in.txt", "one\r\ntwo\nthree\rfour\r\n\r\nlast");
+  con::TextFile file(dir_.File("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
   con::Input().BindToFile(std::move(file));
   std::vector<std::string> lines;
@@ -80,8 +62,8 @@ TEST_F(TextFileTest, ReadingLinesOfAFileTakesEveryKindOfLineEnd) {
 }
 
 TEST_F(TextFileTest, ReadingALineKeepsAtMostMaxBytesAndSkipsTheRest) {
-  Put("in.txt", "abcdefgh\r\nnext\r\n");
-  con::TextFile file(PathOf("in.txt"));
+  dir_.Write("in.txt", "abcdefgh\r\nnext\r\n");
+  con::TextFile file(dir_.File("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
   con::Input().BindToFile(std::move(file));
   EXPECT_EQ(con::Input().ReadLine(3), "abc");
@@ -91,7 +73,7 @@ TEST_F(TextFileTest, ReadingALineKeepsAtMostMaxBytesAndSkipsTheRest) {
 
 TEST_F(TextFileTest, AFailedReadIsARunTimeErrorNotTheEndOfTheFile) {
   // Reading /proc/self/mem at its start fails with EIO: nothing is mapped at address 0.
-  ASSERT_EQ(symlink("/proc/self/mem", PathOf("mem.txt").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/mem", dir_.File("mem.txt").c_str()), 0);
   struct Case {
     const char* name;
     void (*read)(con::TextFile& file);
@@ -108,7 +90,7 @@ TEST_F(TextFileTest, AFailedReadIsARunTimeErrorNotTheEndOfTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     con::StartInProcess(con::CodePage::cp852, "");
-    con::TextFile file(PathOf("mem.txt"));
+    con::TextFile file(dir_.File("mem.txt"));
     ASSERT_TRUE(file.OpenForReading());
     EXPECT_EQ(con::Run([&] {
                 c.read(file);
@@ -120,8 +102,8 @@ TEST_F(TextFileTest, AFailedReadIsARunTimeErrorNotTheEndOfTheFile) {
 }
 
 TEST_F(TextFileTest, BytesAreReadOneByOneUpToTheEnd) {
-  Put("in.txt", "a\r\n");
-  con::TextFile file(PathOf("in.txt"));
+  dir_.Write("in.txt", "a\r\n");
+  con::TextFile file(dir_.File("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
   EXPECT_EQ(file.PeekByte(), 'a');
   EXPECT_EQ(file.GetByte(), 'a');
@@ -134,8 +116,8 @@ TEST_F(TextFileTest, BytesAreReadOneByOneUpToTheEnd) {
 }
 
 TEST_F(TextFileTest, AMovedFileKeepsItsPlaceAndTheFileMovedFromIsClosed) {
-  Put("in.txt", "xy");
-  con::TextFile file(PathOf("in.txt"));
+  dir_.Write("in.txt", "xy");
+  con::TextFile file(dir_.File("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
   EXPECT_EQ(file.GetByte(), 'x');
   con::TextFile moved(std::move(file));
@@ -144,12 +126,12 @@ TEST_F(TextFileTest, AMovedFileKeepsItsPlaceAndTheFileMovedFromIsClosed) {
   EXPECT_EQ(file.Name(), "");
   EXPECT_EQ(file.GetByte(), -1);
 
-  con::TextFile out(PathOf("out.txt"));
+  con::TextFile out(dir_.File("out.txt"));
   ASSERT_TRUE(out.CreateForWriting());
   ASSERT_TRUE(out.Write("kept"));
   out = std::move(moved);  // the file written so far is flushed and closed
-  EXPECT_EQ(Contents("out.txt"), "kept");
-  EXPECT_EQ(out.Name(), PathOf("in.txt"));
+  EXPECT_EQ(dir_.Read("out.txt"), "kept");
+  EXPECT_EQ(out.Name(), dir_.File("in.txt"));
   EXPECT_TRUE(out.AtEnd());
 }
 
@@ -160,7 +142,7 @@ TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
     std::string target;
     std::string reason;
   };
-  fs::create_directory(PathOf("sub"));
+  fs::create_directory(dir_.File("sub"));
   const Case cases[] = {
       {"reading a missing file", [](con::TextFile& f) { return f.OpenForReading(); }, "missing.txt",
        "No such file or directory"},
@@ -173,7 +155,7 @@ TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    con::TextFile file(PathOf(c.target));
+    con::TextFile file(dir_.File(c.target));
     EXPECT_FALSE(c.open(file));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.LastError(), c.reason);
@@ -181,14 +163,14 @@ TEST_F(TextFileTest, FailuresReportTheSystemsReason) {
 }
 
 TEST_F(TextFileTest, EraseDeletesAClosedFileOnly) {
-  Put("gone.txt", "x");
-  con::TextFile file(PathOf("gone.txt"));
+  dir_.Write("gone.txt", "x");
+  con::TextFile file(dir_.File("gone.txt"));
   ASSERT_TRUE(file.OpenForReading());
   EXPECT_FALSE(file.Delete());
-  EXPECT_TRUE(fs::exists(PathOf("gone.txt")));
+  EXPECT_TRUE(fs::exists(dir_.File("gone.txt")));
   ASSERT_TRUE(file.Close());
   EXPECT_TRUE(file.Delete());
-  EXPECT_FALSE(fs::exists(PathOf("gone.txt")));
+  EXPECT_FALSE(fs::exists(dir_.File("gone.txt")));
 }
 
 TEST_F(TextFileTest, AFullDiskFailsAtTheLatestOnClose) {
@@ -201,25 +183,25 @@ TEST_F(TextFileTest, AFullDiskFailsAtTheLatestOnClose) {
 }
 
 TEST_F(TextFileTest, WritingAFileOpenForReadingFails) {
-  Put("in.txt", "x");
-  con::TextFile file(PathOf("in.txt"));
+  dir_.Write("in.txt", "x");
+  con::TextFile file(dir_.File("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
   EXPECT_FALSE(file.Write("y"));
   ASSERT_TRUE(file.Close());
-  EXPECT_EQ(Contents("in.txt"), "x");
+  EXPECT_EQ(dir_.Read("in.txt"), "x");
 }
 
 TEST_F(TextFileTest, SameFileComparesTheFilesNotTheNames) {
-  Put("a.txt", "x");
-  EXPECT_TRUE(con::SameFile(PathOf("a.txt"), dir_ + "/./a.txt"));
-  Put("b.txt", "x");
-  EXPECT_FALSE(con::SameFile(PathOf("a.txt"), PathOf("b.txt")));
-  EXPECT_FALSE(con::SameFile(PathOf("a.txt"), PathOf("missing.txt")));
+  dir_.Write("a.txt", "x");
+  EXPECT_TRUE(con::SameFile(dir_.File("a.txt"), dir_.File("./a.txt")));
+  dir_.Write("b.txt", "x");
+  EXPECT_FALSE(con::SameFile(dir_.File("a.txt"), dir_.File("b.txt")));
+  EXPECT_FALSE(con::SameFile(dir_.File("a.txt"), dir_.File("missing.txt")));
 }
 
 TEST_F(TextFileTest, InputChannelBoundToAFileReadsLinesAndTokens) {
-  Put("in.txt", "  \r\n 3.25 rest\r\nline two\r\n");
-  con::TextFile file(PathOf("in.txt"));
+  dir_.Write("in.txt", "  \r\n 3.25 rest\r\nline two\r\n");
+  con::TextFile file(dir_.File("in.txt"));
   ASSERT_TRUE(file.OpenForReading());
   con::Input().BindToFile(std::move(file));
   EXPECT_EQ(con::Input().binding(), con::Channel::Binding::bnFile);
