@@ -7,6 +7,7 @@
 #include "exprcalc/error_code.h"
 #include "exprcalc/scanner.h"
 #include "logic_test_support.h"
+#include "tests/support/screen.h"
 
 namespace calc {
 namespace {
@@ -170,7 +171,7 @@ TEST(Checker, MessagesAreTheFourteenTextsInCodePage437) {
   for (std::size_t number = 0; number < kErrorCodeCount; ++number) {
     SCOPED_TRACE(number);
     const std::string_view message = ErrorMessage(static_cast<ErrorCode>(number));
-    EXPECT_EQ(testing::Cp437ToUtf8(message), expected[number]);
+    EXPECT_EQ(testsupport::HungarianCp437Text(message), expected[number]);
   }
   EXPECT_EQ(static_cast<unsigned char>(ErrorMessage(ecEndsWithOperator)[19]), 0x93);  // ő: "ô"
 }

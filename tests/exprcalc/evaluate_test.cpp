@@ -8,6 +8,7 @@
 
 #include "exprcalc/evaluate.h"
 #include "logic_test_support.h"
+#include "tests/support/screen.h"
 
 namespace calc {
 namespace {
@@ -384,7 +385,7 @@ TEST(Evaluator, FaultTextsAreTheCalculatorsMessages) {
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(testing::Cp437ToUtf8(FaultText(c.fault)), c.text);
+    EXPECT_EQ(testsupport::HungarianCp437Text(FaultText(c.fault)), c.text);
   }
   EXPECT_TRUE(FaultText(EvalFault::efNone).empty());
   // ő and ű as the code page's "ô" and "û".

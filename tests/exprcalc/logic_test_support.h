@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/codepage.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/error_code.h"
 #include "exprcalc/evaluate.h"
@@ -69,18 +68,6 @@ inline Formula PolishOf(std::string_view text) {
   formula.polish = BuildPolishForm(ScanAccepted(text));
   CollectNames(formula);
   return formula;
-}
-
-// Code page 437 bytes to UTF-8 as Hungarian text: the calculator writes ő and ű as the page's
-// "ô" and "û".
-inline std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string text = con::BytesToUtf8(con::CodePage::cp437, bytes);
-  for (const auto& [glyph, letter] : {std::pair{"ô", "ő"}, std::pair{"û", "ű"}}) {
-    for (std::size_t at = text.find(glyph); at != std::string::npos; at = text.find(glyph, at)) {
-      text.replace(at, std::string_view(glyph).size(), letter);
-    }
-  }
-  return text;
 }
 
 inline r6::Real6 R(double d) {

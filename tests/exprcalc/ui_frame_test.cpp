@@ -12,7 +12,7 @@
 namespace calc {
 namespace {
 
-using uitest::AttrAt;
+using testsupport::CellAttribute;
 using uitest::InnerRow;
 using uitest::Row;
 
@@ -35,13 +35,13 @@ TEST(Frame, DrawsBordersTitleAndStatusInTheirAttributes) {
   for (int row = 2; row <= 23; ++row) EXPECT_EQ(Row(row), kSide) << "row " << row;
   EXPECT_EQ(Row(25), std::string(29, ' ') + "vege : Progam vége");
 
-  EXPECT_EQ(AttrAt(28, 1), con::kNormalAttribute);
+  EXPECT_EQ(CellAttribute(28, 1), con::kNormalAttribute);
   for (int column = 29; column <= 50; ++column) {
-    EXPECT_EQ(AttrAt(column, 1), con::kNormalAttribute | con::kHighIntensity) << column;
+    EXPECT_EQ(CellAttribute(column, 1), con::kNormalAttribute | con::kHighIntensity) << column;
   }
-  EXPECT_EQ(AttrAt(51, 1), con::kNormalAttribute);
-  EXPECT_EQ(AttrAt(1, 12), con::kNormalAttribute);
-  EXPECT_EQ(AttrAt(30, 25), con::kNormalAttribute);
+  EXPECT_EQ(CellAttribute(51, 1), con::kNormalAttribute);
+  EXPECT_EQ(CellAttribute(1, 12), con::kNormalAttribute);
+  EXPECT_EQ(CellAttribute(30, 25), con::kNormalAttribute);
   EXPECT_EQ(con::Attribute(), con::kNormalAttribute | con::kHighIntensity)
       << "what the pass writes next is in high intensity";
   EXPECT_EQ(con::CursorColumn(), 1);

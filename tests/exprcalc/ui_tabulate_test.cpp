@@ -14,6 +14,9 @@
 namespace calc {
 namespace {
 
+using testsupport::DirectoryNames;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 using uitest::FormulaOf;
 using uitest::InnerRow;
 
@@ -69,14 +72,15 @@ TEST_F(Tabulate, FivePointsOfXSquaredGiveTheDialogueTheLinesAndTheFile) {
       "",
   };
   for (int i = 0; i < std::ssize(rows); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
-  EXPECT_EQ(ReadFile("munka1.tmp"),
+  EXPECT_EQ(ReadFileBytes("munka1.tmp"),
             "5\r\n"
             " 0.0000000000E+00\r\n 0.0000000000E+00\r\n"
             " 2.5000000000E-01\r\n 6.2500000000E-02\r\n"
             " 5.0000000000E-01\r\n 2.5000000000E-01\r\n"
             " 7.5000000000E-01\r\n 5.6250000000E-01\r\n"
             " 1.0000000000E+00\r\n 1.0000000000E+00\r\n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"}) << "no temporary file is left";
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"munka1.tmp"})
+      << "no temporary file is left";
 }
 
 TEST_F(Tabulate, IntervalFilesHoldTheCountThenXAndYOfEveryPoint) {
@@ -137,7 +141,7 @@ TEST_F(Tabulate, IntervalFilesHoldTheCountThenXAndYOfEveryPoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunInterval(c.text, c.keys);
-    const std::vector<std::string> lines = LinesOf(ReadFile("munka1.tmp"));
+    const std::vector<std::string> lines = LinesOf(ReadFileBytes("munka1.tmp"));
     ASSERT_EQ(lines.size(), c.lines);
     for (const auto& [index, text] : c.at) EXPECT_EQ(lines[index], text) << "line " << index;
   }
@@ -146,7 +150,7 @@ TEST_F(Tabulate, IntervalFilesHoldTheCountThenXAndYOfEveryPoint) {
 TEST_F(Tabulate, TheAbscissasAreRunningSumsOfTheStep) {
   // 0.1 as a Real6 lies a little above 0.1, so ten additions of it end a little above 1.
   RunInterval("X-1", "0\r1\r11\r");
-  const std::vector<std::string> lines = LinesOf(ReadFile("munka1.tmp"));
+  const std::vector<std::string> lines = LinesOf(ReadFileBytes("munka1.tmp"));
   ASSERT_EQ(lines.size(), 23u);
   EXPECT_EQ(lines[21], " 1.0000000000E+00");
   EXPECT_EQ(lines[22].substr(0, 1), " ") << "positive: " << lines[22];
@@ -179,9 +183,9 @@ TEST_F(Tabulate, ARefusedStepWritesItsPromptsAgain) {
 }
 
 TEST_F(Tabulate, AnExistingWorkFileIsReplaced) {
-  WriteFile("munka1.tmp", "old contents that are longer than the new ones, on one line\r\n");
+  WriteFileBytes("munka1.tmp", "old contents that are longer than the new ones, on one line\r\n");
   RunInterval("X", "0\r1\r2\r");
-  EXPECT_EQ(ReadFile("munka1.tmp"),
+  EXPECT_EQ(ReadFileBytes("munka1.tmp"),
             "2\r\n 0.0000000000E+00\r\n 0.0000000000E+00\r\n"
             " 1.0000000000E+00\r\n 1.0000000000E+00\r\n");
 }
@@ -208,13 +212,13 @@ TEST_F(Tabulate, AFaultedPointIsShownAndTheFileIsKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    WriteFile("munka1.tmp", "prepared\r\n");
+    WriteFileBytes("munka1.tmp", "prepared\r\n");
     RunInterval(c.text, c.keys);
     for (int i = 0; i < std::ssize(c.lines); ++i) {
       EXPECT_EQ(InnerRow(6 + i), c.lines[i]) << i;
     }
-    EXPECT_EQ(ReadFile("munka1.tmp"), "prepared\r\n");
-    EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+    EXPECT_EQ(ReadFileBytes("munka1.tmp"), "prepared\r\n");
+    EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"munka1.tmp"});
   }
 }
 
@@ -222,14 +226,14 @@ TEST_F(Tabulate, AbscissasBeyondTheLargestReal6AreRefusedOrFaulted) {
   // An interval wider than the largest Real6 has no step: it is asked again.
   RunInterval("X", "-1E38\r1.7E38\r0\r1\r2\r");
   EXPECT_EQ(InnerRow(5), "    Kezdet :0");
-  EXPECT_EQ(LinesOf(ReadFile("munka1.tmp")).size(), 5u);
+  EXPECT_EQ(LinesOf(ReadFileBytes("munka1.tmp")).size(), 5u);
 
   // A running abscissa that rounds beyond the largest Real6 is a faulted point.
   RunInterval("X", "1.2E38\r1.7014118346E38\r5\r");
   const std::string overflow = "Túl nagy szám, túlcsordulás!";
   EXPECT_EQ(InnerRow(10), "f(" + overflow + ")= " + overflow);
   EXPECT_EQ(InnerRow(11), "Hibás pont miatt a munka1.tmp nem íródott felül!");
-  EXPECT_EQ(LinesOf(ReadFile("munka1.tmp")).size(), 5u) << "the file of the first run stays";
+  EXPECT_EQ(LinesOf(ReadFileBytes("munka1.tmp")).size(), 5u) << "the file of the first run stays";
 }
 
 TEST_F(Tabulate, TheGridOfXTimesYGoesRowByRowWithXFastest) {
@@ -253,11 +257,11 @@ TEST_F(Tabulate, TheGridOfXTimesYGoesRowByRowWithXFastest) {
       "",
   };
   for (int i = 0; i < std::ssize(rows); ++i) EXPECT_EQ(InnerRow(2 + i), rows[i]) << i;
-  EXPECT_EQ(ReadFile("munka2.tmp"),
+  EXPECT_EQ(ReadFileBytes("munka2.tmp"),
             "2\r\n3\r\n"
             " 0.0000000000E+00\r\n 0.0000000000E+00\r\n 0.0000000000E+00\r\n"
             " 1.0000000000E+00\r\n 0.0000000000E+00\r\n 2.0000000000E+00\r\n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka2.tmp"});
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"munka2.tmp"});
 }
 
 TEST_F(Tabulate, GridFilesHoldBothCountsThenEveryValue) {
@@ -304,7 +308,7 @@ TEST_F(Tabulate, GridFilesHoldBothCountsThenEveryValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunGrid(c.text, c.keys);
-    const std::vector<std::string> lines = LinesOf(ReadFile("munka2.tmp"));
+    const std::vector<std::string> lines = LinesOf(ReadFileBytes("munka2.tmp"));
     ASSERT_EQ(lines.size(), c.lines);
     for (const auto& [index, text] : c.at) EXPECT_EQ(lines[index], text) << "line " << index;
   }
@@ -321,14 +325,14 @@ TEST_F(Tabulate, TheXDialogueIsWrittenOnceWhenAYEntryIsRefused) {
 }
 
 TEST_F(Tabulate, AFaultedGridPointIsShownAndTheGridFileIsKept) {
-  WriteFile("munka2.tmp", "prepared\r\n");
+  WriteFileBytes("munka2.tmp", "prepared\r\n");
   RunGrid("X/Y", "0\r1\r2\r0\r1\r2\r");
   EXPECT_EQ(InnerRow(11), "f( 0.00, 0.00)= Nullával való osztás!");
   EXPECT_EQ(InnerRow(12), "f( 1.00, 0.00)= Nullával való osztás!");
   EXPECT_EQ(InnerRow(13), "f( 0.00, 1.00)=  0.0000000000E+00");
   EXPECT_EQ(InnerRow(14), "f( 1.00, 1.00)=  1.0000000000E+00");
   EXPECT_EQ(InnerRow(15), "Hibás pont miatt a munka2.tmp nem íródott felül!");
-  EXPECT_EQ(ReadFile("munka2.tmp"), "prepared\r\n");
+  EXPECT_EQ(ReadFileBytes("munka2.tmp"), "prepared\r\n");
 }
 
 }  // namespace

@@ -21,6 +21,10 @@
 namespace calc {
 namespace {
 
+using testsupport::DirectoryNames;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
 class WorkFile : public uitest::InTempDir {};
 
 TEST_F(WorkFile, WritesTheLinesWithCrLfAndTheUsualMode) {
@@ -29,11 +33,11 @@ TEST_F(WorkFile, WritesTheLinesWithCrLfAndTheUsualMode) {
   const bool ok = WriteWorkFile("munka1.tmp", lines);
   ::umask(oldMask);
   ASSERT_TRUE(ok);
-  EXPECT_EQ(ReadFile("munka1.tmp"), "2\r\n 1.0000000000E+00\r\n\r\n");
+  EXPECT_EQ(ReadFileBytes("munka1.tmp"), "2\r\n 1.0000000000E+00\r\n\r\n");
   struct stat info {};
   ASSERT_EQ(::stat("munka1.tmp", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"munka1.tmp"});
 }
 
 TEST_F(WorkFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
@@ -45,25 +49,25 @@ TEST_F(WorkFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
   };
   // A directory in place of the file: nothing can replace it.
   std::filesystem::create_directory("munka2.tmp");
-  WriteFile("munka2.tmp/inside", "x");
+  WriteFileBytes("munka2.tmp/inside", "x");
   // A path into a directory that does not exist: the temporary file cannot be created.
   const Case cases[] = {
       {"renaming over a directory", "munka2.tmp", {"munka1.tmp", "munka2.tmp"}},
       {"creating in a missing directory", "missing/munka1.tmp", {"munka1.tmp", "munka2.tmp"}},
   };
-  WriteFile("munka1.tmp", "old\r\n");
+  WriteFileBytes("munka1.tmp", "old\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(WriteWorkFile(c.path, lines));
-    EXPECT_EQ(Names(), c.names);
-    EXPECT_EQ(ReadFile("munka1.tmp"), "old\r\n");
+    EXPECT_EQ(DirectoryNames("."), c.names);
+    EXPECT_EQ(ReadFileBytes("munka1.tmp"), "old\r\n");
     EXPECT_TRUE(std::filesystem::exists("munka2.tmp/inside"));
   }
 }
 
 TEST_F(WorkFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
   // A file size limit makes the write fail as a full disk would (EFBIG instead of ENOSPC).
-  WriteFile("munka1.tmp", "old\r\n");
+  WriteFileBytes("munka1.tmp", "old\r\n");
   const std::vector<std::string> lines(100, " 1.0000000000E+00");
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -75,8 +79,8 @@ TEST_F(WorkFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(ReadFile("munka1.tmp"), "old\r\n");
-  EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+  EXPECT_EQ(ReadFileBytes("munka1.tmp"), "old\r\n");
+  EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"munka1.tmp"});
 }
 
 // Tabulates X at two points into munka1.tmp; true when the screen says the file cannot be written.
@@ -90,14 +94,14 @@ bool TabulateShowingNotWritable() {
 
 TEST_F(WorkFile, EveryFailingStepOfTheWritingShowsTheMessage) {
   // A clean pass gives the calls the writing makes and the new file.
-  WriteFile("munka1.tmp", "old\r\n");
+  WriteFileBytes("munka1.tmp", "old\r\n");
   std::vector<std::string> calls;
   {
     const safewritetest::ShimmedCalls shims;
     EXPECT_FALSE(TabulateShowingNotWritable());
     calls = shims.Trace();
   }
-  const std::string written = ReadFile("munka1.tmp");
+  const std::string written = ReadFileBytes("munka1.tmp");
   ASSERT_NE(written, "old\r\n");
   const auto renamed = std::find(calls.begin(), calls.end(), "renameat");
   ASSERT_NE(renamed, calls.end());
@@ -106,15 +110,15 @@ TEST_F(WorkFile, EveryFailingStepOfTheWritingShowsTheMessage) {
   for (std::size_t failAt = 0; failAt < calls.size(); ++failAt) {
     for (const int error : {EIO, ENOSPC}) {
       SCOPED_TRACE(calls[failAt] + " failing with " + std::strerror(error));
-      WriteFile("munka1.tmp", "old\r\n");
+      WriteFileBytes("munka1.tmp", "old\r\n");
       safewritetest::Injection injection;
       injection.failAt = static_cast<int>(failAt);
       injection.error = error;
       const safewritetest::ShimmedCalls shims(injection);
       EXPECT_TRUE(TabulateShowingNotWritable());
       const bool placed = calls.begin() + failAt > renamed;
-      EXPECT_EQ(ReadFile("munka1.tmp"), placed ? written : "old\r\n");
-      EXPECT_EQ(Names(), std::vector<std::string>{"munka1.tmp"});
+      EXPECT_EQ(ReadFileBytes("munka1.tmp"), placed ? written : "old\r\n");
+      EXPECT_EQ(DirectoryNames("."), std::vector<std::string>{"munka1.tmp"});
     }
   }
 }
