@@ -4,15 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/headless.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -29,9 +27,7 @@ std::vector<std::string> Rows(const std::string& dump) {
 // The inner window's part of a dump row ("║" is three bytes).
 std::string Inner(const std::string& row) {
   if (row.size() < 6) return row;
-  std::string text = row.substr(3, row.size() - 6);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
+  return testsupport::TrimmedRight(row.substr(3, row.size() - 6));
 }
 
 bool HasInnerRow(const std::string& dump, const std::string& text) {
@@ -228,16 +224,6 @@ TEST(ExprcalcHeadless, AFaultedPointLeavesThePreparedWorkFile) {
   EXPECT_EQ(dir.Read("munka1.tmp"), "prepared\r\n");
 }
 
-// The files a directory holds.
-std::vector<std::string> Names(const e2e::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(ExprcalcHeadless, AWorkFileThatCannotBeReplacedIsReportedAndTheNextPassWorks) {
   // A directory in the work file's place: nothing can replace it.
   e2e::TempDir dir;
@@ -248,7 +234,7 @@ TEST(ExprcalcHeadless, AWorkFileThatCannotBeReplacedIsReportedAndTheNextPassWork
   ASSERT_EQ(run.dumps.size(), 3u);
   EXPECT_TRUE(HasInnerRow(run.dumps[0], "A munka1.tmp file nem írható!")) << run.dumps[0];
   EXPECT_TRUE(HasInnerRow(run.dumps[1], "eredmény:=  5.0000000000E+00"));
-  EXPECT_EQ(Names(dir), std::vector<std::string>{"munka1.tmp"}) << "no temporary file is left";
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"munka1.tmp"}) << "no temporary file is left";
   EXPECT_EQ(dir.Read("munka1.tmp/keep"), "x");
 }
 
@@ -269,7 +255,7 @@ TEST(ExprcalcHeadless, AWriteThatFailsLeavesTheOldGridFile) {
   ASSERT_EQ(run.dumps.size(), 2u);
   EXPECT_TRUE(HasInnerRow(run.dumps[0], "A munka2.tmp file nem írható!")) << run.dumps[0];
   EXPECT_EQ(dir.Read("munka2.tmp"), "old\r\n");
-  EXPECT_EQ(Names(dir), std::vector<std::string>{"munka2.tmp"});
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"munka2.tmp"});
 }
 
 }  // namespace

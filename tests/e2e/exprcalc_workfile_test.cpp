@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "harness/headless.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -23,20 +23,9 @@ const std::string kNotWritable = "A munka1.tmp file nem írható!";
 bool HasInnerRow(const std::string& dump, const std::string& text) {
   for (const std::string& row : e2e::DumpRows(dump)) {
     if (row.size() < 6) continue;
-    std::string inner = row.substr(3, row.size() - 6);
-    inner.erase(inner.find_last_not_of(' ') + 1);
-    if (inner == text) return true;
+    if (testsupport::TrimmedRight(row.substr(3, row.size() - 6)) == text) return true;
   }
   return false;
-}
-
-std::vector<std::string> Names(const e2e::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(ExprcalcWorkFile, OnlyAFileTheUserMayWriteIsReplacedAndItKeepsItsModeAndOwner) {
@@ -82,7 +71,7 @@ TEST(ExprcalcWorkFile, OnlyAFileTheUserMayWriteIsReplacedAndItKeepsItsModeAndOwn
     EXPECT_EQ(info.st_mode & 07777, c.mode);
     EXPECT_EQ(info.st_uid, c.owner);
     EXPECT_EQ(info.st_gid, c.group);
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"munka1.tmp"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"munka1.tmp"});
   }
 }
 

@@ -10,9 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -37,17 +34,6 @@ int ExitStatusOf(int status) {
   argv.push_back(nullptr);
   execv(binary.c_str(), argv.data());
   _exit(127);
-}
-
-std::vector<std::string> SplitDumps(const std::string& out) {
-  std::vector<std::string> dumps;
-  std::size_t start = 0;
-  for (std::size_t end; (end = out.find("\f\n", start)) != std::string::npos; start = end + 2) {
-    std::string dump = out.substr(start, end - start);
-    if (!dump.empty() && dump.back() == '\n') dump.pop_back();
-    dumps.push_back(std::move(dump));
-  }
-  return dumps;
 }
 
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
@@ -134,53 +120,6 @@ HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
   if (killed) run.err += "\n[harness: killed after 20 s]\n";
   run.dumps = SplitDumps(run.out);
   return run;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "e2e_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-const std::string& TempDir::path() const {
-  return path_;
-}
-std::string TempDir::File(const std::string& name) const {
-  return path_ + "/" + name;
-}
-
-std::vector<std::string> DumpRows(const std::string& dump) {
-  std::vector<std::string> rows{""};
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);) rows.push_back(line);
-  rows.resize(26);
-  return rows;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string TempDir::Read(const std::string& name) const {
-  return ReadFileBytes(File(name));
-}
-
-void TempDir::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool TempDir::Exists(const std::string& name) const {
-  return std::filesystem::exists(File(name));
 }
 
 }  // namespace e2e

@@ -1,10 +1,13 @@
 // Running a program headless: keys piped into its standard input, its dumps read from standard
-// output; and temporary directories for the files it writes.
+// output.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/dumps.h"
+#include "tests/support/files.h"
 
 namespace e2e {
 
@@ -31,31 +34,10 @@ int ExitStatusOf(int status);
 [[noreturn]] void ExecChild(const std::string& binary, const std::vector<std::string>& args,
                             const std::string& workDir);
 
-// `out` cut into dumps (see HeadlessRun::dumps).
-std::vector<std::string> SplitDumps(const std::string& out);
-
-// The rows of a dump, 1-based: element 0 is empty, 1..25 the rows (missing rows are empty).
-std::vector<std::string> DumpRows(const std::string& dump);
-
-// A file's bytes ("" if it cannot be read).
-std::string ReadFileBytes(const std::string& path);
-
-// A fresh temporary directory, removed (recursively) by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const;
-  std::string File(const std::string& name) const;  // path() + "/" + name
-  std::string Read(const std::string& name) const;  // the file's bytes ("" if missing)
-  void Write(const std::string& name, std::string_view bytes) const;
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+// The dumps, their rows, file bytes and temporary directories come from the test support.
+using testsupport::DumpRows;
+using testsupport::ReadFileBytes;
+using testsupport::SplitDumps;
+using testsupport::TempDir;
 
 }  // namespace e2e

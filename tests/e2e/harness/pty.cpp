@@ -32,7 +32,9 @@ struct Rgb {
   int red, green, blue;
 };
 
-// The VGA text palette, indexed by PC colour.
+// The VGA text palette, indexed by PC colour. Written out here, not taken from the console's
+// colour table: the harness reads the terminal as an independent check of what the programs
+// send.
 constexpr std::array<Rgb, 16> kVgaPalette = {{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
@@ -77,6 +79,8 @@ int PcColourOf(const VTermColor& colour, int fallback) {
   return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
 
+// Its own UTF-8 encoder, for the same reason: the cells' text must not pass through the code the
+// programs use to make it.
 void AppendUtf8(std::string& out, std::uint32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
