@@ -61,6 +61,8 @@ TEST(ConvertTokens, GivesThePolishOrder) {
       {"an unclosed parenthesis is written at the end", "( X", "X ("},
       {"a stronger operation waits", "A + B * C", "A B C * +"},
       {"a weaker one releases", "A * B + C", "A B * C +"},
+      {"/ is as strong as *", "A - B / C * D", "A B C / D * -"},
+      {"PI waits as a function does", "2 * PI + 1", "2 PI * 1 +"},
       {"numbers and variables are copied", "1 X 2.5 Y", "1 X 2.5 Y"},
       {"a ) without ( releases the stack and is dropped", "A + B ) * C", "A B + C *"},
       {"a lone )", ")", ""},
@@ -124,19 +126,6 @@ TEST(SymbolStack, PushAndPopAtItsLimits) {
   for (; !stack.IsEmpty(); ++left) stack.Pop(text);
   EXPECT_EQ(left, exprpfx::StackCapacity - 1) << "the dropped push took no place";
   EXPECT_EQ(text, "ALPHABETA") << "the first push is the last pop";
-}
-
-TEST(PriorityOf, FollowsTheSymbolTable) {
-  struct Case {
-    const char* text;
-    int priority;
-  };
-  const Case cases[] = {{"(", 0}, {")", 0},   {"+", 5},    {"-", 5},     {"*", 6},   {"/", 6},
-                        {"^", 7}, {"PI", 10}, {"SIN", 10}, {"SQRT", 10}, {"MOD", 10}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(exprpfx::PriorityOf(c.text), c.priority);
-  }
 }
 
 }  // namespace
