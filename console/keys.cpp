@@ -184,6 +184,10 @@ KeyDecoder::Match KeyDecoder::MatchFront(Key& key, std::size_t& length) const {
     case 0x03:
       key = Key{KeyKind::kkBreak, 0};
       return Match::mtKey;
+    case 0x1A:
+      if (script) break;
+      key = Key{KeyKind::kkStop};
+      return Match::mtKey;
     case '\r':
       if (script || inPaste_) {
         if (held.size() < 2 && !ended_) return Match::mtIncomplete;

@@ -10,7 +10,8 @@
 // that do not lead one, are dropped; every other byte is itself.
 // - Script (headless and in-process): 0x00 followed by a byte is an extended key with that scan
 //   code; CR and CR LF are one Enter; the end of the stream is a keyboard break.
-// - Terminal: an escape sequence of a cursor, editing or function key is that extended key, one
+// - Terminal: 0x1A (Ctrl-Z) is the stop key; an escape sequence of a cursor, editing or function
+//   key is that extended key, one
 //   of another key is dropped whole; ESC before a printable character or DEL is that character
 //   with Alt, dropped whole; ESC before nothing (once the escape delay has passed), before another
 //   ESC or before a control character is the Esc key itself; CR is Enter at once. A bracketed
@@ -36,6 +37,7 @@ enum class KeyKind : std::uint8_t {
   kkRefused,     // a typed character the code page has not
   kkPasteStart,  // the keys up to kkPasteEnd were pasted, not typed
   kkPasteEnd,
+  kkStop,  // the terminal's Ctrl-Z: stop the program as a shell job
 };
 
 struct Key {

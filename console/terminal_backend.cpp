@@ -162,6 +162,7 @@ void TerminalBackend::PresentTooSmall() {
 
 void TerminalBackend::Present(const Screen& screen, bool force) {
   if (!session_.IsOpen()) return;
+  if (session_.Resume()) force = true;
   lastPresentMs_ = NowMs();
   if (!force && screen.version() == presentedVersion_ && screen.column() == presentedColumn_ &&
       screen.row() == presentedRow_) {
@@ -214,7 +215,7 @@ bool TerminalBackend::ReadKeys() {
 std::optional<Key> TerminalBackend::TakeKey() {
   if (TooSmall()) {
     while (std::optional<Key> key = decoder_.Next()) {
-      if (key->kind == KeyKind::kkBreak) return key;
+      if (key->kind == KeyKind::kkBreak || key->kind == KeyKind::kkStop) return key;
       held_.push_back(*key);
     }
     return std::nullopt;
@@ -229,7 +230,11 @@ Key TerminalBackend::NextKey(const Screen& screen) {
   const Key gone{KeyKind::kkBreak, 0, true};
   for (;;) {
     EndIfSignalArrived(true);
-    if (std::optional<Key> key = TakeKey()) return *key;
+    if (std::optional<Key> key = TakeKey()) {
+      if (key->kind != KeyKind::kkStop) return *key;
+      session_.Stop();  // Present() sets the terminal up again once the program goes on
+      continue;
+    }
     Present(screen, false);
     const int wake = WakeDescriptor();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -32,6 +33,10 @@ std::size_t gResetLength = 0;
 TerminalSession* gOpenSession = nullptr;
 struct sigaction gCursesWinch {};
 bool gWinchHooked = false;
+struct sigaction gCursesStop {};
+bool gStopHooked = false;
+// Set when the program goes on after a stop (or after a stop the system discarded).
+volatile sig_atomic_t gResumed = 0;
 
 // Gives the terminal back as Open() found it: the reset bytes, then the saved modes.
 // Async-signal-safe (only write() and tcsetattr() on data made at Open()): the orderly end and the
@@ -66,6 +71,47 @@ void HookWindowChange() {
 void UnhookWindowChange() {
   if (gWinchHooked) sigaction(SIGWINCH, &gCursesWinch, nullptr);
   gWinchHooked = false;
+}
+
+// A stop (Ctrl-Z, or SIGTSTP from outside) as a shell job: the terminal given back, then the
+// stop itself by the signal's default action; once the process goes on the key wait is woken to
+// set the terminal up again (Resume). Async-signal-safe, as RestoreTerminal is.
+void OnStop(int) {
+  const int savedErrno = errno;
+  RestoreTerminal();
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  struct sigaction own {};
+  sigaction(SIGTSTP, &stop, &own);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT; an orphaned process group has it discarded
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(SIGTSTP, &own, nullptr);
+  gResumed = 1;
+  WakeWaits();
+  errno = savedErrno;
+}
+
+// In place of curses's own handler, which would restore the terminal its own way; a stop ignored
+// when the session opens stays ignored.
+void HookStop() {
+  struct sigaction found {};
+  gStopHooked = false;
+  if (sigaction(SIGTSTP, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = OnStop;
+  stop.sa_flags = SA_RESTART;
+  gStopHooked = sigaction(SIGTSTP, &stop, &gCursesStop) == 0;
+}
+
+void UnhookStop() {
+  if (gStopHooked) sigaction(SIGTSTP, &gCursesStop, nullptr);
+  gStopHooked = false;
 }
 
 void AppendBytes(const char* value) {
@@ -107,6 +153,15 @@ void MakeResetBytes() {
   }
 }
 
+// Sends a terminal string at once. putp() goes through the C library's buffer of standard output,
+// which curses (writing to the descriptor) never flushes: left there it would reach the terminal
+// at the process's exit, after the restore.
+void SendNow(const char* value) {
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  putp(value);
+  std::fflush(stdout);
+}
+
 void RestoreAtExit() {
   if (gOpenSession) gOpenSession->Close();
 }
@@ -130,7 +185,8 @@ bool TerminalSession::Open() {
   }
   MakeResetBytes();
   SetEmergencyRestore(RestoreTerminal);
-  HookWindowChange();  // after newterm(), so the handler it saves is curses's own
+  HookWindowChange();  // after newterm(), so the handlers it saves are curses's own
+  HookStop();
 
   raw();
   noecho();
@@ -140,7 +196,7 @@ bool TerminalSession::Open() {
   typeahead(-1);  // the backend reads the keys itself; a refresh always completes its frame
   idlok(stdscr, TRUE);
   curs_set(1);
-  putp(PasteModeSequence(true));
+  SendNow(PasteModeSequence(true));
   return true;
 }
 
@@ -150,10 +206,28 @@ void TerminalSession::Close() {
   // Every frame is already sent (curses flushes each refresh), so the restore bytes come last.
   RestoreTerminal();
   SetEmergencyRestore(nullptr);
+  UnhookStop();
   UnhookWindowChange();
   if (gOpenSession == this) gOpenSession = nullptr;
   delscreen(static_cast<SCREEN*>(curses_));
   curses_ = nullptr;
+}
+
+void TerminalSession::Stop() {
+  if (open_ && gStopHooked) raise(SIGTSTP);
+}
+
+bool TerminalSession::Resume() {
+  if (!open_ || gResumed == 0) return false;
+  gResumed = 0;
+  // The shell may have changed the modes meanwhile: those are the ones to give back at the end.
+  gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
+  reset_prog_mode();
+  for (const char* name : {"smcup", "smkx"}) SendNow(tigetstr(name));
+  SendNow(PasteModeSequence(true));
+  FollowSize();
+  clearok(curscr, TRUE);
+  return true;
 }
 
 bool TerminalSession::FollowSize() {

@@ -22,6 +22,12 @@ class TerminalSession {
   void Close();
   bool IsOpen() const { return open_; }
 
+  // Stops the program as a shell job (Ctrl-Z): the terminal is given back as at the end, the
+  // process stops until the shell continues it. Nothing happens where stops are ignored.
+  void Stop();
+  // After a stop (Ctrl-Z, or SIGTSTP from outside, including one the system discarded): sets the
+  // terminal up again and returns true, the whole screen to be sent again at the next refresh.
+  bool Resume();
   // Brings curses to the terminal's size when that changed; true when it did (the whole screen
   // is then sent again at the next refresh).
   static bool FollowSize();

@@ -37,6 +37,14 @@ std::string JoinedRows(const e2e::PtySession& session, int rows) {
   return text;
 }
 
+// At the end bracketed paste is off, and nothing switched it on again after that.
+void ExpectPasteOffAtTheEnd(const e2e::PtySession& session) {
+  const std::string& out = session.Output();
+  const std::size_t off = out.rfind("\x1b[?2004l");
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_EQ(out.find("\x1b[?2004h", off), std::string::npos);
+}
+
 TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
   e2e::TempDir dir;
   e2e::PtySession session(EXPRCALC_BIN, Options(dir, 80, 24));
@@ -68,6 +76,7 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
   EXPECT_EQ(session.RowText(4), "\xe2\x95\x91----> " + std::string(72, ' ') + "\xe2\x95\x91");
   session.Send("vege\r");
   EXPECT_EQ(session.WaitExit(), 0);
+  ExpectPasteOffAtTheEnd(session);
 }
 
 // Below 80x24 the request is wrapped to the terminal's width and keys wait until the terminal is
@@ -185,6 +194,97 @@ TEST(ExprcalcTerminals, NoColourDrawsWithoutColours) {
   ASSERT_TRUE(coloured.WaitForCursor(8, 4));
   EXPECT_EQ(coloured.Cell(30, 1).fg, 15) << "an empty NO_COLOR counts for nothing";
   EXPECT_TRUE(coloured.Cell(30, 1).coloured);
+}
+
+// The frame is back whole: corners, title, status line, and the cursor where the model has it.
+void ExpectWholeFrame(e2e::PtySession& session) {
+  ASSERT_TRUE(session.WaitForText(kStatus, 5000, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+  EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
+  EXPECT_NE(session.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
+  EXPECT_NE(session.RowText(3).find("K\xc3\xa9rem \xc3\xadrjon be"), std::string::npos);
+}
+
+// After a stop the terminal is given back as at the end: the alternate screen left, bracketed
+// paste off, line mode with echo.
+void ExpectGivenBack(const e2e::PtySession& session, std::size_t since) {
+  const std::string sent = session.Output().substr(since);
+  EXPECT_NE(sent.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(sent.find("\x1b[?2004l"), std::string::npos);
+  EXPECT_TRUE(session.LineModeWithEcho());
+}
+
+// Ctrl-Z, or SIGTSTP from outside, stops the program as a shell job; SIGCONT (the shell's fg)
+// sets the terminal up again and draws the whole screen, and the line being typed goes on.
+TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
+  struct Case {
+    const char* name;
+    bool key;
+  };
+  for (const Case c : {Case{"Ctrl-Z", true}, Case{"SIGTSTP from outside", false}}) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    e2e::PtyOptions options = Options(dir);
+    options.asJob = true;
+    e2e::PtySession session(EXPRCALC_BIN, options);
+    ExpectWholeFrame(session);
+    session.Send("2+");
+    ASSERT_TRUE(session.WaitForText("----> 2+", 5000, 4));
+    const std::size_t before = session.BytesReceived();
+    if (c.key) {
+      session.Send("\x1a");
+    } else {
+      session.Signal(SIGTSTP);
+    }
+    ASSERT_TRUE(session.WaitForState('T')) << "the process stops";
+    session.Pump(100);
+    ExpectGivenBack(session, before);
+    EXPECT_EQ(session.ScreenText().find("Lengyelform"), std::string::npos)
+        << "the shell's screen shows";
+
+    const std::size_t stopped = session.BytesReceived();
+    session.Signal(SIGCONT);
+    ASSERT_TRUE(session.WaitForText("----> 2+", 5000, 4)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForCursor(10, 4));
+    const std::string resumed = session.Output().substr(stopped);
+    EXPECT_NE(resumed.find("\x1b[?1049h"), std::string::npos) << "the alternate screen again";
+    EXPECT_NE(resumed.find("\x1b[?2004h"), std::string::npos) << "bracketed paste again";
+    EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+    EXPECT_TRUE(session.WaitForText(kStatus, 5000, 25));
+    EXPECT_FALSE(session.LineModeWithEcho());
+    session.Send("3\r");
+    ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 25)) << session.ScreenText();
+    EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+    session.Send("k");
+    ASSERT_TRUE(session.WaitForCursor(8, 4));
+    session.Send("vege\r");
+    EXPECT_EQ(session.WaitExit(), 0);
+    EXPECT_TRUE(session.ModesAsAtStart());
+    ExpectPasteOffAtTheEnd(session);
+  }
+}
+
+// Started straight under the pseudo-terminal the program leads an orphaned process group, whose
+// stop the system discards: Ctrl-Z then gives the terminal back, draws it all again and goes on.
+TEST(ExprcalcTerminals, ADiscardedStopRedrawsAndGoesOn) {
+  e2e::TempDir dir;
+  e2e::PtySession session(EXPRCALC_BIN, Options(dir));
+  ExpectWholeFrame(session);
+  session.Send("7");
+  ASSERT_TRUE(session.WaitForText("----> 7", 5000, 4));
+  const std::size_t before = session.BytesReceived();
+  session.Send("\x1a");
+  ASSERT_TRUE(session.WaitForText("----> 7", 5000, 4));
+  session.Pump(200);
+  const std::string sent = session.Output().substr(before);
+  const std::size_t left = sent.find("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos) << "the terminal was given back";
+  EXPECT_NE(sent.find("\x1b[?1049h", left), std::string::npos) << "and set up again";
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+  session.Send("*6\r");
+  ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 25)) << session.ScreenText();
+  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  4.2000000000E+01"), std::string::npos);
 }
 
 class ExprcalcKeys : public ::testing::Test {
