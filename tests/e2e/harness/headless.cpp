@@ -123,3 +123,107 @@ HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+HeadlessSession::HeadlessSession(const std::string& binary, const std::vector<std::string>& args,
+                                 const std::string& workDir) {
+  signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    signal(SIGPIPE, SIG_DFL);
+    ExecChild(binary, args, workDir);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  inputFd_ = in[1];
+  outputFd_ = out[0];
+  errorFd_ = err[0];
+}
+
+HeadlessSession::~HeadlessSession() {
+  if (!ended_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  for (int fd : {inputFd_, outputFd_, errorFd_}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void HeadlessSession::Send(std::string_view keys) {
+  while (!keys.empty() && inputFd_ >= 0) {
+    const ssize_t n = write(inputFd_, keys.data(), keys.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    keys.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool HeadlessSession::ReadOnce(int timeoutMs) {
+  pollfd fds[2] = {{outputFd_, POLLIN, 0}, {errorFd_, POLLIN, 0}};
+  if (outputFd_ < 0 && errorFd_ < 0) return false;
+  if (poll(fds, 2, timeoutMs) <= 0) return true;
+  char buffer[65536];
+  for (int i = 0; i < 2; ++i) {
+    int& fd = i == 0 ? outputFd_ : errorFd_;
+    if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      (i == 0 ? out_ : err_).append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      close(fd);
+      fd = -1;
+    }
+  }
+  return true;
+}
+
+bool HeadlessSession::WaitForDumps(std::size_t count, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (SplitDumps(out_).size() < count) {
+    if (outputFd_ < 0 || std::chrono::steady_clock::now() >= deadline) return false;
+    ReadOnce(50);
+  }
+  return true;
+}
+
+void HeadlessSession::Signal(int signal) {
+  kill(pid_, signal);
+}
+
+void HeadlessSession::CloseInput() {
+  if (inputFd_ >= 0) close(inputFd_);
+  inputFd_ = -1;
+}
+
+int HeadlessSession::Wait(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (outputFd_ >= 0 || errorFd_ >= 0) {
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    ReadOnce(50);
+  }
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      ended_ = true;
+      return status;
+    }
+    if (done < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    usleep(1000);
+  }
+}
+
+}  // namespace e2e

@@ -26,6 +26,38 @@ struct HeadlessRun {
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
                         const std::vector<std::string>& args = {}, const std::string& workDir = "");
 
+// A headless program the test talks to while it runs: its standard input stays open until
+// CloseInput(), so it waits for keys as at a keyboard. Standard output and error are collected.
+class HeadlessSession {
+ public:
+  HeadlessSession(const std::string& binary, const std::vector<std::string>& args = {},
+                  const std::string& workDir = "");
+  ~HeadlessSession();  // kills the child if still running
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+  void Send(std::string_view keys);
+  // Reads standard output until it holds `count` dumps; false on timeout or at its end.
+  bool WaitForDumps(std::size_t count, int timeoutMs = 20000);
+  void Signal(int signal);
+  void CloseInput();
+  // Waits for the end, reading the rest of both outputs; the wait status (see waitpid), or -1 when
+  // the child had to be killed after `timeoutMs`.
+  int Wait(int timeoutMs = 20000);
+
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  // Reads what the outputs have within `timeoutMs`; false when both are at their end.
+  bool ReadOnce(int timeoutMs);
+
+  int pid_ = -1;
+  int inputFd_ = -1, outputFd_ = -1, errorFd_ = -1;
+  bool ended_ = false;
+  std::string out_, err_;
+};
+
 // A wait status as an exit code: the code, 128 + signal when killed, -1 otherwise.
 int ExitStatusOf(int status);
 

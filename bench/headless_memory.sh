@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Peak memory of exprcalc headless over a long session: PASSES calculations of 2+3, each answered
+# by its key (10^5 by default), then 10^6 keys as one long expression line and its key wait. The
+# dumps go to standard output and are not kept, so the peak resident set stays the same whatever
+# the length (goal: under 8 MB). Prints the peaks in kilobytes, each beside a session of a
+# hundredth of the length, and the wall times.
+set -euo pipefail
+build=$(cd "${1:-build/release}" && pwd)
+passes=${PASSES:-100000}
+keys=${KEYS:-1000000}
+exprcalc="$build/exprcalc/exprcalc"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# Runs exprcalc on the keys in file $1; sets peak (KB) and seconds.
+measure() {
+  /usr/bin/time -f '%M %e' -o "$work/usage" "$exprcalc" < "$1" > /dev/null || true
+  read -r peak seconds < "$work/usage"
+}
+
+report() {  # $1 the session's name, $2 the peak of the short session, $3 of the long one
+  local verdict
+  verdict=$([ "$3" -lt 8192 ] && echo "under 8 MB" || echo "OVER 8 MB")
+  echo "exprcalc headless, $1: peak RSS $3 KB ($verdict; a hundredth as long: $2 KB), $seconds s"
+}
+
+# N passes of 2+3 with their key, then the end word.
+awk -v n=$((passes / 100)) 'BEGIN { for (i = 0; i < n; i++) printf "2+3\n\n"; print "vege" }' > short
+awk -v n="$passes" 'BEGIN { for (i = 0; i < n; i++) printf "2+3\n\n"; print "vege" }' > long
+measure short
+short_peak=$peak
+measure long
+report "$passes passes" "$short_peak" "$peak"
+
+# N keys: the line editor takes at most its line and refuses the rest, Backspace and letters in
+# turn, so every key is read and decoded; then Enter, the key, the end word.
+keys_file() {
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n / 2; i++) printf "7\177"; printf "2\n\nvege\n" }'
+}
+keys_file $((keys / 100)) > short
+keys_file "$keys" > long
+measure short
+short_peak=$peak
+measure long
+report "$keys keys" "$short_peak" "$peak"
