@@ -121,8 +121,9 @@ void ExpectCurveMatches(const std::vector<Point>& vertices, const std::vector<Po
     ASSERT_GT(vertices[k].x, vertices[k - 1].x) << "paths out of order at vertex " << k;
   }
   // The page's mapping, from the extremes: x from the ends, y from the lowest and highest point.
-  const auto [low, high] =
+  const auto extremes =
       std::minmax_element(points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
+  const auto low = extremes.first, high = extremes.second;
   const Point first = vertices.front(), last = vertices.back();
   const Point lowVertex = vertices[static_cast<std::size_t>(low - points.begin())];
   const Point highVertex = vertices[static_cast<std::size_t>(high - points.begin())];
