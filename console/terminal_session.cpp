@@ -33,7 +33,7 @@ std::size_t gResetLength = 0;
 TerminalSession* gOpenSession = nullptr;
 struct sigaction gCursesWinch {};
 bool gWinchHooked = false;
-struct sigaction gCursesStop {};
+struct sigaction gFoundStop {};
 bool gStopHooked = false;
 // Set when the program goes on after a stop (or after a stop the system discarded).
 volatile sig_atomic_t gResumed = 0;
@@ -96,8 +96,7 @@ void OnStop(int) {
   errno = savedErrno;
 }
 
-// In place of curses's own handler, which would restore the terminal its own way; a stop ignored
-// when the session opens stays ignored.
+// A stop ignored when the session opens stays ignored.
 void HookStop() {
   struct sigaction found {};
   gStopHooked = false;
@@ -106,11 +105,11 @@ void HookStop() {
   sigemptyset(&stop.sa_mask);
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
-  gStopHooked = sigaction(SIGTSTP, &stop, &gCursesStop) == 0;
+  gStopHooked = sigaction(SIGTSTP, &stop, &gFoundStop) == 0;
 }
 
 void UnhookStop() {
-  if (gStopHooked) sigaction(SIGTSTP, &gCursesStop, nullptr);
+  if (gStopHooked) sigaction(SIGTSTP, &gFoundStop, nullptr);
   gStopHooked = false;
 }
 
@@ -173,8 +172,14 @@ bool TerminalSession::Open() {
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
+  // Before newterm(): curses then leaves SIGTSTP alone for good, where it would otherwise ignore
+  // it during every refresh and lose a stop that comes meanwhile.
+  HookStop();
   SCREEN* const curses = newterm(nullptr, stdout, stdin);
-  if (curses == nullptr) return false;
+  if (curses == nullptr) {
+    UnhookStop();
+    return false;
+  }
   curses_ = curses;
   open_ = true;
   gOpenSession = this;
@@ -185,8 +190,7 @@ bool TerminalSession::Open() {
   }
   MakeResetBytes();
   SetEmergencyRestore(RestoreTerminal);
-  HookWindowChange();  // after newterm(), so the handlers it saves are curses's own
-  HookStop();
+  HookWindowChange();  // after newterm(), so the handler it saves is curses's own
 
   raw();
   noecho();

@@ -71,9 +71,10 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
 
   // The next pass: rows 1-24 again.
   session.Send("k");
-  ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForRow(4, "\xe2\x95\x91----> " + std::string(72, ' ') + "\xe2\x95\x91"))
+      << session.ScreenText();
+  ASSERT_TRUE(session.WaitForCursor(8, 4));
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
-  EXPECT_EQ(session.RowText(4), "\xe2\x95\x91----> " + std::string(72, ' ') + "\xe2\x95\x91");
   session.Send("vege\r");
   EXPECT_EQ(session.WaitExit(), 0);
   ExpectPasteOffAtTheEnd(session);
@@ -289,7 +290,10 @@ TEST(ExprcalcTerminals, ADiscardedStopRedrawsAndGoesOn) {
 
 class ExprcalcKeys : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText(); }
+  void SetUp() override {
+    ASSERT_TRUE(session_.WaitForText(kStatus, 5000, 25)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText();
+  }
 
   // Enters the line typed so far and returns the result row's text.
   std::string ResultOf() {
@@ -301,8 +305,10 @@ class ExprcalcKeys : public ::testing::Test {
     return screen.substr(at, screen.find(' ', at + 20) - at);
   }
 
+  // The next pass's frame is whole once its status line is there (the frame's last row sent).
   void NextPass() {
     session_.Send("k");
+    ASSERT_TRUE(session_.WaitForText(kStatus, 5000, 25)) << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForCursor(8, 4));
   }
 
@@ -326,8 +332,8 @@ TEST_F(ExprcalcKeys, APasteIsTypedAndOneThatDoesNotFitIsRefusedWhole) {
 
   // A line end in a paste is Enter; what follows it waits for the next line.
   session_.Send("\x1b[200~4*4\r\n\x1b[201~");
+  EXPECT_TRUE(session_.WaitForText("eredm\xc3\xa9ny:=  1.6000000000E+01")) << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
-  EXPECT_NE(session_.ScreenText().find("eredm\xc3\xa9ny:=  1.6000000000E+01"), std::string::npos);
 }
 
 TEST_F(ExprcalcKeys, ASequenceSplitOverASlowLinkIsStillOneKey) {

@@ -332,12 +332,16 @@ int PtySession::WaitExit(int timeoutMs) {
 
 int PtySession::pid() const {
   if (!asJob_) return pid_;
-  if (programPid_ < 0) {
-    // The session leader's only child.
+  // The session leader's only child, once it has forked it.
+  for (int tries = 0; programPid_ < 0 && tries < 500; ++tries) {
     std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
                            "/children");
     int child = -1;
-    if (children >> child) programPid_ = child;
+    if (children >> child) {
+      programPid_ = child;
+    } else {
+      usleep(10000);
+    }
   }
   return programPid_;
 }
@@ -364,7 +368,8 @@ bool PtySession::WaitForState(char state, int timeoutMs) {
 }
 
 void PtySession::Signal(int signal) {
-  kill(pid(), signal);
+  const int program = pid();
+  if (program > 0) kill(program, signal);  // never -1: that would reach every process
 }
 
 bool PtySession::ReadModes(termios& modes) const {
@@ -389,6 +394,15 @@ bool PtySession::ModesAsAtStart() const {
   return modes.c_iflag == startModes_.c_iflag && modes.c_oflag == startModes_.c_oflag &&
          modes.c_cflag == startModes_.c_cflag && modes.c_lflag == startModes_.c_lflag &&
          std::equal(std::begin(modes.c_cc), std::end(modes.c_cc), std::begin(startModes_.c_cc));
+}
+
+bool PtySession::WaitForRow(int row, std::string_view text, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (RowText(row) != text) {
+    if (Clock::now() >= end) return false;
+    ReadOnce(20);
+  }
+  return true;
 }
 
 bool PtySession::WaitForCursor(int column, int row, int timeoutMs) {

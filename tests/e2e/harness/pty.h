@@ -80,6 +80,9 @@ class PtySession {
   std::string ScreenText() const;
   // Sends a signal to the child.
   void Signal(int signal);
+  // Pumps output until row `row` (1-based) reads `text` exactly (trailing blanks removed); false
+  // on timeout.
+  bool WaitForRow(int row, std::string_view text, int timeoutMs = 5000);
   // Pumps output until the cursor is at (column, row), 1-based; false on timeout.
   bool WaitForCursor(int column, int row, int timeoutMs = 5000);
   // True when the terminal is in line mode with echo, as a shell expects it after a program.
