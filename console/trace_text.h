@@ -11,6 +11,17 @@
 
 namespace con {
 
+// The texts `show(item)` of the items, in order, with `separator` between them.
+template <typename Items, typename Show>
+std::string JoinedTexts(const Items& items, Show show, std::string_view separator = " ") {
+  std::string out;
+  for (const auto& item : items) {
+    if (!out.empty()) out += separator;
+    out += show(item);
+  }
+  return out;
+}
+
 // The width of UTF-8 text on a terminal: one column per character.
 std::size_t TextWidth(std::string_view utf8);
 

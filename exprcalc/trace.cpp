@@ -60,16 +60,6 @@ std::string_view KindWord(const Token& token) {
   return "operator";
 }
 
-template <typename Items, typename Show>
-std::string Joined(const Items& items, Show show, std::string_view separator = " ") {
-  std::string out;
-  for (const auto& item : items) {
-    if (!out.empty()) out += separator;
-    out += show(item);
-  }
-  return out;
-}
-
 std::vector<Token> TokensOf(const TokenList& list) {
   return {list.items.begin(), list.items.begin() + list.count};
 }
@@ -82,7 +72,7 @@ std::string PolishShown(const TokenList& polish) {
 }
 
 std::string ActionText(const ConversionStep& step) {
-  return Joined(
+  return con::JoinedTexts(
       step.actions, [](const std::string& action) { return action; }, ", ");
 }
 
@@ -117,7 +107,8 @@ void AppendConversion(const ExpressionTrace& trace, std::string& out) {
     const ConversionStep& step = trace.conversion[i];
     rows.push_back({std::to_string(i + 1),
                     step.token ? TokenShown(*step.token) : std::string(kEndWord), ActionText(step),
-                    Joined(step.stack, TokenShown), Joined(step.output, TokenShown)});
+                    con::JoinedTexts(step.stack, TokenShown),
+                    con::JoinedTexts(step.output, TokenShown)});
   }
   out += "\nconversion\n" + con::AlignColumns(rows);
   out += "\nPolish form\n" + con::AlignColumns({{"converted", PolishShown(trace.converted)},
@@ -128,7 +119,8 @@ void AppendEvaluation(const ExpressionTrace& trace, std::string& out) {
   std::vector<std::vector<std::string>> rows{{"step", "token", "stack"}};
   for (std::size_t i = 0; i < trace.evaluation.size(); ++i) {
     const EvaluationStep& step = trace.evaluation[i];
-    rows.push_back({std::to_string(i + 1), TokenShown(step.token), Joined(step.stack, ValueText)});
+    rows.push_back(
+        {std::to_string(i + 1), TokenShown(step.token), con::JoinedTexts(step.stack, ValueText)});
   }
   out += "\nevaluation  X =" + ValueText(trace.x) + "  Y =" + ValueText(trace.y) + "\n";
   out += con::AlignColumns(rows);
@@ -166,8 +158,8 @@ nlohmann::ordered_json JsonConversion(const ExpressionTrace& trace) {
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["token"] = step.token ? JsonTokenText(*step.token) : nlohmann::ordered_json();
     entry["action"] = ActionText(step);
-    entry["stack"] = Joined(step.stack, TokenShown);
-    entry["output"] = Joined(step.output, TokenShown);
+    entry["stack"] = con::JoinedTexts(step.stack, TokenShown);
+    entry["output"] = con::JoinedTexts(step.output, TokenShown);
     steps.push_back(std::move(entry));
   }
   return steps;

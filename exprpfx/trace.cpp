@@ -85,23 +85,14 @@ class TraceWatch {
   std::vector<std::string> output_;
 };
 
-template <typename Items, typename Show>
-std::string Joined(const Items& items, Show show, std::string_view separator = " ") {
-  std::string out;
-  for (const auto& item : items) {
-    if (!out.empty()) out += separator;
-    out += show(item);
-  }
-  return out;
-}
-
 std::string ActionText(const StageStep& step) {
-  return Joined(
+  return con::JoinedTexts(
       step.actions, [](const std::string& action) { return action; }, ", ");
 }
 
 std::string PolishText(const StageTrace& trace, std::string (*text)(std::string_view)) {
-  return Joined(trace.polish, [&](const exprlex::LexToken& token) { return text(token.Text); });
+  return con::JoinedTexts(trace.polish,
+                          [&](const exprlex::LexToken& token) { return text(token.Text); });
 }
 
 nlohmann::ordered_json JsonTexts(const std::vector<std::string>& texts) {
@@ -190,7 +181,7 @@ std::string FormatStageTraceText(const StageTrace& trace, bool written) {
     const StageStep& step = trace.steps[i];
     steps.push_back({std::to_string(i + 1),
                      step.token ? Shown(step.token->Text) : std::string(kEndWord), ActionText(step),
-                     Joined(step.stack, Shown), Joined(step.output, Shown)});
+                     con::JoinedTexts(step.stack, Shown), con::JoinedTexts(step.output, Shown)});
   }
   std::string out = std::string("token file  ") + exprlex::kTokenFileName + "\n";
   out += "\ntokens\n" + con::AlignColumns(tokens);
