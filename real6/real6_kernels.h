@@ -10,18 +10,24 @@
 
 #include "real6/real6.h"
 
+// Forces a kernel into its caller: the evaluator's loops run measurably slower when the compiler
+// chooses (its placement of the kernels' code differs). Used by Add, Mul and Div only; undefined
+// at the end of this header.
+#define R6_FORCE_INLINE [[gnu::always_inline]]
+
 namespace r6 {
 namespace detail {
 
 constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << kFractionBits;
-// The largest shift RoundToNearest takes: a register with its leading bit at bit 62.
+// The shift for a register with its leading bit at bit 62, whatever its lower bits.
 constexpr int kMaxRoundShift = 63 - kSignificandBits;
 
 // The one rounding step every operation and conversion ends in. `m` has its leading bit at bit
-// kFractionBits + shift (1 <= shift <= kMaxRoundShift) and the value is
-// m * 2^(exponent - kExponentBias - kFractionBits - shift). Rounds to 40 bits, nearest, ties away
-// from zero, so only the first dropped bit counts and the bits below it may be truncated already;
-// gives rsOverflow (value 0) above the largest magnitude and 0 below the smallest.
+// kFractionBits + shift (1 <= shift <= 24) and the value is
+// m * 2^(exponent - kExponentBias - kFractionBits - shift); m + 2^(shift - 1) must stay below 2^64,
+// which it does for every shift up to kMaxRoundShift. Rounds to 40 bits, nearest, ties away from
+// zero, so only the first dropped bit counts and the bits below it may be truncated already; gives
+// rsOverflow (value 0) above the largest magnitude and 0 below the smallest.
 inline Result RoundToNearest(bool negative, std::int32_t exponent, std::uint64_t m, int shift) {
   std::uint64_t significand = (m + (std::uint64_t{1} << (shift - 1))) >> shift;
   if (significand >> kSignificandBits) {  // rounded up to 2^40
@@ -117,7 +123,7 @@ inline Real6 Abs(Real6 a) {
   return a;
 }
 
-inline Result Add(Real6 a, Real6 b) {
+R6_FORCE_INLINE inline Result Add(Real6 a, Real6 b) {
   using detail::kAddLeadingBit;
   using detail::kGuardBits;
   if (b.IsZero()) return {a};
@@ -159,22 +165,22 @@ inline Result Sub(Real6 a, Real6 b) {
   return Add(a, Negate(b));
 }
 
-inline Result Mul(Real6 a, Real6 b) {
+R6_FORCE_INLINE inline Result Mul(Real6 a, Real6 b) {
   if (a.IsZero() || b.IsZero()) return {};
   const bool negative = a.negative != b.negative;
 
-  // The 79- or 80-bit product, cut to its top 62 or 63 bits: what falls off never decides a tie
-  // away from zero.
+  // The 79- or 80-bit product, cut to its top 63 or 64 bits: what falls off never decides a tie
+  // away from zero. The product is below (2^40 - 1)^2, so m stays below 2^64 - 2^25.
   const unsigned __int128 product =
       static_cast<unsigned __int128>(a.significand) * static_cast<unsigned __int128>(b.significand);
   const std::int32_t exponent = a.exponent + b.exponent - kExponentBias;
-  constexpr int kCut = 2 * kSignificandBits - 63;
-  const auto m = static_cast<std::uint64_t>(product >> kCut);  // leading bit 61 or 62
-  if (m >> 62) return detail::RoundToNearest(negative, exponent + 1, m, detail::kMaxRoundShift);
-  return detail::RoundToNearest(negative, exponent, m, detail::kMaxRoundShift - 1);
+  constexpr int kCut = 2 * kSignificandBits - 64;
+  const auto m = static_cast<std::uint64_t>(product >> kCut);  // leading bit 62 or 63
+  if (m >> 63) return detail::RoundToNearest(negative, exponent + 1, m, detail::kMaxRoundShift + 1);
+  return detail::RoundToNearest(negative, exponent, m, detail::kMaxRoundShift);
 }
 
-inline Result Div(Real6 a, Real6 b) {
+R6_FORCE_INLINE inline Result Div(Real6 a, Real6 b) {
   if (b.IsZero()) return {Real6{}, Status::rsDivisionByZero};
   if (a.IsZero()) return {};
   const bool negative = a.negative != b.negative;
@@ -262,3 +268,5 @@ inline Result Ln(Real6 a) {
 }
 
 }  // namespace r6
+
+#undef R6_FORCE_INLINE
