@@ -1,9 +1,11 @@
 // Spawns each of several commands directly (posix_spawn, no shell), one after the other in turn,
-// for a number of rounds, and prints each command's median and mean wall time per run and its
-// ratio to the first command's median. Standard input is /dev/null, standard output and error go
-// to /dev/null; a command that does not exit 0 stops the measurement.
+// for a number of rounds, and prints each command's median and mean wall time per run, the ratio
+// of its median to the first command's, and the median of its per-round ratios to the first
+// command (each round's pair measured under the same load). Standard input is /dev/null unless a
+// word "<file" names a file for it; standard output and error go to /dev/null; a command that
+// does not exit 0 stops the measurement.
 //
-//   spawn_interleaved RUNS 'label:path arg...' 'label:path arg...' ...
+//   spawn_interleaved RUNS 'label:path arg... [<file]' 'label:path arg...' ...
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +25,7 @@ namespace {
 struct Command {
   std::string label;
   std::vector<std::string> words;
+  std::string input = "/dev/null";
   std::vector<double> microseconds;
 };
 
@@ -31,18 +34,31 @@ Command ParseCommand(const std::string& text) {
   const std::size_t colon = text.find(':');
   command.label = text.substr(0, colon);
   std::istringstream words(text.substr(colon + 1));
-  for (std::string word; words >> word;) command.words.push_back(word);
+  for (std::string word; words >> word;) {
+    if (word.size() > 1 && word.front() == '<') {
+      command.input = word.substr(1);
+    } else {
+      command.words.push_back(word);
+    }
+  }
   return command;
 }
 
 // One run of the command; its wall time in microseconds, or a negative value on failure.
-double RunOnce(const Command& command, const posix_spawn_file_actions_t& actions) {
+double RunOnce(const Command& command) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, command.input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const std::string& word : command.words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   const auto end = std::chrono::steady_clock::now();
@@ -66,16 +82,10 @@ int main(int argc, char** argv) {
   std::vector<Command> commands;
   for (int i = 2; i < argc; ++i) commands.push_back(ParseCommand(argv[i]));
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-  for (Command& command : commands) (void)RunOnce(command, actions);  // warm the caches
+  for (Command& command : commands) (void)RunOnce(command);  // warm the caches
   for (int run = 0; run < runs; ++run) {
     for (Command& command : commands) {
-      const double time = RunOnce(command, actions);
+      const double time = RunOnce(command);
       if (time < 0) {
         std::fprintf(stderr, "%s failed\n", command.label.c_str());
         return 1;
@@ -84,14 +94,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  const double base = Median(commands.front().microseconds);
-  std::printf("%-12s %12s %12s %10s\n", "command", "median us", "mean us", "x first");
+  const std::vector<double>& first = commands.front().microseconds;
+  const double base = Median(first);
+  std::printf("%-12s %12s %12s %10s %12s\n", "command", "median us", "mean us", "x first",
+              "pairs x first");
   for (const Command& command : commands) {
     const double median = Median(command.microseconds);
     double sum = 0;
-    for (double time : command.microseconds) sum += time;
-    std::printf("%-12s %12.1f %12.1f %10.2f\n", command.label.c_str(), median,
-                sum / static_cast<double>(command.microseconds.size()), median / base);
+    std::vector<double> ratios;
+    for (std::size_t run = 0; run < command.microseconds.size(); ++run) {
+      sum += command.microseconds[run];
+      ratios.push_back(command.microseconds[run] / first[run]);
+    }
+    std::printf("%-12s %12.1f %12.1f %10.2f %12.2f\n", command.label.c_str(), median,
+                sum / static_cast<double>(command.microseconds.size()), median / base,
+                Median(ratios));
   }
   return 0;
 }
