@@ -135,6 +135,19 @@ Result Trunc(Real6 a);           // toward zero, signed 32-bit range
 std::string FormatScientific(Real6 a, int width);
 // Fixed text of width w with d decimals (0..11), padded in front to w, never cut.
 std::string FormatFixed(Real6 a, int width, int decimals);
+
+// The decimal digits both real text forms are made from: the first 12 significant digits of |a|,
+// truncated, the decimal exponent of the first (all digits '0' and exponent 0 for zero), and the
+// sign. Made once, they give every text form of the value, each the same as the Format call's.
+struct DecimalDigits {
+  std::array<char, 12> digit{};  // '0'..'9'
+  std::int32_t exponent = 0;
+  bool negative = false;
+};
+DecimalDigits MakeDecimalDigits(Real6 a);
+// FormatScientific and FormatFixed of the digits' value, appended to `out`.
+void AppendScientific(std::string& out, const DecimalDigits& digits, int width);
+void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals);
 // Decimal digits, "-" in front of a negative value, no blanks.
 std::string FormatInteger(std::int64_t v);
 

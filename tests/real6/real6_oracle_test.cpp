@@ -252,12 +252,18 @@ TEST(Real6Oracle, DecimalDigitsOfTheTextFormsAreExact) {
     const int decimals = static_cast<int>(rng() % 12);
     const std::string scientific = FormatScientific(a, 17);
     const std::string fixed = FormatFixed(a, 0, decimals);
+    // Both forms again from one digit computation, appended one after the other.
+    const DecimalDigits digits = MakeDecimalDigits(a);
+    std::string both;
+    AppendFixed(both, digits, 0, decimals);
+    AppendScientific(both, digits, 17);
     const std::string wantScientific = OracleScientific(a);
     const std::string wantFixed = OracleFixed(a, decimals);
-    if (scientific != wantScientific || fixed != wantFixed) {
+    if (scientific != wantScientific || fixed != wantFixed || both != wantFixed + wantScientific) {
       if (++mismatches <= 5) {
         ADD_FAILURE() << ToDouble(a) << ": " << scientific << " / " << wantScientific << ", "
-                      << fixed << " / " << wantFixed << " (" << decimals << " decimals)";
+                      << fixed << " / " << wantFixed << " (" << decimals << " decimals), " << both
+                      << " from one digit computation";
       }
     }
   }
