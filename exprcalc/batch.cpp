@@ -354,20 +354,20 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
                              : grid                      ? kGridFileName
                                                          : kIntervalFileName;
     std::string reason;
-    if (!WriteWorkFile(path, tabulation.workLines, &reason))
+    if (!WriteWorkFile(path, tabulation.workFile, &reason))
       return Failure{kWorkFileExitCode, "cannot write " + path + ": " + reason};
   }
   // The numbers exactly as the work file holds them; a grid's x and y in the same form.
-  std::size_t line = grid ? 2 : 1;
   for (const TabulatedPoint& point : tabulation.points) {
     if (grid) {
-      out += r6::FormatScientific(point.x.value, kValueWidth) + '\t';
-      out += r6::FormatScientific(point.y.value, kValueWidth) + '\t';
-      out += tabulation.workLines[line++];
+      r6::AppendScientific(out, point.x.digits, kValueWidth);
+      out += '\t';
+      r6::AppendScientific(out, point.y.digits, kValueWidth);
     } else {
-      out += tabulation.workLines[line] + '\t' + tabulation.workLines[line + 1];
-      line += 2;
+      r6::AppendScientific(out, tabulation.Abscissa(point).digits, kValueWidth);
     }
+    out += '\t';
+    point.AppendValue(out);
     out += '\n';
   }
   return std::nullopt;

@@ -1,7 +1,8 @@
 // One-variable tabulation and two-variable grid. Every point is computed before anything is shown
-// or written (by ComputeInterval and ComputeGrid, which the batch mode runs too): the points and
-// the work file's lines are kept in memory (at most 800 or 30 * 30 points), so a fault at any
-// point leaves the old file, and the file is then written whole in one go.
+// or written (by ComputeInterval and ComputeGrid, which the batch mode runs too): the points are
+// kept in memory (at most 800 or 30 * 30) with the work file's lines in one buffer, so a fault at
+// any point leaves the old file, and the file is then written whole in one go. Each value's
+// decimal digits are made once, for its screen text and its work-file line alike.
 #include "exprcalc/tabulate.h"
 
 #include <cstdint>
@@ -83,16 +84,11 @@ EvalResult EvaluateAt(const Formula& formula, const Coordinate& x, const Coordin
   return Evaluate(formula, x.value, y.value);
 }
 
-std::string ValueShown(const EvalResult& result) {
-  if (result.fault != EvalFault::efNone) return std::string(FaultText(result.fault));
-  return r6::FormatScientific(result.value, kWorkFileWidth);
-}
-
 // After the points: replaces the work file unless a point faulted, and says what went wrong.
 void FinishWorkFile(const char* fileName, const Tabulation& tabulation) {
   if (tabulation.faulted) {
     con::Output().WriteLine(NotReplacedLine(fileName));
-  } else if (!WriteWorkFile(fileName, tabulation.workLines)) {
+  } else if (!WriteWorkFile(fileName, tabulation.workFile)) {
     con::Output().WriteLine(NotWritableLine(fileName));
   }
 }
@@ -106,11 +102,13 @@ bool IsOnlyIndependentY(const VariableTable& vars) {
   return false;
 }
 
-// Keeps a computed point; its lines join the work file's while no point has faulted.
+// Keeps a computed point with its result's digits.
 void KeepPoint(Tabulation& tabulation, const Coordinate& x, const Coordinate& y,
                const EvalResult& result) {
-  tabulation.faulted = tabulation.faulted || result.fault != EvalFault::efNone;
-  tabulation.points.push_back({x, y, result, ValueShown(result)});
+  const bool fault = result.fault != EvalFault::efNone;
+  tabulation.faulted = tabulation.faulted || fault;
+  tabulation.points.push_back(
+      {x, y, result, fault ? r6::DecimalDigits{} : r6::MakeDecimalDigits(result.value)});
 }
 
 }  // namespace
@@ -131,10 +129,23 @@ void Coordinate::Advance(r6::Real6 step) {
   const r6::Result next = r6::Add(value, step);
   value = next.value;
   if (next.status != r6::Status::rsOk) valid = false;
+  if (valid) digits = r6::MakeDecimalDigits(value);
 }
 
-std::string Coordinate::Shown() const {
-  return valid ? r6::FormatFixed(value, 5, 2) : std::string(FaultText(EvalFault::efOverflow));
+void Coordinate::AppendShown(std::string& out) const {
+  if (valid) {
+    r6::AppendFixed(out, digits, 5, 2);
+  } else {
+    out.append(FaultText(EvalFault::efOverflow));
+  }
+}
+
+void TabulatedPoint::AppendValue(std::string& out) const {
+  if (result.fault != EvalFault::efNone) {
+    out.append(FaultText(result.fault));
+  } else {
+    r6::AppendScientific(out, digits, kWorkFileWidth);
+  }
 }
 
 Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
@@ -150,19 +161,19 @@ Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
     abscissa.Advance(axis.step);
   }
   if (tabulation.faulted) return tabulation;
-  std::vector<std::string>& lines = tabulation.workLines;
-  lines.reserve(1 + 2 * axis.count);
-  lines.push_back(r6::FormatInteger(axis.count));
+  WorkFileText& text = tabulation.workFile;
+  text.Reserve(1 + 2 * std::size_t{axis.count});
+  text.AppendLine(r6::FormatInteger(axis.count));
   for (const TabulatedPoint& point : tabulation.points) {
-    lines.push_back(r6::FormatScientific(tabulation.Abscissa(point).value, kWorkFileWidth));
-    lines.push_back(point.value);
+    text.AppendNumber(tabulation.Abscissa(point).digits);
+    text.AppendNumber(point.digits);
   }
   return tabulation;
 }
 
 Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis) {
   Tabulation tabulation;
-  tabulation.points.reserve(xAxis.count * yAxis.count);
+  tabulation.points.reserve(std::size_t{xAxis.count} * yAxis.count);
   Coordinate y{yAxis.start};
   for (int row = 0; row < yAxis.count; ++row) {
     Coordinate x{xAxis.start};
@@ -173,11 +184,11 @@ Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yA
     y.Advance(yAxis.step);
   }
   if (tabulation.faulted) return tabulation;
-  std::vector<std::string>& lines = tabulation.workLines;
-  lines.reserve(2 + tabulation.points.size());
-  lines.push_back(r6::FormatInteger(xAxis.count));
-  lines.push_back(r6::FormatInteger(yAxis.count));
-  for (const TabulatedPoint& point : tabulation.points) lines.push_back(point.value);
+  WorkFileText& text = tabulation.workFile;
+  text.Reserve(2 + tabulation.points.size());
+  text.AppendLine(r6::FormatInteger(xAxis.count));
+  text.AppendLine(r6::FormatInteger(yAxis.count));
+  for (const TabulatedPoint& point : tabulation.points) text.AppendNumber(point.digits);
   return tabulation;
 }
 
@@ -189,10 +200,13 @@ void TabulateInterval(const Formula& formula) {
   const Axis axis = MakeAxis(start, width, ReadCount(kIntervalCount, kMaxIntervalPoints));
 
   const Tabulation tabulation = ComputeInterval(formula, axis);
-  std::string shown;  // each point's screen line, in one buffer for all of them
+  std::string shown;  // each point's screen line with its line end, in one buffer for all of them
   for (const TabulatedPoint& point : tabulation.points) {
-    shown.assign("f(").append(tabulation.Abscissa(point).Shown()).append(")= ").append(point.value);
-    out.WriteLine(shown);
+    shown.assign("f(");
+    tabulation.Abscissa(point).AppendShown(shown);
+    shown.append(")= ");
+    point.AppendValue(shown);
+    out.Write(shown.append("\r\n"));
   }
   FinishWorkFile(kIntervalFileName, tabulation);
 }
@@ -207,10 +221,15 @@ void TabulateGrid(const Formula& formula) {
   const Axis yAxis = MakeAxis(start, width, ReadCount(kGridYCount, kMaxGridPoints));
 
   const Tabulation tabulation = ComputeGrid(formula, xAxis, yAxis);
-  std::string shown;  // each point's screen line, in one buffer for all of them
+  std::string shown;  // each point's screen line with its line end, in one buffer for all of them
   for (const TabulatedPoint& point : tabulation.points) {
-    shown.assign("f(").append(point.x.Shown()).append(",").append(point.y.Shown()).append(")= ");
-    out.WriteLine(shown.append(point.value));
+    shown.assign("f(");
+    point.x.AppendShown(shown);
+    shown.append(",");
+    point.y.AppendShown(shown);
+    shown.append(")= ");
+    point.AppendValue(shown);
+    out.Write(shown.append("\r\n"));
   }
   FinishWorkFile(kGridFileName, tabulation);
 }

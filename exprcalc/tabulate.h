@@ -8,6 +8,7 @@
 
 #include "exprcalc/evaluate.h"
 #include "exprcalc/formula.h"
+#include "exprcalc/workfile.h"
 #include "real6/real6.h"
 
 namespace calc {
@@ -40,33 +41,39 @@ struct Axis {
 Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count);
 
 // A running coordinate: start, then start plus the step as often as the point's place; an
-// addition beyond the largest Real6 makes it invalid.
+// addition beyond the largest Real6 makes it invalid. The decimal digits of each value are made
+// once, for every text form it is shown in.
 struct Coordinate {
   r6::Real6 value;
   bool valid = true;
+  r6::DecimalDigits digits;  // of `value` while valid
 
+  explicit Coordinate(r6::Real6 start) : value(start), digits(r6::MakeDecimalDigits(start)) {}
   void Advance(r6::Real6 step);
-  // The screen form: fixed, width 5 with 2 decimals, or the overflow text when invalid.
-  std::string Shown() const;
+  // Appends the screen form: fixed, width 5 with 2 decimals, or the overflow text when invalid.
+  void AppendShown(std::string& out) const;
 };
 
-// One computed point: its coordinates, its result and the result's text (the 17-character form,
-// or the fault's text).
+// One computed point: its coordinates, its result and the result's decimal digits (made once for
+// the screen and the work file).
 struct TabulatedPoint {
   Coordinate x;
   Coordinate y;
   EvalResult result;
-  std::string value;
+  r6::DecimalDigits digits;  // of the result's value when it has no fault
+
+  // Appends the result's text: the 17-character form, or the fault's text.
+  void AppendValue(std::string& out) const;
 };
 
 // A tabulation's points in the order they are computed (X fastest in a grid), whether any
-// faulted, and the work file's lines (complete only when none faulted). An interval runs along Y
+// faulted, and the work file's text (complete only when none faulted). An interval runs along Y
 // when Y is the formula's only independent variable, and along X otherwise.
 struct Tabulation {
   std::vector<TabulatedPoint> points;
   bool faulted = false;
   bool alongY = false;
-  std::vector<std::string> workLines;
+  WorkFileText workFile;
 
   // The coordinate an interval runs along, at `point`.
   const Coordinate& Abscissa(const TabulatedPoint& point) const {
@@ -76,10 +83,10 @@ struct Tabulation {
 
 // The points of an interval: the abscissa at the axis start and at the running sums of its step,
 // and the other variable zero. The abscissa is Y when Y is the only independent variable, X
-// otherwise. The work lines are the count, then the abscissa and the value per point.
+// otherwise. The work file's lines are the count, then the abscissa and the value per point.
 Tabulation ComputeInterval(const Formula& formula, const Axis& axis);
 // The points of a grid: X runs fastest, summed afresh in every row, Y is summed over the rows.
-// The work lines are the two counts, then the value per point.
+// The work file's lines are the two counts, then the value per point.
 Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis);
 
 // Asks an interval (start below end) and a count of 2..800, evaluates the formula with its

@@ -27,10 +27,16 @@ using testsupport::WriteFileBytes;
 
 class WorkFile : public uitest::InTempDir {};
 
+WorkFileText TextOf(const std::vector<std::string>& lines) {
+  WorkFileText text;
+  for (const std::string& line : lines) text.AppendLine(line);
+  return text;
+}
+
 TEST_F(WorkFile, WritesTheLinesWithCrLfAndTheUsualMode) {
   const mode_t oldMask = ::umask(022);
   const std::vector<std::string> lines = {"2", " 1.0000000000E+00", ""};
-  const bool ok = WriteWorkFile("munka1.tmp", lines);
+  const bool ok = WriteWorkFile("munka1.tmp", TextOf(lines));
   ::umask(oldMask);
   ASSERT_TRUE(ok);
   EXPECT_EQ(ReadFileBytes("munka1.tmp"), "2\r\n 1.0000000000E+00\r\n\r\n");
@@ -58,7 +64,7 @@ TEST_F(WorkFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
   WriteFileBytes("munka1.tmp", "old\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(WriteWorkFile(c.path, lines));
+    EXPECT_FALSE(WriteWorkFile(c.path, TextOf(lines)));
     EXPECT_EQ(DirectoryNames("."), c.names);
     EXPECT_EQ(ReadFileBytes("munka1.tmp"), "old\r\n");
     EXPECT_TRUE(std::filesystem::exists("munka2.tmp/inside"));
@@ -75,7 +81,7 @@ TEST_F(WorkFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
   struct rlimit small = old;
   small.rlim_cur = 512;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool ok = WriteWorkFile("munka1.tmp", lines);
+  const bool ok = WriteWorkFile("munka1.tmp", TextOf(lines));
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(ok);
