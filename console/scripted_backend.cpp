@@ -1,8 +1,9 @@
 // The two backends without a terminal: headless (keys from standard input, dumps to standard
 // output) and in-process (keys from a script, dumps kept in memory for the test to read). They
 // share the decoding of the key bytes and the dump rules: a dump each time ReadKeyCode starts
-// waiting, and one at the end when the screen differs from the last dump. Headless keeps nothing
-// but the last dump, so its memory stays the same however long it runs.
+// waiting, and one at the end when the screen differs from the last dump (or from a blank screen
+// when there was none). Headless keeps nothing but the last dump, so its memory stays the same
+// however long it runs.
 #include <poll.h>
 #include <unistd.h>
 
@@ -29,9 +30,6 @@ class ScriptedBackend : public Backend {
       decoder_.Feed(*keys);
       decoder_.EndOfInput();
     }
-    // A blank screen dumps the same in every code page.
-    static const std::string kBlankDump = FormatDump(CodePage::cp437, Screen());
-    lastDump_ = kBlankDump;
   }
 
   Key NextKey(const Screen&) override {
@@ -50,7 +48,7 @@ class ScriptedBackend : public Backend {
 
   void Finish(const Screen& screen) override {
     std::string dump = FormatDump(page_, screen);
-    if (dump != lastDump_) WriteDump(std::move(dump));
+    if (dump != (dumped_ ? lastDump_ : BlankDump())) WriteDump(std::move(dump));
   }
 
   const std::string& DumpLog() const override { return log_; }
@@ -79,6 +77,9 @@ class ScriptedBackend : public Backend {
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
 
+  // The dump of a blank screen, the same in every code page: the rows all empty.
+  static std::string BlankDump() { return std::string(kRows, '\n') + "\f\n"; }
+
   void WriteDump(std::string dump) {
     if (toStdout_) {
       WriteStandardOutput(dump);
@@ -86,6 +87,7 @@ class ScriptedBackend : public Backend {
       log_ += dump;
     }
     lastDump_ = std::move(dump);
+    dumped_ = true;
   }
 
   // A failure means nobody reads the dumps any more (a closed pipe, SIGPIPE being ignored): the
@@ -105,6 +107,7 @@ class ScriptedBackend : public Backend {
   KeyDecoder decoder_;
   bool toStdout_;
   std::string lastDump_;
+  bool dumped_ = false;
   std::string log_;
   int bells_ = 0;
 };
@@ -118,15 +121,17 @@ const std::string& Backend::DumpLog() const {
 
 namespace {
 
-// The UTF-8 form of every byte of a code page, made once: a dump looks each cell up.
+// The UTF-8 form of every byte of a code page, made at the first dump in that page: a dump looks
+// each cell up.
 struct Glyphs {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<std::uint8_t, 256> length{};
   std::array<bool, 256> blank{};  // shows as U+0020, which a dump trims at the end of a row
 
   explicit Glyphs(CodePage page) {
+    std::string utf8;  // at most 4 bytes: never leaves the string's own buffer
     for (int byte = 0; byte < 256; ++byte) {
-      std::string utf8;
+      utf8.clear();
       AppendUtf8(utf8, ToUnicode(page, static_cast<std::uint8_t>(byte)));
       const auto b = static_cast<std::size_t>(byte);
       std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
@@ -136,10 +141,14 @@ struct Glyphs {
   }
 };
 
+// Only the page a program speaks gets its table.
 const Glyphs& GlyphsOf(CodePage page) {
+  if (page == CodePage::cp852) {
+    static const Glyphs kCp852(CodePage::cp852);
+    return kCp852;
+  }
   static const Glyphs kCp437(CodePage::cp437);
-  static const Glyphs kCp852(CodePage::cp852);
-  return page == CodePage::cp852 ? kCp852 : kCp437;
+  return kCp437;
 }
 
 }  // namespace
