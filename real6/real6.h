@@ -114,7 +114,6 @@ Real6 E();
 // computed in double are inline: their fast path (the double function, its rounding and the test
 // that no rounding boundary is near) runs in the evaluator's registers, only the rare recomputation
 // near a boundary is a call.
-Result Sqr(Real6 a);  // Mul(a, a)
 inline Result Sqrt(Real6 a);
 inline Result Sin(Real6 a);
 inline Result Cos(Real6 a);

@@ -92,10 +92,6 @@ long double Log1pTail(long double x) {
 
 }  // namespace
 
-Result Sqr(Real6 a) {
-  return Mul(a, a);
-}
-
 namespace detail {
 
 Result SinNearMidpoint(double argument) {

@@ -34,8 +34,6 @@ TEST(Real6Functions, EdgeCasesAndFaults) {
       {"sqrt of the largest", Sqrt(Real6{(std::uint64_t{1} << 40) - 1, 255, false}),
        std::sqrt(std::ldexp(0xFFFFFFFFFFp0, 87))},
       {"sqrt of a negative value", Sqrt(Negate(two)), 0, Status::rsSqrtDomain},
-      {"sqr 3", Sqr(FromInteger(3)), 9},
-      {"sqr overflows", Sqr(Nearest(1e20)), 0, Status::rsOverflow},
       {"ln 1", Ln(FromInteger(1)), 0},
       {"ln 0", Ln(Real6{}), 0, Status::rsLogDomain},
       {"ln of a negative value", Ln(Negate(two)), 0, Status::rsLogDomain},
