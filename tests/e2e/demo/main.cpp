@@ -127,7 +127,10 @@ void Body() {
   if (con::Argument(1) == "--fault") {
     DrawFrame();
     con::ReadKeyCode();
-    *reinterpret_cast<volatile int*>(std::uintptr_t{64}) = 1;
+    // A write to an unmapped page: a real fault of the processor. The address goes through a
+    // volatile so that the compiler cannot see the bad pointer and refuse the write.
+    volatile std::uintptr_t unmapped = 64;
+    *reinterpret_cast<volatile int*>(unmapped) = 1;
     return;
   }
   DrawFrame();
