@@ -33,10 +33,12 @@ asan: deps
 test: format-check asan programs
 	@ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
+# The benchmarks build in a folder of their own, so that `make test` and `make bench` do not
+# reconfigure each other's Release build.
 bench: deps
-	@cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DEXPR_BUILD_TESTS=ON >/dev/null
-	@cmake --build build/release -j $(JOBS)
-	@scripts/run-bench build/release
+	@cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DEXPR_BUILD_TESTS=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@scripts/run-bench build/bench
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXPR_LIBFUZZER=ON >/dev/null

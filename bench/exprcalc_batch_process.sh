@@ -3,7 +3,7 @@
 # reading "2+3" from a file, each spawned directly (no shell), interleaved run by run, RUNS runs
 # each. Goal: exprcalc within 1.5x of true and faster than bc.
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-500}
 spawner="$build/bench/spawn_interleaved"

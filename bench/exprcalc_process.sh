@@ -9,7 +9,7 @@
 # the reciprocal of that median is the median of the reciprocals); the goals: exprcalc within
 # 1.1x of the reference loop and at least 35x faster than bc -l.
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-201}
 exprcalc="$build/exprcalc/exprcalc"

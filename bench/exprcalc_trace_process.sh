@@ -3,7 +3,7 @@
 # `exprcalc -e EXPR X=1` on the same 126-character expression, each spawned directly (no shell),
 # interleaved run by run, RUNS runs each. Goal: the trace within 2x of the plain batch run.
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-500}
 spawner="$build/bench/spawn_interleaved"

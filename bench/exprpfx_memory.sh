@@ -3,7 +3,7 @@
 # Polish form, headless: the conversion streams both files, so the peak resident set stays the same
 # whatever the length (goal: under 8 MB). Prints the peak in kilobytes and the wall time.
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 lines=${TOKEN_LINES:-10000000}
 exprpfx="$build/exprpfx/exprpfx"
 work=$(mktemp -d)

@@ -4,7 +4,7 @@
 # (goal: within 2x), and the SVG export of the same file beside gnuplot plotting its table with
 # the svg terminal (goal: at least 2x faster). ROUNDS runs of each (default 50).
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 rounds=${ROUNDS:-50}
 exprcalc="$build/exprcalc/exprcalc"

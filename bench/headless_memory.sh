@@ -5,7 +5,7 @@
 # the length (goal: under 8 MB). Prints the peaks in kilobytes, each beside a session of a
 # hundredth of the length, and the wall times.
 set -euo pipefail
-build=$(cd "${1:-build/release}" && pwd)
+build=$(cd "${1:-build/bench}" && pwd)
 passes=${PASSES:-100000}
 keys=${KEYS:-1000000}
 exprcalc="$build/exprcalc/exprcalc"
