@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <span>
 
 #include "console/console.h"
 #include "console/safe_write.h"
@@ -25,8 +26,8 @@ bool gSignalReported = false;
 int gWakePipe[2] = {-1, -1};
 std::atomic<void (*)()> gEmergencyRestore{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
-// The actions found at installation, by signal number: where a fault goes on after the emergency
-// path (a sanitizer's handler, when there is one).
+// The actions found at installation, by signal number (the handled signals only): where a fault
+// goes on after the emergency path (a sanitizer's handler, when there is one).
 struct sigaction gFoundActions[NSIG] = {};
 // A stack of its own for the handlers, so that a stack overflow still reaches the emergency path.
 alignas(16) char gHandlerStack[64 * 1024];
@@ -83,10 +84,14 @@ void UseHandlerStack() {
   (void)sigaltstack(&own, nullptr);
 }
 
-// Installs `action` for `signal` unless the signal was ignored when the program started.
-void Install(int signal, const struct sigaction& action) {
-  if (IgnoredAtStart(signal)) return;
-  sigaction(signal, &action, nullptr);
+// Installs `action` for each of `signals`, keeping the action found; a signal that was ignored
+// gets its SIG_IGN back (the signals are blocked meanwhile, so none arrives in between, and one
+// that came while ignored is dropped when SIG_IGN returns).
+void Install(std::span<const int> signals, const struct sigaction& action) {
+  for (int signal : signals) {
+    sigaction(signal, &action, &gFoundActions[signal]);
+    if (IgnoredAtStart(signal)) sigaction(signal, &gFoundActions[signal], nullptr);
+  }
 }
 
 }  // namespace
@@ -97,23 +102,28 @@ void InstallSignalHandlers() {
   installed = true;
   if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) gWakePipe[0] = gWakePipe[1] = -1;
   UseHandlerStack();
-  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, nullptr, &gFoundActions[signal]);
+  sigset_t handled{}, before{};
+  sigemptyset(&handled);
+  for (int signal : kEndSignals) sigaddset(&handled, signal);
+  for (int signal : kEmergencySignals) sigaddset(&handled, signal);
+  sigprocmask(SIG_BLOCK, &handled, &before);
 
   struct sigaction end {};
   sigemptyset(&end.sa_mask);
   end.sa_handler = OnEndSignal;  // no SA_RESTART: a blocking write or read returns to be checked
-  for (int signal : kEndSignals) Install(signal, end);
+  Install(kEndSignals, end);
 
   struct sigaction emergency {};
   sigemptyset(&emergency.sa_mask);
   emergency.sa_sigaction = OnEmergencySignal;
   emergency.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  for (int signal : kEmergencySignals) Install(signal, emergency);
+  Install(kEmergencySignals, emergency);
 
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);
   ignore.sa_handler = SIG_IGN;
   for (int signal : kIgnoredSignals) sigaction(signal, &ignore, nullptr);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 int PendingEndSignal() {
