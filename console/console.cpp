@@ -236,12 +236,21 @@ void Pause(int milliseconds) {
   if (milliseconds > 0) s.backend->Pause(s.screen, milliseconds);
 }
 
-TimeOfDay TimeOfDayNow() {
+ClockReading ReadClock() {
   timeval now{};
   gettimeofday(&now, nullptr);
+  return {now.tv_sec, static_cast<std::int32_t>(now.tv_usec)};
+}
+
+TimeOfDay TimeOfDayAt(ClockReading reading) {
+  const auto seconds = static_cast<std::time_t>(reading.seconds);
   std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 10000)};
+  localtime_r(&seconds, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, reading.microseconds / 10000};
+}
+
+TimeOfDay TimeOfDayNow() {
+  return TimeOfDayAt(ReadClock());
 }
 
 int ArgumentCount() {

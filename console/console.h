@@ -127,7 +127,15 @@ struct TimeOfDay {
   int seconds;
   int hundredths;
 };
-TimeOfDay TimeOfDayNow();
+// A reading of the clock (seconds and microseconds since the epoch): cheap to take, and turned
+// into the local time of day (which reads the time zone) only by TimeOfDayAt.
+struct ClockReading {
+  std::int64_t seconds;
+  std::int32_t microseconds;
+};
+ClockReading ReadClock();
+TimeOfDay TimeOfDayAt(ClockReading reading);
+TimeOfDay TimeOfDayNow();  // TimeOfDayAt(ReadClock())
 
 // Command-line arguments: their number, and argument i (1-based; empty when out of range).
 int ArgumentCount();

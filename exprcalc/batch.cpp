@@ -508,8 +508,7 @@ int RunExpressionLines(const BatchRequest& request) {
 int RunBatch(const BatchRequest& request) {
   // A closed pipe ends the run by SIGPIPE, as a pipeline expects, even when it was ignored.
   std::signal(SIGPIPE, SIG_DFL);
-  const con::TimeOfDay now = con::TimeOfDayNow();
-  SeedRandom(SeedFromTime(now.hours, now.minutes, now.seconds, now.hundredths));
+  SeedRandomFromClock(con::ReadClock());
   if (request.expression == kReadStandardInput) return RunExpressionLines(request);
 
   std::string out;

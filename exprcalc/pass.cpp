@@ -70,8 +70,7 @@ void StartCalculator() {
   con::SetWindow(1, 1, con::kColumns, con::kRows);
   con::RestoreStartupAttribute();
   con::ClearWindow();
-  const con::TimeOfDay now = con::TimeOfDayNow();
-  SeedRandom(SeedFromTime(now.hours, now.minutes, now.seconds, now.hundredths));
+  SeedRandomFromClock(con::ReadClock());
 }
 
 bool RunPass() {

@@ -1,6 +1,8 @@
 // Key decoding and ReadKeyCode: the bytes of standard input (or the script) become key codes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,38 @@ TEST(Keys, PauseDoesNotWaitAndTheTimeOfDayIsInRange) {
   EXPECT_TRUE(t.minutes >= 0 && t.minutes < 60);
   EXPECT_TRUE(t.seconds >= 0 && t.seconds < 61);
   EXPECT_TRUE(t.hundredths >= 0 && t.hundredths < 100);
+}
+
+TEST(Keys, AClockReadingBecomesTheLocalTimeOfDay) {
+  const char* const zone = std::getenv("TZ");
+  const std::string saved = zone != nullptr ? zone : "";
+  struct Case {
+    const char* zone;
+    con::ClockReading reading;
+    con::TimeOfDay time;
+  };
+  const Case cases[] = {
+      {"UTC0", {0, 0}, {0, 0, 0, 0}},
+      {"UTC0", {86399, 999999}, {23, 59, 59, 99}},
+      {"UTC0", {45296, 78900}, {12, 34, 56, 7}},
+      {"XYZ-2", {45296, 9999}, {14, 34, 56, 0}},  // two hours east of UTC
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    setenv("TZ", c.zone, 1);
+    tzset();
+    const con::TimeOfDay t = con::TimeOfDayAt(c.reading);
+    EXPECT_EQ(t.hours, c.time.hours);
+    EXPECT_EQ(t.minutes, c.time.minutes);
+    EXPECT_EQ(t.seconds, c.time.seconds);
+    EXPECT_EQ(t.hundredths, c.time.hundredths);
+  }
+  if (zone != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(Keys, CommandLineArguments) {

@@ -138,6 +138,27 @@ TEST(Random, SeedIsMadeFromTheTimeOfDay) {
   EXPECT_EQ(SeedFromTime(23, 59, 59, 99), (59u * 256 + 99) << 16 | (23u * 256 + 59));
 }
 
+TEST(Random, TheStartUpSeedIsTheTimeOfDayOfItsClockReading) {
+  // Readings on either side of a second, a minute and a day; the first draw makes the seed.
+  const con::ClockReading readings[] = {
+      {0, 0}, {86399, 999999}, {1766570400, 123456}, {1766570459, 990000}};
+  for (const con::ClockReading& reading : readings) {
+    SCOPED_TRACE(reading.seconds);
+    const con::TimeOfDay time = con::TimeOfDayAt(reading);
+    SeedRandom(SeedFromTime(time.hours, time.minutes, time.seconds, time.hundredths));
+    const r6::Real6 first = NextRandom();
+    const r6::Real6 second = NextRandom();
+    SeedRandom(7);
+    SeedRandomFromClock(reading);
+    EXPECT_EQ(r6::ToDouble(NextRandom()), r6::ToDouble(first));
+    EXPECT_EQ(r6::ToDouble(NextRandom()), r6::ToDouble(second)) << "seeded only once";
+  }
+  // A seed given after the reading replaces it.
+  SeedRandomFromClock({86399, 999999});
+  SeedRandom(0);
+  EXPECT_EQ(r6::ToDouble(NextRandom()), 1.0 / 4294967296.0);
+}
+
 // head, then `count` times `c`, then tail.
 std::string RepeatedText(std::string_view head, std::size_t count, char c,
                          std::string_view tail = {}) {
