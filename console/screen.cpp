@@ -73,68 +73,68 @@ void Screen::SetCell(int column, int row, std::uint8_t character, int attribute)
   ++version_;
 }
 
-void Screen::ScrollUp(const Area& area) {
+void Screen::ScrollUp(const Area& area, int rows) {
   const WindowRect& r = area.rect;
   const std::size_t width = 2 * static_cast<std::size_t>(r.right - r.left + 1);
+  const int moved = r.bottom - r.top + 1 - rows;
   if (width == 2 * kColumns) {
     // Full rows lie one after another: the whole block moves at once.
-    std::memmove(cells_.data() + Index(1, r.top), cells_.data() + Index(1, r.top + 1),
-                 width * static_cast<std::size_t>(r.bottom - r.top));
+    std::memmove(cells_.data() + Index(1, r.top), cells_.data() + Index(1, r.top + rows),
+                 width * static_cast<std::size_t>(moved));
   } else {
-    for (int row = r.top; row < r.bottom; ++row) {
-      std::memcpy(cells_.data() + Index(r.left, row), cells_.data() + Index(r.left, row + 1),
+    for (int row = r.top; row < r.top + moved; ++row) {
+      std::memcpy(cells_.data() + Index(r.left, row), cells_.data() + Index(r.left, row + rows),
                   width);
     }
   }
-  std::uint8_t* const bottom = cells_.data() + Index(r.left, r.bottom);
-  if (area.attribute == kKeepAttribute) {
-    for (std::size_t i = 0; i < width; i += 2) bottom[i] = ' ';
-  } else {
-    const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(area.attribute)};
-    for (std::size_t i = 0; i < width; i += 2) std::memcpy(bottom + i, blank, 2);
+  // The rows that come in: blanks in the area's attribute, or, keeping attributes, blanks in
+  // the bottom row's attributes (which every row coming in there takes on in turn).
+  const std::uint8_t* const bottom = cells_.data() + Index(r.left, r.bottom);
+  for (int row = r.bottom - rows + 1; row <= r.bottom; ++row) {  // the bottom row last
+    std::uint8_t* const cells = cells_.data() + Index(r.left, row);
+    if (area.attribute == kKeepAttribute) {
+      if (cells != bottom) std::memcpy(cells, bottom, width);
+      for (std::size_t i = 0; i < width; i += 2) cells[i] = ' ';
+    } else {
+      const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(area.attribute)};
+      for (std::size_t i = 0; i < width; i += 2) std::memcpy(cells + i, blank, 2);
+    }
   }
   ++version_;
 }
 
-void Screen::LineFeed(const Area& area) {
-  if (row_ < area.rect.bottom) {
-    ++row_;
+void Screen::PutGlyphs(std::string_view glyphs, int column, int row, int attribute) {
+  std::uint8_t* const cells = cells_.data() + Index(column, row);
+  if (attribute == kKeepAttribute) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      cells[2 * i] = static_cast<std::uint8_t>(glyphs[i]);
+    }
   } else {
-    ScrollUp(area);
-  }
-}
-
-std::size_t Screen::PutRun(std::string_view bytes, const Area& area) {
-  const std::size_t room = static_cast<std::size_t>(area.rect.right - column_ + 1);
-  const std::size_t limit = std::min(bytes.size(), room);
-  std::size_t run = 0;
-  while (run < limit && !IsControl(static_cast<std::uint8_t>(bytes[run]))) ++run;
-  if (run == 0) return 0;
-  std::uint8_t* const cells = cells_.data() + Index(column_, row_);
-  if (area.attribute == kKeepAttribute) {
-    for (std::size_t i = 0; i < run; ++i) cells[2 * i] = static_cast<std::uint8_t>(bytes[i]);
-  } else {
-    std::uint8_t cell[2] = {0, static_cast<std::uint8_t>(area.attribute)};
-    for (std::size_t i = 0; i < run; ++i) {
-      cell[0] = static_cast<std::uint8_t>(bytes[i]);
+    std::uint8_t cell[2] = {0, static_cast<std::uint8_t>(attribute)};
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      cell[0] = static_cast<std::uint8_t>(glyphs[i]);
       std::memcpy(cells + 2 * i, cell, 2);
     }
   }
   ++version_;
-  column_ += static_cast<int>(run);
-  if (column_ > area.rect.right) {
-    column_ = area.rect.left;
-    LineFeed(area);
-  }
-  return run;
 }
 
-int Screen::Write(WriteMode mode, std::string_view bytes) {
-  const Area area = EnterArea(mode);
+int Screen::Follow(std::string_view bytes, const Area& area, int& column, int& row, bool put) {
+  const WindowRect& r = area.rect;
   int bells = 0;
   while (!bytes.empty()) {
-    const std::size_t run = PutRun(bytes, area);
+    // The glyphs up to the next control byte that fit in the cursor's row, as one run.
+    const std::size_t limit =
+        std::min(bytes.size(), static_cast<std::size_t>(r.right - column + 1));
+    std::size_t run = 0;
+    while (run < limit && !IsControl(static_cast<std::uint8_t>(bytes[run]))) ++run;
     if (run > 0) {
+      if (put && row >= r.top) PutGlyphs(bytes.substr(0, run), column, row, area.attribute);
+      column += static_cast<int>(run);
+      if (column > r.right) {
+        column = r.left;
+        ++row;
+      }
       bytes.remove_prefix(run);
       continue;
     }
@@ -143,17 +143,38 @@ int Screen::Write(WriteMode mode, std::string_view bytes) {
         ++bells;
         break;
       case 8:
-        if (column_ > area.rect.left) --column_;
+        if (column > r.left) --column;
         break;
       case 10:
-        LineFeed(area);
+        ++row;
         break;
       default:  // 13
-        column_ = area.rect.left;
+        column = r.left;
         break;
     }
     bytes.remove_prefix(1);
   }
+  return bells;
+}
+
+// The rows only ever move down during a write, so the scrolls it makes are the rows its cursor
+// goes past the area's bottom. They are all made first, in one move; then the bytes are written
+// with the cursor as many rows higher, a glyph that lands above the area being one that those
+// scrolls would have moved out of it. The cells end as if each row had scrolled in turn.
+int Screen::Write(WriteMode mode, std::string_view bytes) {
+  const Area area = EnterArea(mode);
+  const int height = area.rect.bottom - area.rect.top + 1;
+  int scrolls = 0;
+  // Every row the cursor moves down takes at least one byte, so a text shorter than the rows
+  // below the cursor does not scroll.
+  if (bytes.size() > static_cast<std::size_t>(area.rect.bottom - row_)) {
+    int column = column_, row = row_;
+    (void)Follow(bytes, area, column, row, false);
+    scrolls = std::max(0, row - area.rect.bottom);
+  }
+  if (scrolls > 0) ScrollUp(area, std::min(scrolls, height));
+  row_ -= scrolls;
+  const int bells = Follow(bytes, area, column_, row_, true);
   return bells;
 }
 

@@ -79,14 +79,15 @@ class Screen {
   // The area of `mode`, with the cursor brought inside it.
   Area EnterArea(WriteMode mode);
   void SetCell(int column, int row, std::uint8_t character, int attribute);
-  // Moves the cursor one row down, scrolling the area at its bottom row.
-  void LineFeed(const Area& area);
-  // Moves the area's rows one up (a block move) and blanks its bottom row.
-  void ScrollUp(const Area& area);
-  // Writes the glyphs at the start of `bytes` that fit in the cursor's row of `area` as one run
-  // and moves the cursor past them. Returns how many bytes were written (0 when the first byte
-  // is a control byte).
-  std::size_t PutRun(std::string_view bytes, const Area& area);
+  // Moves the area's rows `rows` up (a block move) and blanks the rows that come in at its
+  // bottom (1 <= rows <= the area's height).
+  void ScrollUp(const Area& area, int rows);
+  // Moves the cursor (column, row) over `bytes` as a write does, but with rows counted on past
+  // the area's bottom instead of scrolling; with `put`, writes the glyphs that land on the area's
+  // rows into the cells. Returns how many bells (7) there were.
+  int Follow(std::string_view bytes, const Area& area, int& column, int& row, bool put);
+  // Writes a run of glyphs from (column, row) on, all inside the area's row.
+  void PutGlyphs(std::string_view glyphs, int column, int row, int attribute);
 
   ScreenMemory cells_{};
   WindowRect window_;
