@@ -43,6 +43,11 @@ constexpr std::string_view kGridYCount =
     "Az Y tengely ment\x82n h\xA0ny db pontban sz\xA0moljunk fv.\x82rt\x82ket? (<=30)"
     "   ypsz(>1!):=";
 
+// The usual length of a point's screen line with its line end: "f(", the coordinates, ")= ", the
+// value and CR LF (a longer one only makes the buffer grow).
+constexpr std::size_t kShownIntervalLineBytes = 2 + 5 + 3 + kWorkFileWidth + 2;
+constexpr std::size_t kShownGridLineBytes = 2 + 5 + 1 + 5 + 3 + kWorkFileWidth + 2;
+
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
   return "Hib\xA0s pont miatt a " + std::string(fileName) +
@@ -200,14 +205,16 @@ void TabulateInterval(const Formula& formula) {
   const Axis axis = MakeAxis(start, width, ReadCount(kIntervalCount, kMaxIntervalPoints));
 
   const Tabulation tabulation = ComputeInterval(formula, axis);
-  std::string shown;  // each point's screen line with its line end, in one buffer for all of them
+  std::string shown;  // every point's screen line with its line end, written at once
+  shown.reserve(tabulation.points.size() * kShownIntervalLineBytes);
   for (const TabulatedPoint& point : tabulation.points) {
-    shown.assign("f(");
+    shown.append("f(");
     tabulation.Abscissa(point).AppendShown(shown);
     shown.append(")= ");
     point.AppendValue(shown);
-    out.Write(shown.append("\r\n"));
+    shown.append("\r\n");
   }
+  out.Write(shown);
   FinishWorkFile(kIntervalFileName, tabulation);
 }
 
@@ -221,16 +228,18 @@ void TabulateGrid(const Formula& formula) {
   const Axis yAxis = MakeAxis(start, width, ReadCount(kGridYCount, kMaxGridPoints));
 
   const Tabulation tabulation = ComputeGrid(formula, xAxis, yAxis);
-  std::string shown;  // each point's screen line with its line end, in one buffer for all of them
+  std::string shown;  // every point's screen line with its line end, written at once
+  shown.reserve(tabulation.points.size() * kShownGridLineBytes);
   for (const TabulatedPoint& point : tabulation.points) {
-    shown.assign("f(");
+    shown.append("f(");
     point.x.AppendShown(shown);
     shown.append(",");
     point.y.AppendShown(shown);
     shown.append(")= ");
     point.AppendValue(shown);
-    out.Write(shown.append("\r\n"));
+    shown.append("\r\n");
   }
+  out.Write(shown);
   FinishWorkFile(kGridFileName, tabulation);
 }
 
