@@ -329,7 +329,8 @@ std::optional<Failure> CheckIndependents(const BatchRequest& request, const Form
 // A coordinate for a message: its 17-character form without the leading blanks.
 std::string CoordinateText(const Coordinate& coordinate) {
   if (!coordinate.valid) return "beyond the largest number";
-  const std::string text = r6::FormatScientific(coordinate.value, kValueWidth);
+  std::string text;
+  r6::AppendScientific(text, coordinate.digits, kValueWidth);
   return text.substr(text.find_first_not_of(' '));
 }
 
@@ -341,12 +342,12 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
                                      : ComputeInterval(formula, request.xAxis);
   if (tabulation.faulted) {
     for (const TabulatedPoint& point : tabulation.points) {
-      if (point.result.fault == EvalFault::efNone) continue;
+      if (point.fault == EvalFault::efNone) continue;
       std::string where = grid || !tabulation.alongY ? "x = " + CoordinateText(point.x)
                                                      : "y = " + CoordinateText(point.y);
       if (grid) where += ", y = " + CoordinateText(point.y);
       return Failure{kFaultExitCode,
-                     shownText + ": at " + where + ": " + Utf8(FaultText(point.result.fault))};
+                     shownText + ": at " + where + ": " + Utf8(FaultText(point.fault))};
     }
   }
   if (request.writeWorkFile) {

@@ -84,8 +84,9 @@ std::uint16_t ReadCount(std::string_view prompt, std::uint16_t max) {
 }
 
 // The value at a point, or the overflow fault when a coordinate is no longer a Real6.
-EvalResult EvaluateAt(const Formula& formula, const Coordinate& x, const Coordinate& y) {
-  if (!x.valid || !y.valid) return {r6::Real6{}, EvalFault::efOverflow};
+EvalResult EvaluateAt(const Formula& formula, const RunningCoordinate& x,
+                      const RunningCoordinate& y) {
+  if (!x.kept.valid || !y.kept.valid) return {r6::Real6{}, EvalFault::efOverflow};
   return Evaluate(formula, x.value, y.value);
 }
 
@@ -108,12 +109,13 @@ bool IsOnlyIndependentY(const VariableTable& vars) {
 }
 
 // Keeps a computed point with its result's digits.
-void KeepPoint(Tabulation& tabulation, const Coordinate& x, const Coordinate& y,
+void KeepPoint(Tabulation& tabulation, const RunningCoordinate& x, const RunningCoordinate& y,
                const EvalResult& result) {
   const bool fault = result.fault != EvalFault::efNone;
   tabulation.faulted = tabulation.faulted || fault;
-  tabulation.points.push_back(
-      {x, y, result, fault ? r6::DecimalDigits{} : r6::MakeDecimalDigits(result.value)});
+  tabulation.points.push_back({x.kept, y.kept,
+                               fault ? r6::DecimalDigits{} : r6::MakeDecimalDigits(result.value),
+                               result.fault});
 }
 
 }  // namespace
@@ -130,11 +132,11 @@ Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count) {
   return {start, r6::Div(width, r6::FromInteger(count - 1)).value, count};
 }
 
-void Coordinate::Advance(r6::Real6 step) {
+void RunningCoordinate::Advance(r6::Real6 step) {
   const r6::Result next = r6::Add(value, step);
   value = next.value;
-  if (next.status != r6::Status::rsOk) valid = false;
-  if (valid) digits = r6::MakeDecimalDigits(value);
+  if (next.status != r6::Status::rsOk) kept.valid = false;
+  if (kept.valid) kept.digits = r6::MakeDecimalDigits(value);
 }
 
 void Coordinate::AppendShown(std::string& out) const {
@@ -146,8 +148,8 @@ void Coordinate::AppendShown(std::string& out) const {
 }
 
 void TabulatedPoint::AppendValue(std::string& out) const {
-  if (result.fault != EvalFault::efNone) {
-    out.append(FaultText(result.fault));
+  if (fault != EvalFault::efNone) {
+    out.append(FaultText(fault));
   } else {
     r6::AppendScientific(out, digits, kWorkFileWidth);
   }
@@ -157,11 +159,11 @@ Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
   Tabulation tabulation;
   tabulation.alongY = IsOnlyIndependentY(formula.vars);
   tabulation.points.reserve(axis.count);
-  Coordinate abscissa{axis.start};
-  const Coordinate zero{r6::Real6{}};
+  RunningCoordinate abscissa{axis.start};
+  const RunningCoordinate zero{r6::Real6{}};
   for (int i = 0; i < axis.count; ++i) {
-    const Coordinate& x = tabulation.alongY ? zero : abscissa;
-    const Coordinate& y = tabulation.alongY ? abscissa : zero;
+    const RunningCoordinate& x = tabulation.alongY ? zero : abscissa;
+    const RunningCoordinate& y = tabulation.alongY ? abscissa : zero;
     KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
     abscissa.Advance(axis.step);
   }
@@ -179,9 +181,9 @@ Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
 Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis) {
   Tabulation tabulation;
   tabulation.points.reserve(std::size_t{xAxis.count} * yAxis.count);
-  Coordinate y{yAxis.start};
+  RunningCoordinate y{yAxis.start};
   for (int row = 0; row < yAxis.count; ++row) {
-    Coordinate x{xAxis.start};
+    RunningCoordinate x{xAxis.start};
     for (int column = 0; column < xAxis.count; ++column) {
       KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
       x.Advance(xAxis.step);

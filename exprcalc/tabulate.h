@@ -40,27 +40,34 @@ struct Axis {
 // once, as one Real6 division.
 Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count);
 
-// A running coordinate: start, then start plus the step as often as the point's place; an
-// addition beyond the largest Real6 makes it invalid. The decimal digits of each value are made
-// once, for every text form it is shown in.
+// A coordinate as a point keeps it: its decimal digits, made once for every text form it is
+// shown in, while it is a Real6.
 struct Coordinate {
-  r6::Real6 value;
   bool valid = true;
-  r6::DecimalDigits digits;  // of `value` while valid
+  r6::DecimalDigits digits;  // while valid
 
-  explicit Coordinate(r6::Real6 start) : value(start), digits(r6::MakeDecimalDigits(start)) {}
-  void Advance(r6::Real6 step);
   // Appends the screen form: fixed, width 5 with 2 decimals, or the overflow text when invalid.
   void AppendShown(std::string& out) const;
 };
 
-// One computed point: its coordinates, its result and the result's decimal digits (made once for
-// the screen and the work file).
+// A running coordinate: start, then start plus the step as often as the point's place; an
+// addition beyond the largest Real6 makes it invalid.
+struct RunningCoordinate {
+  r6::Real6 value;
+  Coordinate kept;
+
+  explicit RunningCoordinate(r6::Real6 start)
+      : value(start), kept{true, r6::MakeDecimalDigits(start)} {}
+  void Advance(r6::Real6 step);
+};
+
+// One computed point: its coordinates, and its result's fault or the result's decimal digits
+// (made once for the screen and the work file).
 struct TabulatedPoint {
   Coordinate x;
   Coordinate y;
-  EvalResult result;
-  r6::DecimalDigits digits;  // of the result's value when it has no fault
+  r6::DecimalDigits digits;  // of the result when it has no fault
+  EvalFault fault = EvalFault::efNone;
 
   // Appends the result's text: the 17-character form, or the fault's text.
   void AppendValue(std::string& out) const;
