@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 #include <span>
 
 #include "console/console.h"
@@ -26,15 +27,11 @@ bool gSignalReported = false;
 int gWakePipe[2] = {-1, -1};
 std::atomic<void (*)()> gEmergencyRestore{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
-// The actions found at installation, by signal number (the handled signals only): where a fault
-// goes on after the emergency path (a sanitizer's handler, when there is one).
-struct sigaction gFoundActions[NSIG] = {};
+// The actions the emergency signals found at installation, in kEmergencySignals' order: where a
+// fault goes on after the emergency path (a sanitizer's handler, when there is one).
+struct sigaction gFoundEmergencyActions[std::size(kEmergencySignals)] = {};
 // A stack of its own for the handlers, so that a stack overflow still reaches the emergency path.
 alignas(16) char gHandlerStack[64 * 1024];
-
-bool IgnoredAtStart(int signal) {
-  return gFoundActions[signal].sa_handler == SIG_IGN;
-}
 
 // The terminal given back and no temporary name left: what every end that cannot run the end
 // sequence still does.
@@ -69,7 +66,9 @@ void OnEmergencySignal(int signal, siginfo_t* info, void*) {
       info != nullptr && info->si_code > 0 &&
       (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
   if (instructionFault) {
-    sigaction(signal, &gFoundActions[signal], nullptr);
+    for (std::size_t i = 0; i < std::size(kEmergencySignals); ++i) {
+      if (kEmergencySignals[i] == signal) sigaction(signal, &gFoundEmergencyActions[i], nullptr);
+    }
     return;
   }
   RaiseDefault(signal);
@@ -84,13 +83,17 @@ void UseHandlerStack() {
   (void)sigaltstack(&own, nullptr);
 }
 
-// Installs `action` for each of `signals`, keeping the action found; a signal that was ignored
-// gets its SIG_IGN back (the signals are blocked meanwhile, so none arrives in between, and one
-// that came while ignored is dropped when SIG_IGN returns).
-void Install(std::span<const int> signals, const struct sigaction& action) {
-  for (int signal : signals) {
-    sigaction(signal, &action, &gFoundActions[signal]);
-    if (IgnoredAtStart(signal)) sigaction(signal, &gFoundActions[signal], nullptr);
+// Installs `action` for each of `signals`, each call also giving the action found (kept in
+// `found[i]` when `found` is given); a signal that was ignored gets its SIG_IGN back. The caller
+// blocks the signals meanwhile, so that none arrives in between (one that came while ignored is
+// dropped when SIG_IGN returns).
+void Install(std::span<const int> signals, const struct sigaction& action,
+             struct sigaction* found) {
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    struct sigaction unkept {};
+    struct sigaction& before = found != nullptr ? found[i] : unkept;
+    sigaction(signals[i], &action, &before);
+    if (before.sa_handler == SIG_IGN) sigaction(signals[i], &before, nullptr);
   }
 }
 
@@ -111,13 +114,13 @@ void InstallSignalHandlers() {
   struct sigaction end {};
   sigemptyset(&end.sa_mask);
   end.sa_handler = OnEndSignal;  // no SA_RESTART: a blocking write or read returns to be checked
-  Install(kEndSignals, end);
+  Install(kEndSignals, end, nullptr);
 
   struct sigaction emergency {};
   sigemptyset(&emergency.sa_mask);
   emergency.sa_sigaction = OnEmergencySignal;
   emergency.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  Install(kEmergencySignals, emergency);
+  Install(kEmergencySignals, emergency, gFoundEmergencyActions);
 
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);
