@@ -3,6 +3,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace con {
@@ -13,6 +14,32 @@ constexpr WindowRect kWholeScreen{1, 1, kColumns, kRows};
 // The bytes that do something other than show themselves.
 bool IsControl(std::uint8_t byte) {
   return byte == 7 || byte == 8 || byte == 10 || byte == 13;
+}
+
+// How many bytes at the start of `bytes`, at most `limit`, are glyphs. Eight bytes are read as a
+// word: when none of them is below 14 (as every control byte is) they are all glyphs; otherwise,
+// on a little-endian machine, the lowest flagged byte of the word test is the first byte below
+// 14 (a flag above it may be a borrow's), and the bytes before it are glyphs.
+std::size_t GlyphRunLength(const char* bytes, std::size_t limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  std::size_t run = 0;
+  while (run < limit) {
+    std::uint64_t word;
+    if (limit - run >= sizeof word) {
+      std::memcpy(&word, bytes + run, sizeof word);
+      const std::uint64_t below14 = (word - 14 * kOnes) & ~word & 0x80 * kOnes;
+      if (below14 == 0) {
+        run += sizeof word;
+        continue;
+      }
+      if constexpr (std::endian::native == std::endian::little) {
+        run += static_cast<std::size_t>(std::countr_zero(below14)) / 8;
+      }
+    }
+    if (IsControl(static_cast<std::uint8_t>(bytes[run]))) break;
+    ++run;
+  }
+  return run;
 }
 
 }  // namespace
@@ -119,26 +146,32 @@ void Screen::PutGlyphs(std::string_view glyphs, int column, int row, int attribu
   ++version_;
 }
 
-int Screen::Follow(std::string_view bytes, const Area& area, int& column, int& row, bool put) {
+int Screen::Follow(std::string_view bytes, const Area& area, int& cursorColumn, int& cursorRow,
+                   bool put, RowEntry* entries) {
   const WindowRect& r = area.rect;
+  int column = cursorColumn, row = cursorRow;  // locals: the cells' bytes may alias anything
   int bells = 0;
-  while (!bytes.empty()) {
+  std::size_t next = 0;
+  const auto nextRow = [&] {
+    ++row;
+    if (entries != nullptr) entries[row % kRows] = {next, column};
+  };
+  while (next < bytes.size()) {
     // The glyphs up to the next control byte that fit in the cursor's row, as one run.
-    const std::size_t limit =
-        std::min(bytes.size(), static_cast<std::size_t>(r.right - column + 1));
-    std::size_t run = 0;
-    while (run < limit && !IsControl(static_cast<std::uint8_t>(bytes[run]))) ++run;
+    const std::size_t run = GlyphRunLength(
+        bytes.data() + next,
+        std::min(bytes.size() - next, static_cast<std::size_t>(r.right - column + 1)));
     if (run > 0) {
-      if (put && row >= r.top) PutGlyphs(bytes.substr(0, run), column, row, area.attribute);
+      if (put) PutGlyphs(bytes.substr(next, run), column, row, area.attribute);
+      next += run;
       column += static_cast<int>(run);
       if (column > r.right) {
         column = r.left;
-        ++row;
+        nextRow();
       }
-      bytes.remove_prefix(run);
       continue;
     }
-    switch (bytes.front()) {
+    switch (bytes[next++]) {
       case 7:
         ++bells;
         break;
@@ -146,35 +179,46 @@ int Screen::Follow(std::string_view bytes, const Area& area, int& column, int& r
         if (column > r.left) --column;
         break;
       case 10:
-        ++row;
+        nextRow();
         break;
       default:  // 13
         column = r.left;
         break;
     }
-    bytes.remove_prefix(1);
   }
+  cursorColumn = column;
+  cursorRow = row;
   return bells;
 }
 
-// The rows only ever move down during a write, so the scrolls it makes are the rows its cursor
-// goes past the area's bottom. They are all made first, in one move; then the bytes are written
-// with the cursor as many rows higher, a glyph that lands above the area being one that those
-// scrolls would have moved out of it. The cells end as if each row had scrolled in turn.
+// The cursor only ever moves down during a write, so the scrolls it makes are the rows it goes
+// past the area's bottom. A first walk over the bytes counts them and notes where each row was
+// entered; the scrolls are then made at once, in one move, and only the bytes from the entry of
+// the first row still shown are written, the cursor as many rows higher. The cells end as if
+// each row had scrolled in turn.
 int Screen::Write(WriteMode mode, std::string_view bytes) {
   const Area area = EnterArea(mode);
-  const int height = area.rect.bottom - area.rect.top + 1;
-  int scrolls = 0;
   // Every row the cursor moves down takes at least one byte, so a text shorter than the rows
   // below the cursor does not scroll.
-  if (bytes.size() > static_cast<std::size_t>(area.rect.bottom - row_)) {
-    int column = column_, row = row_;
-    (void)Follow(bytes, area, column, row, false);
-    scrolls = std::max(0, row - area.rect.bottom);
+  if (bytes.size() <= static_cast<std::size_t>(area.rect.bottom - row_)) {
+    return Follow(bytes, area, column_, row_, true, nullptr);
   }
-  if (scrolls > 0) ScrollUp(area, std::min(scrolls, height));
-  row_ -= scrolls;
-  const int bells = Follow(bytes, area, column_, row_, true);
+  RowEntry entries[kRows];
+  int column = column_, row = row_;
+  const int bells = Follow(bytes, area, column, row, false, entries);
+  const int scrolls = std::max(0, row - area.rect.bottom);
+  if (scrolls > 0) {
+    ScrollUp(area, std::min(scrolls, area.rect.bottom - area.rect.top + 1));
+    const int firstShown = area.rect.top + scrolls;  // counted as in the first walk
+    if (firstShown > row_) {
+      const RowEntry& entry = entries[firstShown % kRows];
+      bytes.remove_prefix(entry.offset);
+      column_ = entry.column;
+      row_ = firstShown;
+    }
+    row_ -= scrolls;
+  }
+  (void)Follow(bytes, area, column_, row_, true, nullptr);
   return bells;
 }
 

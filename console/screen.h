@@ -82,10 +82,17 @@ class Screen {
   // Moves the area's rows `rows` up (a block move) and blanks the rows that come in at its
   // bottom (1 <= rows <= the area's height).
   void ScrollUp(const Area& area, int rows);
+  // Where the cursor entered a row during a write: the offset of the next byte, and the column.
+  struct RowEntry {
+    std::size_t offset;
+    int column;
+  };
   // Moves the cursor (column, row) over `bytes` as a write does, but with rows counted on past
-  // the area's bottom instead of scrolling; with `put`, writes the glyphs that land on the area's
-  // rows into the cells. Returns how many bells (7) there were.
-  int Follow(std::string_view bytes, const Area& area, int& column, int& row, bool put);
+  // the area's bottom instead of scrolling; with `put`, writes the glyphs into the cells (the
+  // rows must then stay inside the area). With `entries` (kRows of them), notes where the cursor
+  // entered each row, by row modulo kRows. Returns how many bells (7) there were.
+  int Follow(std::string_view bytes, const Area& area, int& column, int& row, bool put,
+             RowEntry* entries);
   // Writes a run of glyphs from (column, row) on, all inside the area's row.
   void PutGlyphs(std::string_view glyphs, int column, int row, int attribute);
 

@@ -87,6 +87,33 @@ int PutBytes(con::Screen& screen, std::string_view bytes, con::WriteMode mode) {
   return bells;
 }
 
+// Every byte value at every place of a text, beside a byte below 14 that is no control byte, a
+// byte of 14 and a control byte: the glyph runs must end at exactly the control bytes however
+// the bytes fall in eight-byte words.
+TEST(ScreenScroll, GlyphRunsEndAtTheControlBytesWhereverTheyFall) {
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t place = 0; place < 17; ++place) {
+      std::string bytes(40, 'A');
+      bytes[place] = static_cast<char>(value);
+      bytes[place + 1] = '\x0e';
+      bytes[place + 3] = '\t';
+      bytes[place + 4] = value % 2 == 0 ? '\n' : '\b';
+      bytes[23] = '\x0e';
+      bytes[31] = '\r';
+      con::Screen settled, texts;
+      for (con::Screen* screen : {&settled, &texts}) {
+        ASSERT_TRUE(screen->SetWindow(3, 2, 30, 4));
+        screen->SetCursor(20, 4);
+      }
+      const int bells = PutBytes(settled, bytes, con::WriteMode::wmWindow);
+      ASSERT_EQ(texts.Write(con::WriteMode::wmWindow, bytes), bells) << value << " at " << place;
+      ASSERT_EQ(texts.Cells(), settled.Cells()) << value << " at " << place;
+      ASSERT_EQ(texts.column(), settled.column()) << value << " at " << place;
+      ASSERT_EQ(texts.row(), settled.row()) << value << " at " << place;
+    }
+  }
+}
+
 // Random texts (long runs, control bytes, many scrolls), windows, cursor moves, erasing, clearing
 // and reads, on a screen written byte by byte and one written a whole text at a time: both must
 // show the same screen at every read.
