@@ -1,9 +1,12 @@
 // Spawns each of several commands directly (posix_spawn, no shell), one after the other in turn,
-// for a number of rounds (each round starting with the next command), and prints each command's
-// median and mean wall time per run, the ratio of its median to the first command's, and the
-// median of its per-round ratios to the first command (each round's pair measured under the same
-// load). Standard input is /dev/null unless a word "<file" names a file for it; standard output
-// and error go to /dev/null; a command that does not exit 0 stops the measurement.
+// for a number of rounds, and prints each command's median and mean wall time per run, the ratio
+// of its median to the first command's, and the median of its per-round ratios to the first
+// command (each round's pair measured under the same load). Each round starts with the next
+// command, and every other cycle of rounds goes through them backwards, so that with two or three
+// commands each runs after every other equally often (a long one, as bc, leaves the caches cold
+// for whichever follows it). Standard input is /dev/null unless a word "<file" names a file for
+// it; standard output and error go to /dev/null; a command that does not exit 0 stops the
+// measurement.
 //
 //   spawn_interleaved RUNS 'label:path arg... [<file]' 'label:path arg...' ...
 #include <fcntl.h>
@@ -84,10 +87,15 @@ int main(int argc, char** argv) {
 
   for (Command& command : commands) (void)RunOnce(command);  // warm the caches
   // Each round starts with the next command, so that none always runs after the same one (a
-  // long command leaves the caches colder for whichever follows it).
+  // long command leaves the caches colder for whichever follows it); every other cycle of
+  // rounds takes the commands backwards, as a forward rotation alone would put the first of
+  // three after the third in two rounds of three.
+  const std::size_t count = commands.size();
   for (int run = 0; run < runs; ++run) {
-    for (std::size_t k = 0; k < commands.size(); ++k) {
-      Command& command = commands[(static_cast<std::size_t>(run) + k) % commands.size()];
+    const bool backwards = (static_cast<std::size_t>(run) / count) % 2 == 1;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t turn = (static_cast<std::size_t>(run) + k) % count;
+      Command& command = commands[backwards ? count - 1 - turn : turn];
       const double time = RunOnce(command);
       if (time < 0) {
         std::fprintf(stderr, "%s failed\n", command.label.c_str());
