@@ -15,11 +15,12 @@ const char kLeaveAlternateScreen[] = "\x1b[?1049l";
 // Starts consoledemo and waits for its prompt.
 class ConsolePty : public ::testing::Test {
  protected:
-  // The frame is complete once its last row is there and the cursor waits after the prompt.
+  // The frame is complete once the program waits for the name after the prompt.
   void SetUp() override {
     ASSERT_TRUE(session_.WaitForText(kNamePrompt)) << session_.ScreenText();
-    ASSERT_TRUE(session_.WaitForText("q : kil", 5000, 25)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForText("q : kil", e2e::kWaitMs, 25)) << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForCursor(8, 12));
+    ASSERT_TRUE(session_.WaitForKeyWait()) << session_.ScreenText();
   }
 
   // After the program's end: the terminal left the alternate screen and is in line mode again.
@@ -70,7 +71,8 @@ TEST_F(ConsolePty, TheFrameTheColoursAndTheCursorAreWhereTheModelHasThem) {
 TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
   session_.Send("Pxy\x7f\x7f\xc3\xa9ter\r");
   ASSERT_TRUE(session_.WaitForText("Szia, P\xc3\xa9ter!"));
-  ASSERT_TRUE(session_.WaitForText("Nyomjon meg", 5000, 11));
+  ASSERT_TRUE(session_.WaitForText("Nyomjon meg", e2e::kWaitMs, 11));
+  ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.Cell(20, 10).bg, 4);
   EXPECT_EQ(session_.Cell(30, 11).fg, 15);
   session_.Send("\r");
@@ -105,11 +107,12 @@ TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     session_.Send(c.bytes);
-    ASSERT_TRUE(session_.WaitForText(c.shown, 5000, std::min(row, 21))) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForText(c.shown, e2e::kWaitMs, std::min(row, 21)))
+        << session_.ScreenText();
     ++row;
   }
-  EXPECT_TRUE(session_.WaitForText("\xe2\x95\x91", 5000, 11)) << "the notice was restored";
-  EXPECT_EQ(session_.RowText(11), "\xe2\x95\x91" + std::string(78, ' ') + "\xe2\x95\x91");
+  EXPECT_TRUE(session_.WaitForRow(11, "\xe2\x95\x91" + std::string(78, ' ') + "\xe2\x95\x91"))
+      << "the notice was restored: " << session_.RowText(11);
   session_.Send("q");
   EXPECT_EQ(session_.WaitExit(), 0);
   ExpectRestored();
@@ -130,6 +133,7 @@ TEST(ConsolePtyColours, TerminalsWithFewerColours) {
     e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 80, 25, "xterm");
     ASSERT_TRUE(session.WaitForText(kNamePrompt));
     ASSERT_TRUE(session.WaitForCursor(8, 12));
+    ASSERT_TRUE(session.WaitForKeyWait());
     for (int colour = 1; colour < 16; ++colour) {
       if (colour == 8) continue;
       SCOPED_TRACE(colour);
@@ -147,6 +151,7 @@ TEST(ConsolePtyColours, TerminalsWithFewerColours) {
     e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 80, 25, "xterm-mono");
     ASSERT_TRUE(session.WaitForText(kNamePrompt));
     ASSERT_TRUE(session.WaitForCursor(8, 12));
+    ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_TRUE(session.Cell(34, 1).bold);
     EXPECT_FALSE(session.Cell(2, 1).bold);
     EXPECT_EQ(session.Cell(5, 6).bg, 7) << "the blue window in reverse video";
@@ -155,8 +160,9 @@ TEST(ConsolePtyColours, TerminalsWithFewerColours) {
 
 TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
   e2e::PtySession session(CONSOLEDEMO_BIN, {"--scroll", "800"});
-  ASSERT_TRUE(session.WaitForText("sor 800 ", 20000, 22)) << session.ScreenText();
-  EXPECT_TRUE(session.WaitForText("sor 780 ", 5000, 2));
+  ASSERT_TRUE(session.WaitForText("sor 800 ", 3 * e2e::kWaitMs, 22)) << session.ScreenText();
+  EXPECT_TRUE(session.WaitForText("sor 780 ", e2e::kWaitMs, 2));
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 12).text, "\xe2\x95\x91");
   session.Send("x");
   EXPECT_EQ(session.WaitExit(), 0);
@@ -168,6 +174,7 @@ TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
   ASSERT_TRUE(session.WaitForText("nagyítsa a terminált legalább 80x24")) << session.ScreenText();
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 1).text, "\xe2\x95\x94");
   EXPECT_EQ(session.Cell(81, 1).text, " ");
   session.Resize(70, 25);

@@ -19,9 +19,10 @@ const char kLeaveAlternateScreen[] = "\x1b[?1049l";
 class ExprcalcPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", 5000, 25))
+    ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", e2e::kWaitMs, 25))
         << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForKeyWait()) << session_.ScreenText();
   }
 
   // The frame is whole: corners, borders and both sides of every inner row.
@@ -70,14 +71,17 @@ TEST_F(ExprcalcPty, TheFrameTitleAndStatusLineInTheirColours) {
 
 TEST_F(ExprcalcPty, APassEndsWithTheKeyWaitAndTheNextPassRedrawsTheFrame) {
   session_.Send("2 + 3\r");
-  ASSERT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.RowText(25), std::string(24, ' ') + kKeyWait);
   EXPECT_EQ(session_.Cell(25, 25).text, "N");
   EXPECT_NE(session_.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
   ExpectFrame();
   session_.Send("k");
-  ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", 5000, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", e2e::kWaitMs, 25))
+      << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForCursor(8, 4));
+  ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.RowText(5), kSide + std::string(78, ' ') + kSide) << "the last pass is gone";
   session_.Send("vege\r");
   EXPECT_EQ(session_.WaitExit(), 0);
@@ -86,7 +90,8 @@ TEST_F(ExprcalcPty, APassEndsWithTheKeyWaitAndTheNextPassRedrawsTheFrame) {
 
 TEST_F(ExprcalcPty, EightHundredPointsScrollInsideTheFrameAndSendLittle) {
   session_.Send("SIN(X)*EXP(-X/10)+SQRT(ABS(X))\r0\r10\r800\r");
-  ASSERT_TRUE(session_.WaitForText(kKeyWait, 20000, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText(kKeyWait, 3 * e2e::kWaitMs, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForKeyWait());
   ExpectFrame();
   EXPECT_EQ(session_.RowText(23), kSide + std::string(78, ' ') + kSide);
   EXPECT_EQ(session_.RowText(22).substr(0, 13), kSide + "f(10.00)= ");

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <string>
+#include <utility>
 
 #include "harness/headless.h"
 #include "harness/pty.h"
@@ -13,6 +14,7 @@ namespace {
 const std::string kStatus = "vege : Progam v\xc3\xa9ge";
 const std::string kKeyWait = "Nyomjon meg egy billenty\xc3\xbbt!";
 const std::string kTopLeft = "\xe2\x95\x94", kBottomLeft = "\xe2\x95\x9a";
+const std::string kSide = "\xe2\x95\x91";  // ║
 const std::string kRequest =
     "K\xc3\xa9rem, nagy\xc3\xadtsa a termin\xc3\xa1lt legal\xc3\xa1"
     "bb 80x24 m\xc3\xa9ret\xc5\xb1re (most ";
@@ -50,19 +52,22 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
   e2e::PtySession session(EXPRCALC_BIN, Options(dir, 80, 24));
   // Typing on row 4: the model's rows 1-24, the frame's top row first.
   ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait()) << session.ScreenText();
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
   EXPECT_NE(session.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
   EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
   EXPECT_EQ(session.ScreenText().find(kStatus), std::string::npos) << "row 25 is out of view";
   session.Send("2+3");
-  ASSERT_TRUE(session.WaitForText("----> 2+3", 5000, 4));
+  ASSERT_TRUE(session.WaitForText("----> 2+3", e2e::kWaitMs, 4));
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
 
   // The key wait on row 25: the model's rows 2-25.
   const std::size_t before = session.BytesReceived();
   session.Send("\r");
-  ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 24)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 24)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForCursor(52, 24));
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 23).text, kBottomLeft);
   EXPECT_NE(session.RowText(3).find("----> 2+3"), std::string::npos);
   EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
@@ -74,6 +79,7 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
   ASSERT_TRUE(session.WaitForRow(4, "\xe2\x95\x91----> " + std::string(72, ' ') + "\xe2\x95\x91"))
       << session.ScreenText();
   ASSERT_TRUE(session.WaitForCursor(8, 4));
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
   session.Send("vege\r");
   EXPECT_EQ(session.WaitExit(), 0);
@@ -93,18 +99,20 @@ TEST(ExprcalcTerminals, ASmallTerminalShowsTheWrappedRequestAndHoldsTheKeys) {
     e2e::PtySession session(EXPRCALC_BIN, Options(dir, c.columns, c.rows));
     const std::string request = kRequest + size + ").";
     ASSERT_TRUE(session.WaitForText(size + ").")) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForKeyWait()) << session.ScreenText();
     EXPECT_EQ(JoinedRows(session, c.rows), request);
     for (int row = 1; row <= c.rows; ++row) {
       EXPECT_LE(session.RowText(row).size(), static_cast<std::size_t>(2 * c.columns));
       EXPECT_EQ(session.Cell(c.columns, row).text, " ") << "no word runs to the edge, row " << row;
     }
     session.Send("x\r0\r1\r2\r");
-    session.Pump(400);
+    ASSERT_TRUE(session.WaitForKeyWait()) << "the keys are read and held";
     EXPECT_FALSE(dir.Exists("munka1.tmp")) << "the keys were acted on blind";
     EXPECT_EQ(JoinedRows(session, c.rows), request);
 
     session.Resize(80, 25);
-    ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 25)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_EQ(session.Cell(1, 1).text, kTopLeft) << "the whole screen is drawn again";
     EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
     EXPECT_EQ(session.ScreenText().find("nagy\xc3\xadtsa"), std::string::npos);
@@ -131,6 +139,7 @@ TEST(ExprcalcTerminals, AWiderTerminalThatGrowsAfterTheRequestShowsNoRestOfIt) {
   ASSERT_TRUE(session.WaitForText("100x20)."));
   session.Resize(100, 25);
   ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Cell(81, row).text, " ") << row;
 }
 
@@ -179,7 +188,8 @@ TEST(ExprcalcTerminals, NoColourDrawsWithoutColours) {
   options.environment = {{"NO_COLOR", "1"}};
   e2e::PtySession session(EXPRCALC_BIN, options);
   ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
-  ASSERT_TRUE(session.WaitForText(kStatus, 5000, 25));
+  ASSERT_TRUE(session.WaitForText(kStatus, e2e::kWaitMs, 25));
+  ASSERT_TRUE(session.WaitForKeyWait());
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       ASSERT_FALSE(session.Cell(column, row).coloured) << column << "," << row;
@@ -193,14 +203,16 @@ TEST(ExprcalcTerminals, NoColourDrawsWithoutColours) {
   empty.environment = {{"NO_COLOR", ""}};
   e2e::PtySession coloured(EXPRCALC_BIN, empty);
   ASSERT_TRUE(coloured.WaitForCursor(8, 4));
+  ASSERT_TRUE(coloured.WaitForKeyWait());
   EXPECT_EQ(coloured.Cell(30, 1).fg, 15) << "an empty NO_COLOR counts for nothing";
   EXPECT_TRUE(coloured.Cell(30, 1).coloured);
 }
 
 // The frame is back whole: corners, title, status line, and the cursor where the model has it.
 void ExpectWholeFrame(e2e::PtySession& session) {
-  ASSERT_TRUE(session.WaitForText(kStatus, 5000, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText(kStatus, e2e::kWaitMs, 25)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait()) << session.ScreenText();
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
   EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
   EXPECT_NE(session.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
@@ -231,7 +243,7 @@ TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
     e2e::PtySession session(EXPRCALC_BIN, options);
     ExpectWholeFrame(session);
     session.Send("2+");
-    ASSERT_TRUE(session.WaitForText("----> 2+", 5000, 4));
+    ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4));
     const std::size_t before = session.BytesReceived();
     if (c.key) {
       session.Send("\x1a");
@@ -239,23 +251,24 @@ TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
       session.Signal(SIGTSTP);
     }
     ASSERT_TRUE(session.WaitForState('T')) << "the process stops";
-    session.Pump(100);
     ExpectGivenBack(session, before);
     EXPECT_EQ(session.ScreenText().find("Lengyelform"), std::string::npos)
         << "the shell's screen shows";
 
     const std::size_t stopped = session.BytesReceived();
     session.Signal(SIGCONT);
-    ASSERT_TRUE(session.WaitForText("----> 2+", 5000, 4)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4)) << session.ScreenText();
     ASSERT_TRUE(session.WaitForCursor(10, 4));
+    ASSERT_TRUE(session.WaitForKeyWait());
     const std::string resumed = session.Output().substr(stopped);
     EXPECT_NE(resumed.find("\x1b[?1049h"), std::string::npos) << "the alternate screen again";
     EXPECT_NE(resumed.find("\x1b[?2004h"), std::string::npos) << "bracketed paste again";
     EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
-    EXPECT_TRUE(session.WaitForText(kStatus, 5000, 25));
+    EXPECT_EQ(session.RowText(25), std::string(29, ' ') + kStatus);
     EXPECT_FALSE(session.LineModeWithEcho());
     session.Send("3\r");
-    ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 25)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
     session.Send("k");
     ASSERT_TRUE(session.WaitForCursor(8, 4));
@@ -273,43 +286,48 @@ TEST(ExprcalcTerminals, ADiscardedStopRedrawsAndGoesOn) {
   e2e::PtySession session(EXPRCALC_BIN, Options(dir));
   ExpectWholeFrame(session);
   session.Send("7");
-  ASSERT_TRUE(session.WaitForText("----> 7", 5000, 4));
+  ASSERT_TRUE(session.WaitForText("----> 7", e2e::kWaitMs, 4));
   const std::size_t before = session.BytesReceived();
   session.Send("\x1a");
-  ASSERT_TRUE(session.WaitForText("----> 7", 5000, 4));
-  session.Pump(200);
+  ASSERT_TRUE(session.WaitForKeyWait()) << "the program went on";
+  EXPECT_NE(session.RowText(4).find("----> 7"), std::string::npos) << session.ScreenText();
+  EXPECT_EQ(session.Cursor(), std::make_pair(9, 4));
   const std::string sent = session.Output().substr(before);
   const std::size_t left = sent.find("\x1b[?1049l");
   ASSERT_NE(left, std::string::npos) << "the terminal was given back";
   EXPECT_NE(sent.find("\x1b[?1049h", left), std::string::npos) << "and set up again";
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
   session.Send("*6\r");
-  ASSERT_TRUE(session.WaitForText(kKeyWait, 5000, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  4.2000000000E+01"), std::string::npos);
 }
 
 class ExprcalcKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session_.WaitForText(kStatus, 5000, 25)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForText(kStatus, e2e::kWaitMs, 25)) << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForKeyWait()) << session_.ScreenText();
   }
 
   // Enters the line typed so far and returns the result row's text.
   std::string ResultOf() {
     session_.Send("\r");
-    EXPECT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
+    EXPECT_TRUE(session_.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session_.ScreenText();
+    EXPECT_TRUE(session_.WaitForKeyWait());
     const std::string screen = session_.ScreenText();
     const std::size_t at = screen.find("eredm\xc3\xa9ny:=");
     if (at == std::string::npos) return screen;
     return screen.substr(at, screen.find(' ', at + 20) - at);
   }
 
-  // The next pass's frame is whole once its status line is there (the frame's last row sent).
+  // The next pass's frame, once the program waits for its line.
   void NextPass() {
     session_.Send("k");
-    ASSERT_TRUE(session_.WaitForText(kStatus, 5000, 25)) << session_.ScreenText();
+    ASSERT_TRUE(session_.WaitForText(kStatus, e2e::kWaitMs, 25)) << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForCursor(8, 4));
+    ASSERT_TRUE(session_.WaitForKeyWait());
   }
 
   e2e::TempDir dir_;
@@ -318,14 +336,15 @@ class ExprcalcKeys : public ::testing::Test {
 
 TEST_F(ExprcalcKeys, APasteIsTypedAndOneThatDoesNotFitIsRefusedWhole) {
   session_.Send("1+\x1b[200~2*3\x1b[201~");
-  ASSERT_TRUE(session_.WaitForText("----> 1+2*3", 5000, 4));
+  ASSERT_TRUE(session_.WaitForText("----> 1+2*3", e2e::kWaitMs, 4));
   EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  7.0000000000E+00");
   NextPass();
 
   const std::string tooLong(125, '1');
   const std::size_t before = session_.BytesReceived();
   session_.Send("22\x1b[200~" + tooLong + "\x1b[201~+1");
-  ASSERT_TRUE(session_.WaitForText("----> 22+1", 5000, 4)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText("----> 22+1", e2e::kWaitMs, 4)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_NE(session_.Output().find('\a', before), std::string::npos) << "the bell";
   EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  2.3000000000E+01");
   NextPass();
@@ -333,38 +352,44 @@ TEST_F(ExprcalcKeys, APasteIsTypedAndOneThatDoesNotFitIsRefusedWhole) {
   // A line end in a paste is Enter; what follows it waits for the next line.
   session_.Send("\x1b[200~4*4\r\n\x1b[201~");
   EXPECT_TRUE(session_.WaitForText("eredm\xc3\xa9ny:=  1.6000000000E+01")) << session_.ScreenText();
-  ASSERT_TRUE(session_.WaitForText(kKeyWait, 5000, 25)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session_.ScreenText();
 }
 
 TEST_F(ExprcalcKeys, ASequenceSplitOverASlowLinkIsStillOneKey) {
   session_.Send("23");
-  ASSERT_TRUE(session_.WaitForText("----> 23", 5000, 4));
+  ASSERT_TRUE(session_.WaitForText("----> 23", e2e::kWaitMs, 4));
+  // Each piece is read alone, the program waiting for the rest, and the next comes at once, well
+  // within the escape delay.
   session_.Send("\x1b");
-  session_.Pump(40);  // well within the escape delay
+  ASSERT_TRUE(session_.WaitForKeyWait(e2e::KeyWait::kwTimed)) << "waits for the sequence's rest";
   session_.Send("[");
-  session_.Pump(40);
+  ASSERT_TRUE(session_.WaitForKeyWait(e2e::KeyWait::kwTimed)) << "waits for the sequence's rest";
   session_.Send("H1");
-  ASSERT_TRUE(session_.WaitForText("----> 123", 5000, 4)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText("----> 123", e2e::kWaitMs, 4)) << session_.ScreenText();
   EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  1.2300000000E+02");
 }
 
 TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndAltKeysDoNot) {
   session_.Send("99");
-  ASSERT_TRUE(session_.WaitForText("----> 99", 5000, 4));
+  ASSERT_TRUE(session_.WaitForText("----> 99", e2e::kWaitMs, 4));
   session_.Send("\x1b");
-  ASSERT_TRUE(session_.WaitForCursor(8, 4)) << "the line is cleared";
+  ASSERT_TRUE(session_.WaitForKeyWait()) << "the delay passed";
+  EXPECT_EQ(session_.RowText(4), kSide + "----> " + std::string(72, ' ') + kSide)
+      << "the line is cleared";
+  EXPECT_EQ(session_.Cursor(), std::make_pair(8, 4));
   session_.Send(
       "1+\x1bx\x1b\x7f"
       "2");
-  ASSERT_TRUE(session_.WaitForText("----> 1+2", 5000, 4)) << session_.ScreenText();
+  ASSERT_TRUE(session_.WaitForText("----> 1+2", e2e::kWaitMs, 4)) << session_.ScreenText();
   EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  3.0000000000E+00");
 }
 
 TEST_F(ExprcalcKeys, TypedHungarianLettersAreTakenAsThePagesLettersOthersRefused) {
   session_.Send("\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0\xe2\x82\xac");
-  ASSERT_TRUE(session_.WaitForText("----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c", 5000, 4))
+  ASSERT_TRUE(session_.WaitForText("----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c", e2e::kWaitMs, 4))
       << session_.ScreenText();
-  EXPECT_TRUE(session_.WaitForCursor(12, 4)) << "the euro sign is refused";
+  ASSERT_TRUE(session_.WaitForKeyWait());
+  EXPECT_EQ(session_.Cursor(), std::make_pair(12, 4)) << "the euro sign is refused";
   EXPECT_NE(session_.Output().rfind('\a'), std::string::npos) << "with the bell";
 }
 

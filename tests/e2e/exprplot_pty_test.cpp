@@ -25,7 +25,8 @@ TEST(ExprplotPty, TheGridMapShowsTheSevenLevelColoursFromLowToHigh) {
   e2e::TempDir dir;
   dir.Write("munka2.tmp", LevelGrid());
   e2e::PtySession session(EXPRPLOT_BIN, {}, dir.path());
-  ASSERT_TRUE(session.WaitForText("i = 1   j = 14", 5000, 22)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("i = 1   j = 14", e2e::kWaitMs, 22)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
   // Map rows 2..8 from the top: levels 7 (light grey) down to 1 (blue).
   const int colours[] = {7, 5, 4, 6, 2, 3, 1};
   for (int row = 2; row <= 8; ++row) {
@@ -43,9 +44,9 @@ TEST(ExprplotPty, TheGridMapShowsTheSevenLevelColoursFromLowToHigh) {
   EXPECT_EQ(session.Cell(53, 20).fg, 5);
 
   session.Send("\x1b[B");  // Down
-  ASSERT_TRUE(session.WaitForText("i = 1   j = 13", 5000, 22)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("i = 1   j = 13", e2e::kWaitMs, 22)) << session.ScreenText();
   session.Send("\x1b[C");  // Right
-  ASSERT_TRUE(session.WaitForText("i = 2   j = 13   z =  1.2000000000E+01", 5000, 22))
+  ASSERT_TRUE(session.WaitForText("i = 2   j = 13   z =  1.2000000000E+01", e2e::kWaitMs, 22))
       << session.ScreenText();
   session.Send("q");
   EXPECT_EQ(session.WaitExit(), 0);
@@ -56,7 +57,8 @@ TEST(ExprplotPty, TheCurveIsYellowAndEscEnds) {
   e2e::TempDir dir;
   dir.Write("munka1.tmp", "3\r\n0\r\n0\r\n1\r\n1\r\n2\r\n0\r\n");
   e2e::PtySession session(EXPRPLOT_BIN, {}, dir.path());
-  ASSERT_TRUE(session.WaitForText("pont: 1", 5000, 23)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("pont: 1", e2e::kWaitMs, 23)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
   int yellow = 0;
   for (int row = 2; row <= 21; ++row) {
     for (int column = 10; column <= 79; ++column) {

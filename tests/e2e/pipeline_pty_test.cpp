@@ -19,8 +19,9 @@ TEST(PipelinePty, TheNoticeBoxIsWhiteOnRedAtColumns3To75Rows3To5) {
   e2e::TempDir dir;
   dir.Write("in.txt", "sin(x)+2*pi\r\n");
   e2e::PtySession session(EXPRLEX_BIN, {"in.txt"}, dir.path());
-  ASSERT_TRUE(session.WaitForText("!!!", 5000, 3)) << session.ScreenText();
-  ASSERT_TRUE(session.WaitForText("billenty", 5000, 5)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("!!!", e2e::kWaitMs, 3)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("billenty", e2e::kWaitMs, 5)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
 
   // 23 characters in a field of (23 + 75) div 2 = 49, after the two columns left of the box.
   EXPECT_EQ(session.RowText(3), std::string(2 + 26, ' ') + "File-Input: \"in.txt\"!!!");
@@ -41,7 +42,8 @@ TEST(PipelinePty, TheNoticeBoxIsWhiteOnRedAtColumns3To75Rows3To5) {
   // After the key the screen is back and the stage goes on through "CON", in the cleared
   // screen's black on light grey.
   session.Send("k");
-  ASSERT_TRUE(session.WaitForText("2 (Muv) PI", 5000, 9)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("2 (Muv) PI", e2e::kWaitMs, 9)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.RowText(1), std::string(22, ' ') + "Lengyelforma -- kifejezés-felbontás");
   EXPECT_EQ(session.Cell(1, 2).fg, kBlack);
   EXPECT_EQ(session.Cell(1, 2).bg, kLightGrey);
@@ -66,7 +68,8 @@ TEST(PipelinePty, WarningLinesBlinkRedOnlyThroughTheConsoleLayer) {
     SCOPED_TRACE(c.name);
     e2e::TempDir dir;
     e2e::PtySession session(EXPRPFX_BIN, c.args, dir.path());
-    ASSERT_TRUE(session.WaitForText("-n\xc3\xa9v.", 5000, 3)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("-n\xc3\xa9v.", e2e::kWaitMs, 3)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_EQ(session.RowText(2), "A file nem nyitható meg:");
     for (const int row : {2, 3}) {
       SCOPED_TRACE(row);

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -150,6 +152,64 @@ namespace {
   _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
+// How the program's main thread waits, as the system shows it.
+struct ProgramWait {
+  bool gone = false;     // the process has ended
+  bool polling = false;  // it sleeps in poll()
+  int limit = 0;         // 1: with a time limit, -1: without one, 0: not known
+  long sleeps = -1;      // how often it went to sleep so far: a wait begun again counts anew
+
+  bool Is(KeyWait how) const {
+    return polling && (limit == 0 || (limit > 0) == (how == KeyWait::kwTimed));
+  }
+  bool operator==(const ProgramWait&) const = default;
+};
+
+std::string FirstLineOf(const std::string& path) {
+  std::ifstream file(path);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+ProgramWait ProgramWaitOf(int pid) {
+  ProgramWait wait;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/";
+  std::ifstream status(dir + "status");
+  std::string line;
+  char state = 0;
+  while (std::getline(status, line)) {
+    if (line.rfind("State:", 0) == 0 && line.size() > 7) state = line[7];
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wait.sleeps = std::stol(line.substr(24));
+  }
+  if (state == 0 || state == 'Z' || state == 'X') {
+    wait.gone = true;
+    return wait;
+  }
+  if (state != 'S') return wait;
+  // "number arguments... stack-pointer program-counter" while in a system call; the arguments
+  // say poll()'s time limit. Where the file may not be read, the kernel function it sleeps in.
+  std::istringstream call(FirstLineOf(dir + "syscall"));
+  long number = -1;
+  if (call >> number) {
+    std::array<unsigned long, 3> args{};
+    for (unsigned long& arg : args) call >> std::hex >> arg;
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+      wait.polling = true;
+      wait.limit = static_cast<int>(args[2] & 0xFFFFFFFFu) < 0 ? -1 : 1;
+    }
+#endif
+    if (number == SYS_ppoll) {
+      wait.polling = true;
+      wait.limit = args[2] == 0 ? -1 : 1;  // a null time limit: none
+    }
+    return wait;
+  }
+  wait.polling = FirstLineOf(dir + "wchan").find("poll") != std::string::npos;
+  return wait;
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& binary, const PtyOptions& options)
@@ -219,22 +279,35 @@ bool PtySession::ReadOnce(int timeoutMs) {
     usleep(static_cast<useconds_t>(timeoutMs) * 1000);
     return false;
   }
-  output_.append(buffer, static_cast<std::size_t>(n));
-  vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+  Take(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool PtySession::ReadAvailable() {
+  bool any = false;
+  char buffer[65536];
+  for (;;) {
+    // A read that finds nothing first moves what the program wrote into the terminal's buffer,
+    // so it gets every byte written before it.
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      Take(buffer, static_cast<std::size_t>(n));
+      any = true;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return any;
+    }
+  }
+}
+
+void PtySession::Take(const char* bytes, std::size_t count) {
+  output_.append(bytes, count);
+  vterm_input_write(vterm_, bytes, count);
   // Answers the terminal would give (cursor reports and the like) go back to the program.
   char reply[4096];
   for (std::size_t r; (r = vterm_output_read(vterm_, reply, sizeof reply)) > 0;) {
     if (write(master_, reply, r) < 0) break;
-  }
-  return true;
-}
-
-void PtySession::Pump(int milliseconds) {
-  const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-  for (auto now = Clock::now(); now < end; now = Clock::now()) {
-    ReadOnce(
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) +
-        1);
   }
 }
 
@@ -333,7 +406,8 @@ int PtySession::WaitExit(int timeoutMs) {
 int PtySession::pid() const {
   if (!asJob_) return pid_;
   // The session leader's only child, once it has forked it.
-  for (int tries = 0; programPid_ < 0 && tries < 500; ++tries) {
+  const auto end = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (programPid_ < 0 && Clock::now() < end) {
     std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
                            "/children");
     int child = -1;
@@ -364,6 +438,7 @@ bool PtySession::WaitForState(char state, int timeoutMs) {
     if (Clock::now() >= end) return false;
     ReadOnce(10);
   }
+  ReadAvailable();
   return true;
 }
 
@@ -412,6 +487,43 @@ bool PtySession::WaitForCursor(int column, int row, int timeoutMs) {
     ReadOnce(20);
   }
   return true;
+}
+
+bool PtySession::WaitForOutput(std::string_view bytes, std::size_t from, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (from > output_.size() || output_.find(bytes, from) == std::string::npos) {
+    if (Clock::now() >= end) return false;
+    ReadOnce(20);
+  }
+  return true;
+}
+
+bool PtySession::InputPending() const {
+  const char* name = ptsname(master_);
+  if (name == nullptr) return false;
+  const int slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (slave < 0) return false;
+  // Polling the program's side first moves the bytes written here into its input queue.
+  pollfd fd{slave, POLLIN, 0};
+  const bool pending = poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+  close(slave);
+  return pending;
+}
+
+bool PtySession::WaitForKeyWait(KeyWait how, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const int program = pid();
+  for (;;) {
+    const ProgramWait before = ProgramWaitOf(program);
+    if (before.gone) return false;
+    // Waiting in poll() with nothing left to read on either side, and still the same wait
+    // afterwards: the program did not wake in between to send more.
+    if (before.Is(how) && !InputPending() && !ReadAvailable() && ProgramWaitOf(program) == before) {
+      return true;
+    }
+    if (Clock::now() >= end) return false;
+    ReadOnce(1);
+  }
 }
 
 }  // namespace e2e

@@ -16,6 +16,16 @@ struct VTermScreen;
 
 namespace e2e {
 
+// How long a wait for the screen or the program's end lasts before it counts as failed: ample for
+// a loaded machine with two cores under the sanitizer; only a failing test waits it out.
+inline constexpr int kWaitMs = 20000;
+
+// How the program waits for its next key.
+enum class KeyWait {
+  kwEndless,  // without a time limit: it has acted on every key it was sent
+  kwTimed,    // with one, as for the rest of an escape sequence
+};
+
 struct ScreenCell {
   std::string text;  // the cell's character as UTF-8 (" " for an empty cell)
   int fg = 7;        // PC colour index 0..15 of the foreground, mapped back from what the
@@ -56,23 +66,23 @@ class PtySession {
   void Send(std::string_view bytes);  // keys, as a terminal would send them
   // Pumps output into libvterm until `text` appears anywhere on the screen (or, with row > 0,
   // in that 1-based row); false on timeout.
-  bool WaitForText(std::string_view text, int timeoutMs = 5000, int row = 0);
-  void Pump(int milliseconds);                 // reads output for that long
+  bool WaitForText(std::string_view text, int timeoutMs = kWaitMs, int row = 0);
   std::string RowText(int row) const;          // 1-based row, UTF-8, trailing blanks removed
   ScreenCell Cell(int column, int row) const;  // 1-based
   std::pair<int, int> Cursor() const;          // 1-based (column, row)
   std::size_t BytesReceived() const;           // total bytes the program sent to the terminal
   void Resize(int columns, int rows);
   // Waits for the child to end; its exit code, or 128+signal, or -1 on timeout.
-  int WaitExit(int timeoutMs = 5000);
+  int WaitExit(int timeoutMs = kWaitMs);
   // After WaitExit(): the signal that ended the child, 0 when it exited.
   int EndingSignal() const { return endingSignal_; }
   // The program's process (under a session leader: the leader's child, once it is there).
   int pid() const;
   // The program's state as the system shows it ('S' sleeping, 'T' stopped...; 0 when gone).
   char ProcessState() const;
-  // Pumps output until the program's state is `state`; false on timeout.
-  bool WaitForState(char state, int timeoutMs = 5000);
+  // Pumps output until the program's state is `state`, then reads all it sent so far (once it is
+  // stopped: everything it sent before the stop); false on timeout.
+  bool WaitForState(char state, int timeoutMs = kWaitMs);
 
   // Everything the program sent to the terminal, raw.
   const std::string& Output() const { return output_; }
@@ -82,9 +92,17 @@ class PtySession {
   void Signal(int signal);
   // Pumps output until row `row` (1-based) reads `text` exactly (trailing blanks removed); false
   // on timeout.
-  bool WaitForRow(int row, std::string_view text, int timeoutMs = 5000);
+  bool WaitForRow(int row, std::string_view text, int timeoutMs = kWaitMs);
   // Pumps output until the cursor is at (column, row), 1-based; false on timeout.
-  bool WaitForCursor(int column, int row, int timeoutMs = 5000);
+  bool WaitForCursor(int column, int row, int timeoutMs = kWaitMs);
+  // Pumps output until what the program sent from byte `from` on holds `bytes`; false on timeout.
+  bool WaitForOutput(std::string_view bytes, std::size_t from = 0, int timeoutMs = kWaitMs);
+  // Pumps output until the program has taken every byte sent to it, waits for the next key as
+  // `how` says, and everything it sent has been read here; false on timeout or once it is gone.
+  // A frame is sent whole before the program waits for a key, so the screen is then complete:
+  // the wait for a row or the cursor says that the program got so far, this one that it drew all
+  // it had to.
+  bool WaitForKeyWait(KeyWait how = KeyWait::kwEndless, int timeoutMs = kWaitMs);
   // True when the terminal is in line mode with echo, as a shell expects it after a program.
   bool LineModeWithEcho() const;
   // True when the terminal's settings are those it had before the program started.
@@ -93,6 +111,12 @@ class PtySession {
  private:
   // Reads what is there within `timeoutMs`; false when nothing came.
   bool ReadOnce(int timeoutMs);
+  // Takes `count` bytes of output into the terminal and sends its answers back.
+  void Take(const char* bytes, std::size_t count);
+  // Reads all output there is now without waiting; false when there was none.
+  bool ReadAvailable();
+  // True when bytes sent to the program wait in the terminal for it to read them.
+  bool InputPending() const;
   // The terminal's settings now; false when they cannot be read.
   bool ReadModes(termios& modes) const;
 
