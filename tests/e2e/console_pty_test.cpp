@@ -131,7 +131,7 @@ TEST_F(ConsolePty, EveryKindOfEndRestoresTheTerminal) {
 TEST(ConsolePtyColours, TerminalsWithFewerColours) {
   {
     e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 80, 25, "xterm");
-    ASSERT_TRUE(session.WaitForText(kNamePrompt));
+    ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
     ASSERT_TRUE(session.WaitForCursor(8, 12));
     ASSERT_TRUE(session.WaitForKeyWait());
     for (int colour = 1; colour < 16; ++colour) {
@@ -149,7 +149,7 @@ TEST(ConsolePtyColours, TerminalsWithFewerColours) {
   }
   {
     e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 80, 25, "xterm-mono");
-    ASSERT_TRUE(session.WaitForText(kNamePrompt));
+    ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
     ASSERT_TRUE(session.WaitForCursor(8, 12));
     ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_TRUE(session.Cell(34, 1).bold);

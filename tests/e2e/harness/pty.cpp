@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -99,6 +100,19 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// How many bytes at the front of `bytes` hold whole UTF-8 characters: all but an unfinished
+// sequence at the end.
+std::size_t WholeCharacters(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  for (std::size_t back = 1; back <= std::min<std::size_t>(size, 4); ++back) {
+    const auto byte = static_cast<std::uint8_t>(bytes[size - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return back < length ? size - back : size;
+  }
+  return size;
 }
 
 }  // namespace
@@ -303,7 +317,12 @@ bool PtySession::ReadAvailable() {
 
 void PtySession::Take(const char* bytes, std::size_t count) {
   output_.append(bytes, count);
-  vterm_input_write(vterm_, bytes, count);
+  // libvterm garbles a character whose bytes come in two writes (a read may end inside one): it
+  // gets whole characters only, the start of one held until the rest is there.
+  unfinished_.append(bytes, count);
+  const std::size_t whole = WholeCharacters(unfinished_);
+  vterm_input_write(vterm_, unfinished_.data(), whole);
+  unfinished_.erase(0, whole);
   // Answers the terminal would give (cursor reports and the like) go back to the program.
   char reply[4096];
   for (std::size_t r; (r = vterm_output_read(vterm_, reply, sizeof reply)) > 0;) {

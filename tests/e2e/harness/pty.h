@@ -133,6 +133,7 @@ class PtySession {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  std::string unfinished_;  // the start of a character whose other bytes are still to come
 };
 
 // The PC colour (0..15) nearest to an RGB colour of the VGA palette.
