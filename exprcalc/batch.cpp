@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -334,21 +335,53 @@ std::string CoordinateText(const Coordinate& coordinate) {
   return text.substr(text.find_first_not_of(' '));
 }
 
+// The batch mode's lines of the points, "x<TAB>f(x)" or "x<TAB>y<TAB>z", each number exactly as
+// the work file holds it; and the first faulted point, which the run reports instead.
+class PointLines final : public PointSink {
+ public:
+  PointLines(bool grid, bool alongY) : grid_(grid), alongY_(alongY) {}
+
+  void Take(const TabulatedPoint& point) override {
+    if (firstFault) return;
+    if (point.fault != EvalFault::efNone) {
+      firstFault = point;
+      return;
+    }
+    if (grid_) {
+      r6::AppendScientific(text, point.x.digits, kValueWidth);
+      text += '\t';
+      r6::AppendScientific(text, point.y.digits, kValueWidth);
+    } else {
+      r6::AppendScientific(text, Abscissa(point, alongY_).digits, kValueWidth);
+    }
+    text += '\t';
+    point.AppendValue(text);
+    text += '\n';
+  }
+
+  std::string text;
+  std::optional<TabulatedPoint> firstFault;
+
+ private:
+  bool grid_;
+  bool alongY_;
+};
+
 // Tabulates as the dialogue does, writes the work file, and appends the points to `out`.
 std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& formula,
                                 const std::string& shownText, std::string& out) {
   const bool grid = request.axisCount == 2;
-  const Tabulation tabulation = grid ? ComputeGrid(formula, request.xAxis, request.yAxis)
-                                     : ComputeInterval(formula, request.xAxis);
-  if (tabulation.faulted) {
-    for (const TabulatedPoint& point : tabulation.points) {
-      if (point.fault == EvalFault::efNone) continue;
-      std::string where = grid || !tabulation.alongY ? "x = " + CoordinateText(point.x)
-                                                     : "y = " + CoordinateText(point.y);
-      if (grid) where += ", y = " + CoordinateText(point.y);
-      return Failure{kFaultExitCode,
-                     shownText + ": at " + where + ": " + Utf8(FaultText(point.fault))};
-    }
+  const bool alongY = !grid && RunsAlongY(formula);
+  PointLines lines(grid, alongY);
+  const Tabulation tabulation = grid ? ComputeGrid(formula, request.xAxis, request.yAxis, lines)
+                                     : ComputeInterval(formula, request.xAxis, lines);
+  if (lines.firstFault) {
+    const TabulatedPoint& point = *lines.firstFault;
+    std::string where =
+        alongY ? "y = " + CoordinateText(point.y) : "x = " + CoordinateText(point.x);
+    if (grid) where += ", y = " + CoordinateText(point.y);
+    return Failure{kFaultExitCode,
+                   shownText + ": at " + where + ": " + Utf8(FaultText(point.fault))};
   }
   if (request.writeWorkFile) {
     const std::string path = !request.outputPath.empty() ? request.outputPath
@@ -358,19 +391,7 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
     if (!WriteWorkFile(path, tabulation.workFile, &reason))
       return Failure{kWorkFileExitCode, "cannot write " + path + ": " + reason};
   }
-  // The numbers exactly as the work file holds them; a grid's x and y in the same form.
-  for (const TabulatedPoint& point : tabulation.points) {
-    if (grid) {
-      r6::AppendScientific(out, point.x.digits, kValueWidth);
-      out += '\t';
-      r6::AppendScientific(out, point.y.digits, kValueWidth);
-    } else {
-      r6::AppendScientific(out, tabulation.Abscissa(point).digits, kValueWidth);
-    }
-    out += '\t';
-    point.AppendValue(out);
-    out += '\n';
-  }
+  out += lines.text;
   return std::nullopt;
 }
 

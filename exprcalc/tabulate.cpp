@@ -1,15 +1,13 @@
-// One-variable tabulation and two-variable grid. Every point is computed before anything is shown
-// or written (by ComputeInterval and ComputeGrid, which the batch mode runs too): the points are
-// kept in memory (at most 800 or 30 * 30) with the work file's lines in one buffer, so a fault at
-// any point leaves the old file, and the file is then written whole in one go. Each value's
-// decimal digits are made once, for its screen text and its work-file line alike.
+// One-variable tabulation and two-variable grid. The points are computed by ComputeInterval and
+// ComputeGrid, which the batch mode runs too, and handed on one by one as they come, while their
+// work-file lines go into one buffer; the file is written whole only after the last point and
+// only when none faulted, so a fault at any point leaves the old file. Each value's decimal digits
+// are made once, for its screen text and its work-file line alike.
 #include "exprcalc/tabulate.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "console/console.h"
 #include "exprcalc/evaluate.h"
@@ -43,10 +41,9 @@ constexpr std::string_view kGridYCount =
     "Az Y tengely ment\x82n h\xA0ny db pontban sz\xA0moljunk fv.\x82rt\x82ket? (<=30)"
     "   ypsz(>1!):=";
 
-// The usual length of a point's screen line with its line end: "f(", the coordinates, ")= ", the
-// value and CR LF (a longer one only makes the buffer grow).
-constexpr std::size_t kShownIntervalLineBytes = 2 + 5 + 3 + kWorkFileWidth + 2;
-constexpr std::size_t kShownGridLineBytes = 2 + 5 + 1 + 5 + 3 + kWorkFileWidth + 2;
+// The screen lines of the points are written in runs of about this many bytes, so that a long
+// tabulation needs one small buffer and the screen still makes most of its scrolls at once.
+constexpr std::size_t kShownRunBytes = 4096;
 
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
@@ -99,24 +96,54 @@ void FinishWorkFile(const char* fileName, const Tabulation& tabulation) {
   }
 }
 
-// Y alone counts as one independent variable, as X alone does.
-bool IsOnlyIndependentY(const VariableTable& vars) {
-  if (vars.independentCount != 1) return false;
-  for (std::size_t i = 0; i < vars.nameCount; ++i) {
-    if (vars.entries[i].name.view() == "Y") return true;
-  }
-  return false;
+// A computed point with its result's digits.
+TabulatedPoint MakePoint(const RunningCoordinate& x, const RunningCoordinate& y,
+                         const EvalResult& result) {
+  const bool fault = result.fault != EvalFault::efNone;
+  return {x.kept, y.kept, fault ? r6::DecimalDigits{} : r6::MakeDecimalDigits(result.value),
+          result.fault};
 }
 
-// Keeps a computed point with its result's digits.
-void KeepPoint(Tabulation& tabulation, const RunningCoordinate& x, const RunningCoordinate& y,
-               const EvalResult& result) {
-  const bool fault = result.fault != EvalFault::efNone;
-  tabulation.faulted = tabulation.faulted || fault;
-  tabulation.points.push_back({x.kept, y.kept,
-                               fault ? r6::DecimalDigits{} : r6::MakeDecimalDigits(result.value),
-                               result.fault});
+// Hands the point to the sink and notes a fault: true while no point has faulted, so that the
+// point's work-file lines are still wanted.
+bool TakePoint(Tabulation& tabulation, PointSink& sink, const TabulatedPoint& point) {
+  tabulation.faulted = tabulation.faulted || point.fault != EvalFault::efNone;
+  sink.Take(point);
+  return !tabulation.faulted;
 }
+
+// The dialogue's screen lines of the points, written to the console in runs as they fill.
+class ShownLines final : public PointSink {
+ public:
+  explicit ShownLines(bool grid, bool alongY) : grid_(grid), alongY_(alongY) {
+    text_.reserve(kShownRunBytes + 128);
+  }
+  void Take(const TabulatedPoint& point) override {
+    text_.append("f(");
+    if (grid_) {
+      point.x.AppendShown(text_);
+      text_.append(",");
+      point.y.AppendShown(text_);
+    } else {
+      Abscissa(point, alongY_).AppendShown(text_);
+    }
+    text_.append(")= ");
+    point.AppendValue(text_);
+    text_.append("\r\n");
+    if (text_.size() >= kShownRunBytes) Flush();
+  }
+
+  void Flush() {
+    if (text_.empty()) return;
+    con::Output().Write(text_);
+    text_.clear();
+  }
+
+ private:
+  bool grid_;
+  bool alongY_;
+  std::string text_;
+};
 
 }  // namespace
 
@@ -155,47 +182,53 @@ void TabulatedPoint::AppendValue(std::string& out) const {
   }
 }
 
-Tabulation ComputeInterval(const Formula& formula, const Axis& axis) {
+bool RunsAlongY(const Formula& formula) {
+  const VariableTable& vars = formula.vars;
+  if (vars.independentCount != 1) return false;
+  for (std::size_t i = 0; i < vars.nameCount; ++i) {
+    if (vars.entries[i].name.view() == "Y") return true;
+  }
+  return false;
+}
+
+Tabulation ComputeInterval(const Formula& formula, const Axis& axis, PointSink& sink) {
   Tabulation tabulation;
-  tabulation.alongY = IsOnlyIndependentY(formula.vars);
-  tabulation.points.reserve(axis.count);
+  tabulation.alongY = RunsAlongY(formula);
+  WorkFileText& text = tabulation.workFile;
+  text.Reserve(1 + 2 * std::size_t{axis.count});
+  text.AppendLine(r6::FormatInteger(axis.count));
   RunningCoordinate abscissa{axis.start};
   const RunningCoordinate zero{r6::Real6{}};
   for (int i = 0; i < axis.count; ++i) {
     const RunningCoordinate& x = tabulation.alongY ? zero : abscissa;
     const RunningCoordinate& y = tabulation.alongY ? abscissa : zero;
-    KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
+    const TabulatedPoint point = MakePoint(x, y, EvaluateAt(formula, x, y));
+    if (TakePoint(tabulation, sink, point)) {
+      text.AppendNumber(abscissa.kept.digits);
+      text.AppendNumber(point.digits);
+    }
     abscissa.Advance(axis.step);
-  }
-  if (tabulation.faulted) return tabulation;
-  WorkFileText& text = tabulation.workFile;
-  text.Reserve(1 + 2 * std::size_t{axis.count});
-  text.AppendLine(r6::FormatInteger(axis.count));
-  for (const TabulatedPoint& point : tabulation.points) {
-    text.AppendNumber(tabulation.Abscissa(point).digits);
-    text.AppendNumber(point.digits);
   }
   return tabulation;
 }
 
-Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis) {
+Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis,
+                       PointSink& sink) {
   Tabulation tabulation;
-  tabulation.points.reserve(std::size_t{xAxis.count} * yAxis.count);
+  WorkFileText& text = tabulation.workFile;
+  text.Reserve(2 + std::size_t{xAxis.count} * yAxis.count);
+  text.AppendLine(r6::FormatInteger(xAxis.count));
+  text.AppendLine(r6::FormatInteger(yAxis.count));
   RunningCoordinate y{yAxis.start};
   for (int row = 0; row < yAxis.count; ++row) {
     RunningCoordinate x{xAxis.start};
     for (int column = 0; column < xAxis.count; ++column) {
-      KeepPoint(tabulation, x, y, EvaluateAt(formula, x, y));
+      const TabulatedPoint point = MakePoint(x, y, EvaluateAt(formula, x, y));
+      if (TakePoint(tabulation, sink, point)) text.AppendNumber(point.digits);
       x.Advance(xAxis.step);
     }
     y.Advance(yAxis.step);
   }
-  if (tabulation.faulted) return tabulation;
-  WorkFileText& text = tabulation.workFile;
-  text.Reserve(2 + tabulation.points.size());
-  text.AppendLine(r6::FormatInteger(xAxis.count));
-  text.AppendLine(r6::FormatInteger(yAxis.count));
-  for (const TabulatedPoint& point : tabulation.points) text.AppendNumber(point.digits);
   return tabulation;
 }
 
@@ -206,17 +239,9 @@ void TabulateInterval(const Formula& formula) {
   ReadRange(kIntervalStart, kIntervalEnd, start, width);
   const Axis axis = MakeAxis(start, width, ReadCount(kIntervalCount, kMaxIntervalPoints));
 
-  const Tabulation tabulation = ComputeInterval(formula, axis);
-  std::string shown;  // every point's screen line with its line end, written at once
-  shown.reserve(tabulation.points.size() * kShownIntervalLineBytes);
-  for (const TabulatedPoint& point : tabulation.points) {
-    shown.append("f(");
-    tabulation.Abscissa(point).AppendShown(shown);
-    shown.append(")= ");
-    point.AppendValue(shown);
-    shown.append("\r\n");
-  }
-  out.Write(shown);
+  ShownLines shown(false, RunsAlongY(formula));
+  const Tabulation tabulation = ComputeInterval(formula, axis, shown);
+  shown.Flush();
   FinishWorkFile(kIntervalFileName, tabulation);
 }
 
@@ -229,19 +254,9 @@ void TabulateGrid(const Formula& formula) {
   ReadRange(kGridYStart, kGridYEnd, start, width);
   const Axis yAxis = MakeAxis(start, width, ReadCount(kGridYCount, kMaxGridPoints));
 
-  const Tabulation tabulation = ComputeGrid(formula, xAxis, yAxis);
-  std::string shown;  // every point's screen line with its line end, written at once
-  shown.reserve(tabulation.points.size() * kShownGridLineBytes);
-  for (const TabulatedPoint& point : tabulation.points) {
-    shown.append("f(");
-    point.x.AppendShown(shown);
-    shown.append(",");
-    point.y.AppendShown(shown);
-    shown.append(")= ");
-    point.AppendValue(shown);
-    shown.append("\r\n");
-  }
-  out.Write(shown);
+  ShownLines shown(true, false);
+  const Tabulation tabulation = ComputeGrid(formula, xAxis, yAxis, shown);
+  shown.Flush();
   FinishWorkFile(kGridFileName, tabulation);
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "exprcalc/evaluate.h"
 #include "exprcalc/formula.h"
@@ -73,28 +72,41 @@ struct TabulatedPoint {
   void AppendValue(std::string& out) const;
 };
 
-// A tabulation's points in the order they are computed (X fastest in a grid), whether any
-// faulted, and the work file's text (complete only when none faulted). An interval runs along Y
-// when Y is the formula's only independent variable, and along X otherwise.
+// Takes each point of a tabulation as it is computed (X fastest in a grid), so that nothing is
+// kept per point: the dialogue makes its screen lines of them, the batch mode its output lines.
+class PointSink {
+ public:
+  virtual void Take(const TabulatedPoint& point) = 0;
+
+ protected:
+  ~PointSink() = default;
+};
+
+// A tabulation's outcome: whether any point faulted, whether an interval ran along Y, and the work
+// file's text (complete only when no point faulted).
 struct Tabulation {
-  std::vector<TabulatedPoint> points;
   bool faulted = false;
   bool alongY = false;
   WorkFileText workFile;
-
-  // The coordinate an interval runs along, at `point`.
-  const Coordinate& Abscissa(const TabulatedPoint& point) const {
-    return alongY ? point.y : point.x;
-  }
 };
 
+// Whether an interval of the formula runs along Y: Y is its only independent variable (Y alone
+// counts as one, as X alone does). Otherwise it runs along X.
+[[nodiscard]] bool RunsAlongY(const Formula& formula);
+// The coordinate an interval runs along, at `point`.
+inline const Coordinate& Abscissa(const TabulatedPoint& point, bool alongY) {
+  return alongY ? point.y : point.x;
+}
+
 // The points of an interval: the abscissa at the axis start and at the running sums of its step,
-// and the other variable zero. The abscissa is Y when Y is the only independent variable, X
-// otherwise. The work file's lines are the count, then the abscissa and the value per point.
-Tabulation ComputeInterval(const Formula& formula, const Axis& axis);
+// and the other variable zero, each handed to `sink` as it is computed. The abscissa is Y when Y
+// is the only independent variable, X otherwise. The work file's lines are the count, then the
+// abscissa and the value per point.
+Tabulation ComputeInterval(const Formula& formula, const Axis& axis, PointSink& sink);
 // The points of a grid: X runs fastest, summed afresh in every row, Y is summed over the rows.
 // The work file's lines are the two counts, then the value per point.
-Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis);
+Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yAxis,
+                       PointSink& sink);
 
 // Asks an interval (start below end) and a count of 2..800, evaluates the formula with its
 // independent variable (X, or Y when it is the only one) at start and at the running sums of the
