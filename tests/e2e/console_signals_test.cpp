@@ -10,15 +10,13 @@
 #include <string>
 
 #include "harness/pty.h"
+#include "tests/support/signal_cases.h"
 
 namespace {
 
 const char kNamePrompt[] = "N\xc3\xa9v:";
 
-struct SignalCase {
-  const char* name;
-  int signal;
-};
+using testsupport::SignalCase;
 
 // No core files from the signals whose default action dumps one.
 void NoCoreFiles() {
@@ -73,15 +71,8 @@ TEST_P(EndSignalInPty, EndsThroughTheEndSequenceThenByTheSignal) {
   ExpectRestored(session_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndSignalInPty,
-                         ::testing::Values(SignalCase{"INT", SIGINT}, SignalCase{"TERM", SIGTERM},
-                                           SignalCase{"HUP", SIGHUP}, SignalCase{"QUIT", SIGQUIT},
-                                           SignalCase{"USR1", SIGUSR1}, SignalCase{"USR2", SIGUSR2},
-                                           SignalCase{"ALRM", SIGALRM},
-                                           SignalCase{"VTALRM", SIGVTALRM},
-                                           SignalCase{"PROF", SIGPROF},
-                                           SignalCase{"XCPU", SIGXCPU}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalInPty, ::testing::ValuesIn(testsupport::kEndSignalCases),
+                         testsupport::SignalCaseName());
 
 TEST_P(EmergencySignalInPty, RestoresTheTerminalAndEndsByTheSignal) {
   session_.Signal(GetParam().signal);
@@ -95,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EmergencySignalInPty,
                                            SignalCase{"FPE", SIGFPE}, SignalCase{"ILL", SIGILL},
                                            SignalCase{"TRAP", SIGTRAP}, SignalCase{"SYS", SIGSYS},
                                            SignalCase{"ABRT", SIGABRT}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+                         testsupport::SignalCaseName());
 
 // A closed pipe and a file-size limit fail the write that meets them; the signal itself does
 // nothing.
@@ -111,7 +102,7 @@ TEST_P(IgnoredSignalInPty, LeavesTheProgramRunning) {
 INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalInPty,
                          ::testing::Values(SignalCase{"PIPE", SIGPIPE},
                                            SignalCase{"XFSZ", SIGXFSZ}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+                         testsupport::SignalCaseName());
 
 // What the program's parent ignores (nohup ignores SIGHUP, a background job SIGINT and SIGQUIT)
 // the program ignores too.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "harness/headless.h"
+#include "tests/support/signal_cases.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ std::set<std::string> Names(const e2e::TempDir& dir) {
   return names;
 }
 
-struct SignalCase {
-  const char* name;
-  int signal;
-};
+using testsupport::SignalCase;
 
 class EndSignalHeadless : public ::testing::TestWithParam<SignalCase> {};
 
@@ -57,14 +55,8 @@ TEST_P(EndSignalHeadless, RunsTheEndSequenceThenEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignalHeadless,
-                         ::testing::Values(SignalCase{"INT", SIGINT}, SignalCase{"TERM", SIGTERM},
-                                           SignalCase{"HUP", SIGHUP}, SignalCase{"QUIT", SIGQUIT},
-                                           SignalCase{"USR1", SIGUSR1}, SignalCase{"USR2", SIGUSR2},
-                                           SignalCase{"ALRM", SIGALRM},
-                                           SignalCase{"VTALRM", SIGVTALRM},
-                                           SignalCase{"PROF", SIGPROF},
-                                           SignalCase{"XCPU", SIGXCPU}),
-                         [](const auto& instance) { return std::string(instance.param.name); });
+                         ::testing::ValuesIn(testsupport::kEndSignalCases),
+                         testsupport::SignalCaseName());
 
 // A signal the parent ignores (nohup) leaves the program waiting for its key.
 TEST(EndSignalHeadlessIgnoredAtStart, LeavesTheProgramRunning) {

@@ -17,6 +17,55 @@ namespace {
 
 constexpr int kTimeoutMs = 20000;
 
+// A started child's process id and our ends of its three standard channels.
+struct PipedChild {
+  pid_t pid;
+  int input, output, error;
+};
+
+// Forks and runs `binary` with its standard input, output and error on pipes. The test ignores
+// SIGPIPE, so that a program that ends before reading all its input does not take it down; the
+// child gets the default action back.
+PipedChild StartPipedChild(const std::string& binary, const std::vector<std::string>& args,
+                           const std::string& workDir) {
+  signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    signal(SIGPIPE, SIG_DFL);
+    ExecChild(binary, args, workDir);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  return {pid, in[1], out[0], err[0]};
+}
+
+// Appends what the child's outputs have ready (`fds[0]` and `fds[1]`, as polled) to `out` and
+// `err`; an output at its end, or failing, is closed and set to -1.
+void ReadReadyOutputs(const pollfd* fds, int& outputFd, int& errorFd, std::string& out,
+                      std::string& err) {
+  char buffer[65536];
+  for (int i = 0; i < 2; ++i) {
+    int& fd = i == 0 ? outputFd : errorFd;
+    if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      close(fd);
+      fd = -1;
+    }
+  }
+}
+
 }  // namespace
 
 int ExitStatusOf(int status) {
@@ -38,34 +87,18 @@ int ExitStatusOf(int status) {
 
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
                         const std::vector<std::string>& args, const std::string& workDir) {
-  // A program that ends before reading all its input must not take the test down with SIGPIPE.
-  signal(SIGPIPE, SIG_IGN);
-  int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    signal(SIGPIPE, SIG_DFL);
-    ExecChild(binary, args, workDir);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  const PipedChild child = StartPipedChild(binary, args, workDir);
+  const pid_t pid = child.pid;
+  fcntl(child.input, F_SETFL, O_NONBLOCK);
 
   HeadlessRun run;
   std::size_t fed = 0;
-  int toChild = in[1];
+  int toChild = child.input;
   if (input.empty()) {
     close(toChild);
     toChild = -1;
   }
-  int fromOut = out[0], fromErr = err[0];
+  int fromOut = child.output, fromErr = child.error;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
   bool killed = false;
   while (fromOut >= 0 || fromErr >= 0) {
@@ -81,18 +114,7 @@ HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
       if (errno == EINTR) continue;
       break;
     }
-    char buffer[65536];
-    for (int i = 0; i < 2; ++i) {
-      int& fd = i == 0 ? fromOut : fromErr;
-      if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n > 0) {
-        (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        close(fd);
-        fd = -1;
-      }
-    }
+    ReadReadyOutputs(fds, fromOut, fromErr, run.out, run.err);
     if (toChild >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t n = write(toChild, input.data() + fed, input.size() - fed);
       if (n > 0) fed += static_cast<std::size_t>(n);
@@ -128,26 +150,11 @@ namespace e2e {
 
 HeadlessSession::HeadlessSession(const std::string& binary, const std::vector<std::string>& args,
                                  const std::string& workDir) {
-  signal(SIGPIPE, SIG_IGN);
-  int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    signal(SIGPIPE, SIG_DFL);
-    ExecChild(binary, args, workDir);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  inputFd_ = in[1];
-  outputFd_ = out[0];
-  errorFd_ = err[0];
+  const PipedChild child = StartPipedChild(binary, args, workDir);
+  pid_ = child.pid;
+  inputFd_ = child.input;
+  outputFd_ = child.output;
+  errorFd_ = child.error;
 }
 
 HeadlessSession::~HeadlessSession() {
@@ -174,18 +181,7 @@ bool HeadlessSession::ReadOnce(int timeoutMs) {
   pollfd fds[2] = {{outputFd_, POLLIN, 0}, {errorFd_, POLLIN, 0}};
   if (outputFd_ < 0 && errorFd_ < 0) return false;
   if (poll(fds, 2, timeoutMs) <= 0) return true;
-  char buffer[65536];
-  for (int i = 0; i < 2; ++i) {
-    int& fd = i == 0 ? outputFd_ : errorFd_;
-    if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      (i == 0 ? out_ : err_).append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      close(fd);
-      fd = -1;
-    }
-  }
+  ReadReadyOutputs(fds, outputFd_, errorFd_, out_, err_);
   return true;
 }
 
