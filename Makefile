@@ -25,7 +25,7 @@ run: programs
 	@build/release/exprcalc/exprcalc
 
 asan: deps
-	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DEXPR_SANITIZE=ON >/dev/null
+	@cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DEXPR_SANITIZE=ON -DEXPR_BUILD_TESTS=ON >/dev/null
 	@cmake --build build/asan -j $(JOBS)
 
 # The tests run in the sanitizer build; the Release programs are built beside it, so that a
@@ -41,7 +41,7 @@ bench: deps
 	@scripts/run-bench build/bench
 
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXPR_LIBFUZZER=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEXPR_LIBFUZZER=ON -DEXPR_BUILD_TESTS=ON >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
 	@scripts/run-fuzz build/fuzz
 

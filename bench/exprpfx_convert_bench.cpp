@@ -11,8 +11,7 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "exprlex/output_file.h"
-#include "exprlex/token_files.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 
 namespace {

@@ -9,12 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 rounds=${ROUNDS:-50}
 exprcalc="$build/exprcalc/exprcalc"
 exprplot="$build/exprplot/exprplot"
-spawn="$build/bench/exprplot_spawn"
+spawner="$build/bench/spawn_interleaved"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$build/bench"
-g++ -O2 -std=c++20 -o "$spawn" "$here/exprplot_spawn.cpp"
+g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
 cd "$work"
 printf 'SIN(X)*EXP(-X/10)+SQRT(ABS(X))\n0\n10\n800\n\nvege\n' | "$exprcalc" > /dev/null
 lines=$(wc -l < munka1.tmp)
@@ -22,25 +22,22 @@ lines=$(wc -l < munka1.tmp)
 "$exprplot" --tsv munka1.tmp > points.tsv
 printf '\033' > escape
 printf 'vege\n' > vege
-: > empty
 
 gnuplot=$(command -v gnuplot || true)
-gnuplot_args=()
+commands=("vege:$exprcalc <$work/vege" "textplot:$exprplot munka1.tmp <$work/escape"
+  "svg:$exprplot --svg plot.svg munka1.tmp")
 if [ -n "$gnuplot" ]; then
-  gnuplot_args=(-- "gnuplot, svg terminal" "$work/empty" "$gnuplot" -e
-    "set terminal svg size 800,600; set output 'gnuplot.svg'; plot 'points.tsv' with lines")
+  printf "set terminal svg size 800,600; set output 'gnuplot.svg'; plot 'points.tsv' with lines\n" \
+    > plot.gp
+  commands+=("gnuplot:$gnuplot $work/plot.gp")
 fi
-"$spawn" "$rounds" \
-  "exprplot, text plot (headless)" "$work/escape" "$exprplot" munka1.tmp -- \
-  "exprcalc reading vege" "$work/vege" "$exprcalc" -- \
-  "exprplot --svg" "$work/empty" "$exprplot" --svg plot.svg munka1.tmp \
-  "${gnuplot_args[@]}" | tee results
+"$spawner" "$rounds" "${commands[@]}" | tee results
 awk '
-  { name = $0; sub(/ +mean.*/, "", name); mean[name] = $(NF - 4) }
+  NR > 1 { median[$1] = $2; pairs[$1] = $5 }
   END {
-    printf "text plot / exprcalc vege:  %.2fx (goal: at most 2x)\n",
-      mean["exprplot, text plot (headless)"] / mean["exprcalc reading vege"]
-    if ("gnuplot, svg terminal" in mean)
-      printf "gnuplot / exprplot --svg:   %.2fx (goal: at least 2x)\n",
-        mean["gnuplot, svg terminal"] / mean["exprplot --svg"]
+    printf "text plot / exprcalc vege: %.2fx by medians, %.2fx by pairs (goal: at most 2x)\n",
+      median["textplot"] / median["vege"], pairs["textplot"]
+    if ("gnuplot" in median)
+      printf "gnuplot / exprplot --svg:  %.2fx by medians (goal: at least 2x)\n",
+        median["gnuplot"] / median["svg"]
   }' results

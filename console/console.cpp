@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "console/backend.h"
-#include "console/safe_write.h"
-#include "console/signals.h"
 #include "console/state.h"
+#include "system/safe_write.h"
+#include "system/signals.h"
 
 namespace con {
 namespace detail {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/safe_write.h"
-#include "console/signals.h"
 #include "console/state.h"
+#include "system/safe_write.h"
+#include "system/signals.h"
 
 namespace con {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/types.h"
 
 namespace con {
 
@@ -72,10 +72,7 @@ class Screen {
   };
   static constexpr int kKeepAttribute = -1;
 
-  static std::size_t Index(int column, int row) {
-    return 2 *
-           (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1));
-  }
+  static std::size_t Index(int column, int row) { return CellOffset(column, row); }
   // The area of `mode`, with the cursor brought inside it.
   Area EnterArea(WriteMode mode);
   void SetCell(int column, int row, std::uint8_t character, int attribute);

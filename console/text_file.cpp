@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/file_probe.h"
-#include "console/safe_write.h"
 #include "console/state.h"
+#include "system/file_probe.h"
+#include "system/safe_write.h"
 
 namespace con {
 namespace {

@@ -18,7 +18,6 @@
 
 #include "console/codepage.h"
 #include "console/console.h"
-#include "console/safe_write.h"
 #include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/listing.h"
@@ -30,8 +29,9 @@
 #include "exprcalc/trace.h"
 #include "exprcalc/typed_input.h"
 #include "exprcalc/usage.h"
-#include "exprcalc/workfile.h"
 #include "real6/real6.h"
+#include "system/safe_write.h"
+#include "workfile/writer.h"
 
 namespace calc {
 namespace {
@@ -380,7 +380,7 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
     std::string where =
         alongY ? "y = " + CoordinateText(point.y) : "x = " + CoordinateText(point.x);
     if (grid) where += ", y = " + CoordinateText(point.y);
-    return Failure{kFaultExitCode,
+    return Failure{con::kFaultExitCode,
                    shownText + ": at " + where + ": " + Utf8(FaultText(point.fault))};
   }
   if (request.writeWorkFile) {
@@ -389,7 +389,7 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
                                                          : kIntervalFileName;
     std::string reason;
     if (!WriteWorkFile(path, tabulation.workFile, &reason))
-      return Failure{kWorkFileExitCode, "cannot write " + path + ": " + reason};
+      return Failure{con::kFileExitCode, "cannot write " + path + ": " + reason};
   }
   out += lines.text;
   return std::nullopt;
@@ -409,7 +409,7 @@ std::optional<Failure> TraceExpression(const BatchRequest& request, std::string_
   if (!ScanExpression(trace.text, trace.tokens, errorCode, trace.stopPosition)) {
     trace.error = errorCode;
     print();
-    return Failure{kCheckerExitCode, ""};
+    return Failure{con::kCheckerExitCode, ""};
   }
   Formula formula;
   ConversionRecorder conversion(trace.tokens, trace.conversion);
@@ -425,7 +425,7 @@ std::optional<Failure> TraceExpression(const BatchRequest& request, std::string_
   EvaluationRecorder evaluation(trace.polish, trace.evaluation);
   trace.result = Evaluate(formula, trace.x, trace.y, evaluation);
   print();
-  if (trace.result.fault != EvalFault::efNone) return Failure{kFaultExitCode, ""};
+  if (trace.result.fault != EvalFault::efNone) return Failure{con::kFaultExitCode, ""};
   return std::nullopt;
 }
 
@@ -439,8 +439,8 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
   TokenList tokens;
   ErrorCode errorCode{};
   if (!ScanExpression(text, tokens, errorCode)) {
-    return Failure{kCheckerExitCode, shownText + ": " + Utf8(ErrorMessage(errorCode)) + " (" +
-                                         std::to_string(static_cast<int>(errorCode)) + ")"};
+    return Failure{con::kCheckerExitCode, shownText + ": " + Utf8(ErrorMessage(errorCode)) + " (" +
+                                              std::to_string(static_cast<int>(errorCode)) + ")"};
   }
   Formula formula;
   formula.polish = BuildPolishForm(tokens);
@@ -462,7 +462,7 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
   } else {
     const EvalResult result = Evaluate(formula, x.value_or(r6::Real6{}), y.value_or(r6::Real6{}));
     if (result.fault != EvalFault::efNone)
-      return Failure{kFaultExitCode, shownText + ": " + Utf8(FaultText(result.fault))};
+      return Failure{con::kFaultExitCode, shownText + ": " + Utf8(FaultText(result.fault))};
     lines += r6::FormatScientific(result.value, kValueWidth) + '\n';
   }
   out += lines;
@@ -474,10 +474,7 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
 // Writes `bytes` to standard output; a failure is the run-time error and ends the run (a closed
 // pipe has already ended it by SIGPIPE).
 [[nodiscard]] bool WriteOutput(std::string_view bytes) {
-  if (con::WriteAll(STDOUT_FILENO, bytes)) return true;
-  con::WriteErrorLine(kCalculatorProgramText.name,
-                      std::string("writing standard output: ") + std::strerror(errno));
-  return false;
+  return con::WriteStandardOutput(kCalculatorProgramText.name, bytes) == 0;
 }
 
 // One line of standard input without its line end (LF or CR LF); false at the end of the input.

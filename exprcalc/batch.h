@@ -7,14 +7,9 @@
 #include <optional>
 #include <span>
 
-#include "console/command_line.h"
+#include "system/command_line.h"
 
 namespace calc {
-
-// Exit codes of the batch mode (beside 0, con::kUsageExitCode and con::kRunTimeErrorExitCode).
-inline constexpr int kWorkFileExitCode = 1;  // a work file that cannot be written
-inline constexpr int kCheckerExitCode = 3;   // an expression the checker refuses
-inline constexpr int kFaultExitCode = 4;     // an evaluation fault
 
 // exprcalc's options, for con::ScanCommandLine.
 std::span<const con::OptionDefinition> CalculatorOptions();

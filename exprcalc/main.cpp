@@ -1,10 +1,10 @@
 // exprcalc: the calculator and tabulator of expressions in Polish form; with -e, its batch mode.
-#include "console/command_line.h"
 #include "console/console.h"
-#include "console/process_start.h"
 #include "exprcalc/batch.h"
 #include "exprcalc/pass.h"
 #include "exprcalc/usage.h"
+#include "system/command_line.h"
+#include "system/process_start.h"
 
 int main(int argc, char** argv) {
   con::PrepareProcess();

@@ -12,8 +12,8 @@
 #include "console/console.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/typed_input.h"
-#include "exprcalc/workfile.h"
 #include "real6/real6.h"
+#include "workfile/writer.h"
 
 namespace calc {
 

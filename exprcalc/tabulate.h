@@ -7,19 +7,17 @@
 
 #include "exprcalc/evaluate.h"
 #include "exprcalc/formula.h"
-#include "exprcalc/workfile.h"
 #include "real6/real6.h"
+#include "workfile/layout.h"
+#include "workfile/writer.h"
 
 namespace calc {
 
-inline constexpr const char* kIntervalFileName = "munka1.tmp";
-inline constexpr const char* kGridFileName = "munka2.tmp";
-
-// The most points of an interval, and of each axis of a grid; every count is at least 2.
-inline constexpr std::uint16_t kMaxIntervalPoints = 800;
-inline constexpr std::uint16_t kMaxGridPoints = 30;
-// Width of the numbers in the work files.
-inline constexpr int kWorkFileWidth = r6::kScientificWidth;
+using workfile::kGridFileName;
+using workfile::kIntervalFileName;
+using workfile::kMaxGridPoints;
+using workfile::kMaxIntervalPoints;
+inline constexpr int kWorkFileWidth = workfile::kValueWidth;
 
 // One axis of a tabulation: its start, its step and its number of points.
 struct Axis {

@@ -2,9 +2,9 @@
 #include "exprlex/dialogue.h"
 
 #include "console/console.h"
-#include "console/file_probe.h"
 #include "exprlex/output_file.h"
 #include "redirio/redirio.h"
+#include "system/file_probe.h"
 
 namespace exprlex {
 namespace {
@@ -41,7 +41,7 @@ void ShowTitle(std::string_view title, std::int16_t pause) {
 
 void WaitForKeyOrGiveUp() {
   const std::uint8_t key = con::ReadKeyCode();
-  if (key == con::kKeyEscape) con::EndProgram(1);
+  if (key == con::kKeyEscape) con::EndProgram(con::kFileExitCode);
   if (key == 0) (void)con::ReadKeyCode();
 }
 

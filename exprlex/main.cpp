@@ -1,8 +1,6 @@
 // exprlex: reads one expression, sets its symbols apart, classifies its tokens, lists them and
 // writes them to the token file "lexKif.txt".
-#include "console/command_line.h"
 #include "console/console.h"
-#include "console/process_start.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/normalise.h"
 #include "exprlex/output_file.h"
@@ -10,6 +8,8 @@
 #include "exprlex/usage.h"
 #include "exprlex/write_tokens.h"
 #include "redirio/redirio.h"
+#include "system/command_line.h"
+#include "system/process_start.h"
 
 namespace {
 

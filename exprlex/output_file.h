@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 namespace exprlex {
 

@@ -1,7 +1,7 @@
 // What exprlex tells about itself on the command line: its synopsis and its --help text.
 #pragma once
 
-#include "console/command_line.h"
+#include "system/command_line.h"
 
 namespace exprlex {
 

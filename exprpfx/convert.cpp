@@ -2,7 +2,7 @@
 #include "exprpfx/convert.h"
 
 #include "console/console.h"
-#include "exprlex/output_file.h"
+#include "exprlex/stage_shared.h"
 
 namespace exprpfx {
 

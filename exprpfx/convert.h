@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "exprlex/lex_token.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/symbol_stack.h"
 
 namespace con {

@@ -1,15 +1,13 @@
 // exprpfx: converts the token file "lexKif.txt" to Polish form and writes it to "pfKif.txt".
-#include "console/command_line.h"
 #include "console/console.h"
-#include "console/process_start.h"
-#include "exprlex/dialogue.h"
-#include "exprlex/output_file.h"
-#include "exprlex/token_files.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/open_file.h"
 #include "exprpfx/trace.h"
 #include "exprpfx/usage.h"
 #include "redirio/redirio.h"
+#include "system/command_line.h"
+#include "system/process_start.h"
 
 namespace {
 

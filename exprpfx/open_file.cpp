@@ -2,7 +2,7 @@
 #include "exprpfx/open_file.h"
 
 #include "console/console.h"
-#include "exprlex/dialogue.h"
+#include "exprlex/stage_shared.h"
 
 namespace exprpfx {
 

@@ -1,7 +1,7 @@
 // The priorities of the conversion, looked up in the symbol table.
 #include "exprpfx/symbol_stack.h"
 
-#include "exprlex/symbol_table.h"
+#include "exprlex/stage_shared.h"
 
 namespace exprpfx {
 namespace {

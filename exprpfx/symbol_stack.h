@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "exprlex/lex_token.h"
+#include "exprlex/stage_shared.h"
 
 namespace exprpfx {
 

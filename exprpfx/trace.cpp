@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "console/codepage.h"
-#include "console/safe_write.h"
 #include "console/trace_text.h"
-#include "exprlex/token_files.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/usage.h"
+#include "system/safe_write.h"
 
 namespace exprpfx {
 
@@ -133,7 +133,7 @@ int RunTrace(bool json, bool writeOutput) {
   if (!ReadWholeFile(exprlex::kTokenFileName, tokenBytes)) {
     con::WriteErrorLine(
         name, std::string("cannot read ") + exprlex::kTokenFileName + ": " + std::strerror(errno));
-    return kFileExitCode;
+    return con::kFileExitCode;
   }
   std::string fileBytes;
   const StageTrace trace = TraceTokenFile(tokenBytes, fileBytes);
@@ -142,16 +142,12 @@ int RunTrace(bool json, bool writeOutput) {
     if (!con::WriteFileSafely(exprlex::kPolishFileName, fileBytes, &reason)) {
       con::WriteErrorLine(name,
                           std::string("cannot write ") + exprlex::kPolishFileName + ": " + reason);
-      return kFileExitCode;
+      return con::kFileExitCode;
     }
   }
   const std::string out =
       json ? FormatStageTraceJson(trace, writeOutput) : FormatStageTraceText(trace, writeOutput);
-  if (!con::WriteAll(STDOUT_FILENO, out)) {
-    con::WriteErrorLine(name, std::string("writing standard output: ") + std::strerror(errno));
-    return con::kRunTimeErrorExitCode;
-  }
-  return 0;
+  return con::WriteStandardOutput(name, out);
 }
 
 }  // namespace

@@ -10,14 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line.h"
-#include "exprlex/lex_token.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/symbol_stack.h"
+#include "system/command_line.h"
 
 namespace exprpfx {
 
 // Exit code of a token file that cannot be read or a Polish-form file that cannot be written.
-inline constexpr int kFileExitCode = 1;
 
 // One step of the conversion: the token read (none: the end of the input), its moves ("output",
 // "push", "drop: stack full", "pop X" for each symbol released, "discard ( )" for a ")" and its

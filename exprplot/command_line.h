@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line.h"
 #include "real6/real6.h"
+#include "system/command_line.h"
 
 namespace plot {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console/safe_write.h"
 #include "exprplot/plot_scale.h"
+#include "system/safe_write.h"
 
 namespace plot {
 

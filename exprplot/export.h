@@ -10,7 +10,7 @@
 #include <string>
 
 #include "exprplot/command_line.h"
-#include "exprplot/workfile_reader.h"
+#include "workfile/reader.h"
 
 namespace plot {
 

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "console/command_line.h"
-#include "console/process_start.h"
-#include "console/safe_write.h"
 #include "exprplot/command_line.h"
 #include "exprplot/export.h"
-#include "exprplot/workfile_reader.h"
+#include "system/command_line.h"
+#include "system/process_start.h"
+#include "system/safe_write.h"
+#include "workfile/reader.h"
 
 namespace {
-
-constexpr int kFileErrorExitCode = 1;
 
 int Fail(int code, const std::string& message) {
   (void)con::WriteAll(STDERR_FILENO, std::string(plot::kProgramName) + ": " + message + "\n");
@@ -51,7 +49,7 @@ int main(int argc, char** argv) {
                                          " is run by exprplot for --svg, --png and --pdf");
   }
   const plot::ReadOutcome outcome = plot::ReadWorkFile(options.file);
-  if (!outcome.ok) return Fail(kFileErrorExitCode, outcome.error);
-  if (!plot::ExportPlot(outcome.data, options, error)) return Fail(kFileErrorExitCode, error);
+  if (!outcome.ok) return Fail(con::kFileExitCode, outcome.error);
+  if (!plot::ExportPlot(outcome.data, options, error)) return Fail(con::kFileExitCode, error);
   return 0;
 }

@@ -9,20 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "console/command_line.h"
 #include "console/console.h"
-#include "console/safe_write.h"
 #include "exprplot/command_line.h"
 #include "exprplot/export.h"
 #include "exprplot/table_output.h"
 #include "exprplot/text_plot.h"
-#include "exprplot/workfile_reader.h"
+#include "system/command_line.h"
+#include "system/safe_write.h"
+#include "workfile/reader.h"
 
 namespace plot {
 
 namespace {
-
-constexpr int kFileErrorExitCode = 1;
 
 void WriteErrorLine(std::string_view message) {
   con::WriteErrorLine(kProgramName, message);
@@ -30,9 +28,7 @@ void WriteErrorLine(std::string_view message) {
 
 // Writes `text` on standard output; a failure is the run-time error's exit code.
 int WriteOutput(const std::string& text) {
-  if (con::WriteAll(STDOUT_FILENO, text)) return 0;
-  WriteErrorLine(std::string("cannot write the table to standard output: ") + std::strerror(errno));
-  return con::kRunTimeErrorExitCode;
+  return con::WriteStandardOutput(kProgramName, text);
 }
 
 // The options that only a grid file takes.
@@ -78,12 +74,12 @@ int RunPlotter(int argc, char** argv) {
   std::string path = options.file;
   if (path.empty() && !ChooseWorkFile("", path, error)) {
     WriteErrorLine(error);
-    return kFileErrorExitCode;
+    return con::kFileExitCode;
   }
   const ReadOutcome outcome = ReadWorkFile(path);
   if (!outcome.ok) {
     WriteErrorLine(outcome.error);
-    return kFileErrorExitCode;
+    return con::kFileExitCode;
   }
   if (!CheckOptionsForKind(options, outcome.data, error)) {
     return con::ReportUsageError(kPlotProgramText, error);
@@ -97,7 +93,7 @@ int RunPlotter(int argc, char** argv) {
     case OutputKind::okPdf:
       RunExportProgram(ExportArguments(options, path), error);
       WriteErrorLine(error);
-      return kFileErrorExitCode;
+      return con::kFileExitCode;
     case OutputKind::okScreen:
       break;
   }

@@ -7,11 +7,6 @@ namespace plot {
 
 namespace {
 
-std::size_t CellIndex(int column, int row) {
-  return 2 *
-         (static_cast<std::size_t>(row - 1) * con::kColumns + static_cast<std::size_t>(column - 1));
-}
-
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= con::kColumns && row >= 1 && row <= con::kRows;
 }
@@ -42,7 +37,7 @@ ScreenCanvas::ScreenCanvas() {
 
 void ScreenCanvas::Put(int column, int row, char character, std::uint8_t attribute) {
   if (!OnScreen(column, row)) return;
-  const std::size_t index = CellIndex(column, row);
+  const std::size_t index = con::CellOffset(column, row);
   memory_[index] = static_cast<std::uint8_t>(character);
   memory_[index + 1] = attribute;
 }
@@ -57,7 +52,7 @@ void ScreenCanvas::Write(int column, int row, std::string_view bytes, std::uint8
 
 char ScreenCanvas::CharAt(int column, int row) const {
   if (!OnScreen(column, row)) return ' ';
-  return static_cast<char>(memory_[CellIndex(column, row)]);
+  return static_cast<char>(memory_[con::CellOffset(column, row)]);
 }
 
 void ScreenCanvas::DrawFrame(std::string_view title, std::string_view label,

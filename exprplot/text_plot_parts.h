@@ -6,7 +6,7 @@
 
 #include "exprplot/command_line.h"
 #include "exprplot/screen_canvas.h"
-#include "exprplot/workfile_reader.h"
+#include "workfile/reader.h"
 
 namespace plot {
 

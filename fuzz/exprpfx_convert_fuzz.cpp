@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exprlex/lex_token.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 
 namespace {

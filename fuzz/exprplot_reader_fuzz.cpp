@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exprplot/workfile_reader.h"
+#include "workfile/reader.h"
 
 namespace {
 

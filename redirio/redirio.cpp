@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/file_probe.h"
+#include "system/file_probe.h"
 
 namespace redirio {
 namespace {

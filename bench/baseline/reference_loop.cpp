@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 int main() {
   constexpr int kPoints = 800;

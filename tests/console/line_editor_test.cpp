@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "screen_support.h"
+#include "tests/support/screen.h"
 
 namespace {
 
-using contest::AttrAt;
-using contest::Trimmed;
+using testsupport::CellAttribute;
+using testsupport::TrimmedRow;
 
 TEST(LineEditor, EditsAndEchoesTheLine) {
   struct Case {
@@ -43,7 +43,7 @@ TEST(LineEditor, EditsAndEchoesTheLine) {
     con::StartInProcess(con::CodePage::cp437, c.keys);
     con::WriteLayer(">");
     EXPECT_EQ(con::Input().ReadLine(), c.line);
-    EXPECT_EQ(Trimmed(1), ">" + c.echo);
+    EXPECT_EQ(TrimmedRow(1), ">" + c.echo);
     EXPECT_EQ(con::CursorColumn(), 1) << "Enter ends the screen line";
     EXPECT_EQ(con::CursorRow(), 2);
     EXPECT_EQ(con::DumpLog(), "") << "the line editor's waits are not dumps";
@@ -139,7 +139,7 @@ TEST(LineEditor, CursorKeysEditInsideTheLine) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LinesOf(c.keys), c.lines);
     if (!c.lastRow.empty()) {
-      EXPECT_EQ(Trimmed(static_cast<int>(c.lines.size())), c.lastRow);
+      EXPECT_EQ(TrimmedRow(static_cast<int>(c.lines.size())), c.lastRow);
     }
     EXPECT_EQ(con::BellsRung(), c.bells);
   }
@@ -162,9 +162,9 @@ TEST(LineEditor, AnEditInsideAWrappedLineRewritesItsTailAcrossTheRows) {
                                                 kHome + kDelete + kDelete + "\r");
   con::SetWindow(5, 2, 8, 5);  // four columns
   EXPECT_EQ(con::Input().ReadLine(), "bcdefg");
-  EXPECT_EQ(Trimmed(2), "    bcde");
-  EXPECT_EQ(Trimmed(3), "    fg");
-  EXPECT_EQ(Trimmed(4), "");
+  EXPECT_EQ(TrimmedRow(2), "    bcde");
+  EXPECT_EQ(TrimmedRow(3), "    fg");
+  EXPECT_EQ(TrimmedRow(4), "");
   EXPECT_EQ(con::CursorRow(), 3) << "Enter goes below the whole line";
 }
 
@@ -173,9 +173,9 @@ TEST(LineEditor, InsertingAtTheBottomOfTheWindowScrollsItLikeTyping) {
   con::SetWindow(1, 1, 4, 3);  // four columns, three rows
   EXPECT_EQ(con::Input().ReadLine(), "XabcdefghijkY");
   // The insert filled the window's last cell and scrolled it; Y follows k; Enter scrolls again.
-  EXPECT_EQ(Trimmed(1), "hijk");
-  EXPECT_EQ(Trimmed(2), "Y");
-  EXPECT_EQ(Trimmed(3), "");
+  EXPECT_EQ(TrimmedRow(1), "hijk");
+  EXPECT_EQ(TrimmedRow(2), "Y");
+  EXPECT_EQ(TrimmedRow(3), "");
 }
 
 TEST(LineEditor, TakesAtMost126Characters) {
@@ -189,8 +189,8 @@ TEST(LineEditor, BackspaceStepsBackOverAWrapInsideTheWindow) {
   con::StartInProcess(con::CodePage::cp437, "abcdef\b\b\bX\r");
   con::SetWindow(5, 2, 8, 4);  // four columns
   EXPECT_EQ(con::Input().ReadLine(), "abcX");
-  EXPECT_EQ(Trimmed(2), "    abcX");
-  EXPECT_EQ(Trimmed(3), "");
+  EXPECT_EQ(TrimmedRow(2), "    abcX");
+  EXPECT_EQ(TrimmedRow(3), "");
 }
 
 TEST(LineEditor, EscInAScrolledWindowErasesEveryRowOfTheLine) {
@@ -199,7 +199,7 @@ TEST(LineEditor, EscInAScrolledWindowErasesEveryRowOfTheLine) {
                       "z\r");
   con::SetWindow(1, 1, 4, 2);  // four columns, two rows: the echo scrolls
   EXPECT_EQ(con::Input().ReadLine(), "z");
-  EXPECT_EQ(Trimmed(1), "z");
+  EXPECT_EQ(TrimmedRow(1), "z");
 }
 
 TEST(LineEditor, TheEndOfTheKeysIsAKeyboardBreak) {
@@ -241,9 +241,9 @@ TEST(Channels, OutputThroughTheLayerUsesWindowAndColours) {
   con::SetForeground(14);
   con::Output().WriteLine("one");
   con::Output().Write("two");
-  EXPECT_EQ(Trimmed(3), "  one");
-  EXPECT_EQ(Trimmed(4), "  two");
-  EXPECT_EQ(AttrAt(3, 4), 0x0E);
+  EXPECT_EQ(TrimmedRow(3), "  one");
+  EXPECT_EQ(TrimmedRow(4), "  two");
+  EXPECT_EQ(CellAttribute(3, 4), 0x0E);
 }
 
 TEST(Channels, AClosedChannelIsARunTimeErrorUntilBoundAgain) {
@@ -275,7 +275,7 @@ TEST(Channels, AClosedChannelIsARunTimeErrorUntilBoundAgain) {
     con::Input().BindToLayer();
     con::Output().Write("ok ");
     EXPECT_EQ(con::Input().ReadLine(), "line");
-    EXPECT_EQ(Trimmed(1), "ok line");
+    EXPECT_EQ(TrimmedRow(1), "ok line");
   }
 }
 
@@ -289,9 +289,9 @@ TEST(Device, WritesOverTheWholeScreenKeepingEachCellsAttribute) {
   ASSERT_TRUE(con::Output().BindToDevice());
   EXPECT_EQ(con::Output().binding(), con::Channel::Binding::bnDevice);
   con::Output().Write(std::string(85, 'd'));  // from (10,10): past column 80 onto row 11
-  EXPECT_EQ(Trimmed(10), std::string(9, ' ') + std::string(71, 'd'));
-  EXPECT_EQ(Trimmed(11), "dddddddddddddd");
-  EXPECT_EQ(AttrAt(80, 10), 0x47) << "the device keeps the cell's attribute";
+  EXPECT_EQ(TrimmedRow(10), std::string(9, ' ') + std::string(71, 'd'));
+  EXPECT_EQ(TrimmedRow(11), "dddddddddddddd");
+  EXPECT_EQ(CellAttribute(80, 10), 0x47) << "the device keeps the cell's attribute";
 }
 
 TEST(Device, ScrollsTheWholeScreenAtTheBottom) {
@@ -304,9 +304,9 @@ TEST(Device, ScrollsTheWholeScreenAtTheBottom) {
   ASSERT_TRUE(device.CreateForWriting());
   ASSERT_TRUE(device.WriteLine("last"));
   ASSERT_TRUE(device.Close());
-  EXPECT_EQ(Trimmed(1), "");
-  EXPECT_EQ(Trimmed(24), "last");
-  EXPECT_EQ(Trimmed(25), "");
+  EXPECT_EQ(TrimmedRow(1), "");
+  EXPECT_EQ(TrimmedRow(24), "last");
+  EXPECT_EQ(TrimmedRow(25), "");
 }
 
 TEST(Device, ReadsALineWithItsOwnEchoUpTo255Characters) {
@@ -314,7 +314,7 @@ TEST(Device, ReadsALineWithItsOwnEchoUpTo255Characters) {
   ASSERT_TRUE(con::Input().BindToDevice());
   EXPECT_EQ(con::Input().ReadLine(1000), std::string(255, 'k'));
   EXPECT_EQ(con::Input().ReadLine(), "ac");
-  EXPECT_EQ(Trimmed(5), "ac");
+  EXPECT_EQ(TrimmedRow(5), "ac");
   EXPECT_FALSE(con::Input().AtEnd());
 }
 

@@ -21,7 +21,7 @@ con::ScreenMemory Patterned() {
 }
 
 std::size_t Index(int column, int row) {
-  return 2 * static_cast<std::size_t>((row - 1) * con::kColumns + (column - 1));
+  return con::CellOffset(column, row);
 }
 
 // The screen `before` after one scroll of `area`: each row of the area takes the row below it,

@@ -14,9 +14,9 @@
 
 #include "exprcalc/frame.h"
 #include "exprcalc/tabulate.h"
-#include "exprcalc/workfile.h"
-#include "tests/console/safe_write_faults.h"
 #include "tests/exprcalc/ui_support.h"
+#include "tests/system/safe_write_faults.h"
+#include "workfile/writer.h"
 
 namespace calc {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "exprlex/lex_token.h"
+#include "exprlex/stage_shared.h"
 #include "exprpfx/open_file.h"
 #include "tests/support/files.h"
 #include "tests/support/screen.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/command_line.h"
 #include "exprplot/command_line.h"
+#include "system/command_line.h"
 
 namespace {
 

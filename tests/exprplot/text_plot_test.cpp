@@ -9,6 +9,7 @@
 #include "console/codepage.h"
 #include "console/testing.h"
 #include "exprplot/text_plot.h"
+#include "tests/support/screen.h"
 #include "tests/support/stage_support.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::vector<std::vector<std::string>> RunPlot(const plot::WorkData& data, std::s
 }
 
 std::uint8_t AttributeAt(int column, int row) {
-  return con::Cells()[2 * static_cast<std::size_t>((row - 1) * con::kColumns + (column - 1)) + 1];
+  return testsupport::CellAttribute(column, row);
 }
 
 std::string Readout(const std::vector<std::string>& dump, int row = 23) {

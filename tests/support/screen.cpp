@@ -19,8 +19,7 @@ std::string TrimmedRow(int row) {
 }
 
 std::uint8_t CellAttribute(int column, int row) {
-  const int cell = (row - 1) * con::kColumns + (column - 1);
-  return con::Cells()[2 * static_cast<std::size_t>(cell) + 1];
+  return con::Cells()[con::CellOffset(column, row) + 1];
 }
 
 std::string Cp437Text(std::string_view bytes) {

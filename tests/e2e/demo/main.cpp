@@ -13,7 +13,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/process_start.h"
+#include "system/process_start.h"
 
 namespace {
 

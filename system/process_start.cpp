@@ -1,6 +1,6 @@
 // The process's first step: standard descriptors that are never free, and file-size limits that
 // fail a write instead of killing.
-#include "console/process_start.h"
+#include "system/process_start.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "console/exit_codes.h"
+#include "system/exit_codes.h"
 
 namespace con {
 

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/backends/terminal_colours.h"
+#include "console/backends/terminal_session.h"
 #include "console/codepage.h"
-#include "console/signals.h"
-#include "console/terminal_colours.h"
-#include "console/terminal_session.h"
+#include "system/signals.h"
 
 namespace con {
 namespace {

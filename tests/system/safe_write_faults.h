@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 namespace safewritetest {
 

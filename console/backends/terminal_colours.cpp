@@ -1,5 +1,5 @@
 // The colour modes of a terminal and the colour pairs of the screen's attributes.
-#include "console/terminal_colours.h"
+#include "console/backends/terminal_colours.h"
 
 #include <array>
 #include <cstdlib>

@@ -14,8 +14,8 @@
 
 #include "console/backend.h"
 #include "console/codepage.h"
-#include "console/safe_write.h"
-#include "console/signals.h"
+#include "system/safe_write.h"
+#include "system/signals.h"
 
 namespace con {
 namespace {

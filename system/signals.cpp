@@ -1,6 +1,6 @@
 // The signal table and its handlers. The handlers only set a flag, write to the wake pipe, call
 // the registered restore and RemovePendingFileNames, and raise: all async-signal-safe.
-#include "console/signals.h"
+#include "system/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,8 +11,8 @@
 #include <iterator>
 #include <span>
 
-#include "console/console.h"
-#include "console/safe_write.h"
+#include "system/program_end.h"
+#include "system/safe_write.h"
 
 namespace con {
 namespace {

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "real6/real6.h"
+#include "workfile/layout.h"
 
 namespace plot {
 
-inline constexpr const char* kIntervalFileName = "munka1.tmp";
-inline constexpr const char* kGridFileName = "munka2.tmp";
-
-inline constexpr int kMaxIntervalPoints = 800;
-inline constexpr int kMaxGridPoints = 30;
-inline constexpr int kMinPoints = 2;
+using workfile::kGridFileName;
+using workfile::kIntervalFileName;
+using workfile::kMaxGridPoints;
+using workfile::kMaxIntervalPoints;
+using workfile::kMinPoints;
 
 enum class WorkKind : std::uint8_t { wkInterval, wkGrid };
 

@@ -1,6 +1,6 @@
 // The work files' reader: the bytes are cut into lines, the kind is told from the first two lines,
 // then every line the counts ask for is checked in turn; the first fault is the answer.
-#include "exprplot/workfile_reader.h"
+#include "workfile/reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

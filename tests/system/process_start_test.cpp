@@ -1,6 +1,6 @@
 // The process's first step: closed standard descriptors get /dev/null, open ones are kept, and a
 // file opened afterwards never gets the number of a standard descriptor.
-#include "console/process_start.h"
+#include "system/process_start.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "exprplot/workfile_reader.h"
+#include "workfile/reader.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // Scanning the command line, and the texts every program prints about itself.
-#include "console/command_line.h"
+#include "system/command_line.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 #ifndef EXPR_PROJECT_VERSION
 #error "EXPR_PROJECT_VERSION is set by the build from the project's version"
@@ -38,9 +40,7 @@ int PrintHelp(const ProgramText& program) {
   std::string text(program.usage);
   text += '\n';
   text += program.help;
-  if (WriteAll(STDOUT_FILENO, text)) return 0;
-  WriteErrorLine(program.name, "cannot write the help text to standard output");
-  return kRunTimeErrorExitCode;
+  return WriteStandardOutput(program.name, text);
 }
 
 // --version: "<name> <version>".
@@ -49,9 +49,7 @@ int PrintVersion(const ProgramText& program) {
   text += ' ';
   text += ProjectVersion();
   text += '\n';
-  if (WriteAll(STDOUT_FILENO, text)) return 0;
-  WriteErrorLine(program.name, "cannot write the version to standard output");
-  return kRunTimeErrorExitCode;
+  return WriteStandardOutput(program.name, text);
 }
 
 }  // namespace
@@ -136,6 +134,12 @@ int ReportUsageError(const ProgramText& program, std::string_view message) {
   text += " --help' for more information.\n";
   (void)WriteAll(STDERR_FILENO, text);  // nothing is left to tell a failure to
   return kUsageExitCode;
+}
+
+int WriteStandardOutput(std::string_view name, std::string_view bytes) {
+  if (WriteAll(STDOUT_FILENO, bytes)) return 0;
+  WriteErrorLine(name, std::string("writing standard output: ") + std::strerror(errno));
+  return kRunTimeErrorExitCode;
 }
 
 void WriteErrorLine(std::string_view name, std::string_view message) {

@@ -1,6 +1,6 @@
 // The shared command line: which words are options, their arguments and operands, "--", and the
 // texts of --help, --version and a usage error.
-#include "console/command_line.h"
+#include "system/command_line.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

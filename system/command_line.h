@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/exit_codes.h"
+#include "system/exit_codes.h"
 
 namespace con {
 
@@ -75,5 +75,10 @@ int ReportUsageError(const ProgramText& program, std::string_view message);
 
 // Writes "<name>: <message>" and a line end on standard error (UTF-8).
 void WriteErrorLine(std::string_view name, std::string_view message);
+
+// Writes `bytes` on standard output. Returns 0, or after a failed write (a closed pipe has already
+// ended the program by SIGPIPE) kRunTimeErrorExitCode, with "<name>: writing standard output:
+// <reason>" on standard error.
+[[nodiscard]] int WriteStandardOutput(std::string_view name, std::string_view bytes);
 
 }  // namespace con

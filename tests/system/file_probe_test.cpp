@@ -1,6 +1,6 @@
 // Probing and opening without waiting: regular files, directories, and FIFOs with and without a
 // process at their other end (the test holds that end itself).
-#include "console/file_probe.h"
+#include "system/file_probe.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

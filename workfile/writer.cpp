@@ -1,9 +1,9 @@
 // A work file is written whole through the console's safe writing.
-#include "exprcalc/workfile.h"
+#include "workfile/writer.h"
 
 #include <string>
 
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 namespace calc {
 

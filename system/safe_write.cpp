@@ -4,7 +4,7 @@
 //   directory.
 // A new file is linked under its own name instead (no rename); a file system without unnamed files
 // gets a named file (O_CREAT | O_EXCL) from the start; a FIFO or device is written in place.
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

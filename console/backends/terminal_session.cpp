@@ -1,6 +1,6 @@
 // Setting up the terminal and giving it back: one restore for the orderly end and the emergency
 // path.
-#include "console/terminal_session.h"
+#include "console/backends/terminal_session.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <initializer_list>
 
 #include "console/backend.h"
-#include "console/signals.h"
+#include "system/signals.h"
 
 namespace con {
 namespace {

@@ -1,7 +1,7 @@
 // The safe writing of whole files: the old file's mode and owner kept, files the user may not write
 // left alone, no name on the disk while the file is written, every failing system call leaving the
 // old file (or, after the rename, the new one) and reporting why.
-#include "console/safe_write.h"
+#include "system/safe_write.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -22,8 +22,8 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "tests/console/safe_write_faults.h"
 #include "tests/support/files.h"
+#include "tests/system/safe_write_faults.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Non-blocking opens: O_NONBLOCK while opening, cleared afterwards; for a FIFO being read, one
 // non-blocking read tells a writer (EAGAIN, or bytes) from none (the end of the file at once).
-#include "console/file_probe.h"
+#include "system/file_probe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

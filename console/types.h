@@ -1,0 +1,68 @@
+// The console's basic types: the screen's size and memory, code pages, attributes, key codes and
+// the line editor's limits. Everything in console/ may use them; they depend on nothing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace con {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr std::size_t kScreenBytes = 2 * kColumns * kRows;  // character, attribute per cell
+
+// The 4000 bytes of screen memory: row by row, each cell a character byte then an attribute byte.
+using ScreenMemory = std::array<std::uint8_t, kScreenBytes>;
+
+enum class CodePage : std::uint8_t { cp437, cp852 };
+
+// The offset in ScreenMemory of the character byte of the cell at (column, row), 1-based; its
+// attribute byte follows it.
+constexpr std::size_t CellOffset(int column, int row) {
+  return 2 * (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1));
+}
+
+// Attribute bits: foreground colour in bits 0..3 (bit 3 is high intensity), background colour in
+// bits 4..6, blink in bit 7. Text colours given to SetForeground() are 0..15, plus 128 for blink.
+constexpr std::uint8_t kNormalAttribute = 0x07;
+constexpr std::uint8_t kBlink = 0x80;
+constexpr std::uint8_t kHighIntensity = 0x08;
+
+// Second codes of the extended keys (ReadKeyCode() gives 0, then one of these).
+namespace scan {
+constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
+constexpr std::uint8_t kF10 = 68;
+constexpr std::uint8_t kF11 = 133;
+constexpr std::uint8_t kF12 = 134;
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPageUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPageDown = 81;
+constexpr std::uint8_t kInsert = 82;
+constexpr std::uint8_t kDelete = 83;
+}  // namespace scan
+
+// Key codes the line editor and the programs test.
+constexpr std::uint8_t kKeyBackspace = 8;
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyEscape = 27;
+
+// The most characters the line editor takes on one line.
+constexpr std::size_t kLineEditorMax = 126;
+
+// The kinds of lines the line editor keeps apart in its history: Up and Down recall the lines of
+// the kind being read that were entered earlier in this run (nothing is written to a file).
+enum class LineHistory : std::uint8_t {
+  lhExpressions,      // the calculator's expression line
+  lhParameterValues,  // the values of the expression's parameters
+  lhBoundsAndCounts,  // a tabulation's bounds and point counts
+  lhConsoleLines,     // every other line: the stages' console input, the console device
+};
+constexpr std::size_t kLineHistoryKinds = 4;
+
+}  // namespace con
