@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "console/console.h"
+#include "console/types.h"
 
 namespace con {
 namespace {
