@@ -3,6 +3,7 @@
 # pipefail and standard input from /dev/null, and fails at the first that does not exit 0.
 #   run_examples.sh readme README.md
 #   run_examples.sh man PAGE.1
+# An example whose comment reads `# prints "TEXT"` must print exactly that one line.
 # The README's examples are the indented lines of its scripting sections; a manual page's are the
 # lines starting with "$ " in its EXAMPLES section, as groff renders them. The programs must be
 # on PATH.
@@ -13,8 +14,8 @@ document=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 case "$kind" in
   readme)
     examples=$(awk '
-      /^## / { inside = ($0 == "## Scripting" || $0 == "## Driving the programs from a script" ||
-                  $0 == "## Plotting") }
+      /^## / { inside = ($0 == "## Scripting" || $0 == "## Operators and functions" ||
+                  $0 == "## Driving the programs from a script" || $0 == "## Plotting") }
       inside && /^    [^ ]/ { print substr($0, 5) }' "$document")
     ;;
   man)
@@ -44,11 +45,23 @@ work=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$work" "$log"' EXIT
 cd "$work"
+out=$(mktemp)
+trap 'rm -rf "$work" "$log" "$out"' EXIT
+checked=0
 while IFS= read -r example; do
-  if ! bash -o pipefail -c "$example" < /dev/null > /dev/null 2> "$log"; then
+  if ! bash -o pipefail -c "$example" < /dev/null > "$out" 2> "$log"; then
     echo "$document: the example failed: $example" >&2
     cat "$log" >&2
     exit 1
   fi
+  if [[ $example =~ \#\ prints\ \"([^\"]*)\" ]]; then
+    expected=${BASH_REMATCH[1]}
+    if [ "$(cat "$out")" != "$expected" ] || [ "$(wc -l < "$out")" -ne 1 ]; then
+      echo "$document: the example printed another value: $example" >&2
+      printf 'printed:  %s\nexpected: %s\n' "$(cat "$out")" "$expected" >&2
+      exit 1
+    fi
+    checked=$((checked + 1))
+  fi
 done <<< "$examples"
-echo "$document: $count examples ran"
+echo "$document: $count examples ran, $checked of them checked against their printed value"
