@@ -1,0 +1,105 @@
+// The languages of a run: the screens' choice, and the messages through the gettext catalogue.
+#include "system/messages.h"
+
+#include <libintl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace con {
+namespace {
+
+constexpr const char* kDomain = "exprworkbench";
+// A message whose translation, where the catalogue has one, says which language it speaks.
+constexpr const char* kLanguageMarker = "These messages are in English.";
+
+struct LanguageState {
+  std::optional<Language> chosen;
+  bool catalogueOpen = false;
+};
+
+LanguageState& State() {
+  static LanguageState state;
+  return state;
+}
+
+// The folder of the running program's file, with its final '/'; empty when it cannot be read.
+std::string ProgramFolder() {
+  std::array<char, 4096> path{};
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return {};
+  std::string folder(path.data(), static_cast<std::size_t>(length));
+  folder.erase(folder.rfind('/') + 1);
+  return folder;
+}
+
+bool HoldsCatalogue(const std::string& folder) {
+  struct stat status {};
+  const std::string file = folder + "/hu/LC_MESSAGES/" + kDomain + ".mo";
+  return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Where the catalogues are: beside an installed program (bin/ or libexec/<package>/ under the
+// prefix), in the build tree's locale/, or where the build says it installs them.
+std::string CatalogueFolder() {
+  const std::string program = ProgramFolder();
+  if (!program.empty()) {
+    for (const char* relative : {"../share/locale", "../../share/locale", "../locale"}) {
+      const std::string folder = program + relative;
+      if (HoldsCatalogue(folder)) return folder;
+    }
+  }
+  return EXPR_LOCALE_DIR;
+}
+
+// Opens the catalogue once: the locale's messages category from the environment, or, for a
+// chosen Hungarian, that language whatever the locale says (gettext reads LANGUAGE first unless
+// the category is the plain C locale, which C.UTF-8 replaces then).
+void OpenCatalogue() {
+  LanguageState& state = State();
+  if (state.catalogueOpen) return;
+  state.catalogueOpen = true;
+  const char* locale = setlocale(LC_MESSAGES, "");
+  if (state.chosen == Language::lgHungarian) {
+    setenv("LANGUAGE", "hu", 1);
+    if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+      setlocale(LC_MESSAGES, "C.UTF-8");
+  }
+  bindtextdomain(kDomain, CatalogueFolder().c_str());
+  bind_textdomain_codeset(kDomain, "UTF-8");
+}
+
+}  // namespace
+
+std::optional<Language> ParseLanguage(std::string_view value) {
+  if (value == "hu") return Language::lgHungarian;
+  if (value == "en") return Language::lgEnglish;
+  return std::nullopt;
+}
+
+void ChooseLanguage(Language language) {
+  State().chosen = language;
+}
+
+Language ScreenLanguage() {
+  return State().chosen.value_or(Language::lgHungarian);
+}
+
+Language MessageLanguage() {
+  if (State().chosen) return *State().chosen;
+  return MessageText(kLanguageMarker) == kLanguageMarker ? Language::lgEnglish
+                                                         : Language::lgHungarian;
+}
+
+const char* MessageText(const char* english) {
+  if (State().chosen == Language::lgEnglish) return english;
+  OpenCatalogue();
+  return dgettext(kDomain, english);
+}
+
+}  // namespace con

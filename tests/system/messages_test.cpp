@@ -1,0 +1,84 @@
+// The languages of a run: --lang's values, and the catalogue chosen by the locale or by --lang.
+// Each case runs in a child process, since the catalogue is opened once per process.
+#include "system/messages.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr const char* kMarker = "These messages are in English.";
+constexpr const char* kHungarianMarker = "Ezek az üzenetek magyarul vannak.";
+
+// Runs `check` in a child with the environment variables `environment` (NAME=VALUE, or NAME= to
+// unset); true when the child's check held.
+bool HoldsInChild(std::initializer_list<const char*> environment,
+                  const std::function<bool()>& check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    for (const char* setting : environment) {
+      const std::string text(setting);
+      const std::size_t equals = text.find('=');
+      const std::string name = text.substr(0, equals), value = text.substr(equals + 1);
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Languages, LangTakesHuAndEnOnly) {
+  EXPECT_EQ(con::ParseLanguage("hu"), con::Language::lgHungarian);
+  EXPECT_EQ(con::ParseLanguage("en"), con::Language::lgEnglish);
+  for (const char* other : {"", "HU", "de", "hu_HU", "english"})
+    EXPECT_FALSE(con::ParseLanguage(other).has_value()) << other;
+}
+
+TEST(Languages, ScreensAreHungarianUnlessEnglishIsChosen) {
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=C.UTF-8"},
+                           [] { return con::ScreenLanguage() == con::Language::lgHungarian; }));
+  EXPECT_TRUE(HoldsInChild({}, [] {
+    con::ChooseLanguage(con::Language::lgEnglish);
+    return con::ScreenLanguage() == con::Language::lgEnglish;
+  }));
+}
+
+TEST(Languages, TheLocaleChoosesTheMessages) {
+  // gettext reads LANGUAGE before the locale's name unless the category is the plain C locale.
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=C.UTF-8", "LANGUAGE=hu"}, [] {
+    return std::strcmp(con::MessageText(kMarker), kHungarianMarker) == 0 &&
+           con::MessageLanguage() == con::Language::lgHungarian;
+  }));
+  for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=C", "LC_ALL=en_US.UTF-8"}) {
+    EXPECT_TRUE(HoldsInChild({locale, "LANGUAGE=", "LANG="}, [] {
+      return con::MessageText(kMarker) == kMarker &&
+             con::MessageLanguage() == con::Language::lgEnglish;
+    })) << locale;
+  }
+}
+
+TEST(Languages, LangOverridesTheLocale) {
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=C", "LANGUAGE=", "LANG="}, [] {
+    con::ChooseLanguage(con::Language::lgHungarian);
+    return std::strcmp(con::MessageText(kMarker), kHungarianMarker) == 0 &&
+           con::MessageLanguage() == con::Language::lgHungarian;
+  }));
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=C.UTF-8", "LANGUAGE=hu"}, [] {
+    con::ChooseLanguage(con::Language::lgEnglish);
+    return con::MessageText(kMarker) == kMarker &&
+           con::MessageLanguage() == con::Language::lgEnglish;
+  }));
+}
+
+}  // namespace
