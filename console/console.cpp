@@ -220,9 +220,8 @@ std::uint8_t ReadKeyCode() {
       case KeyKind::kkExtended:
         s.pendingScan = key.code;
         return 0;
-      case KeyKind::kkRefused:
-        s.backend->Bell();
-        break;
+      case KeyKind::kkRefused:  // a key all the same: a wait for any key takes it
+        return kKeyNotInPage;
       case KeyKind::kkCharacter:
         return key.code;
       default:  // a paste's bounds: its keys count as typed

@@ -66,7 +66,8 @@ void WriteLayer(std::string_view bytes);
 
 // ---- Keys and time ------------------------------------------------------------------------------
 
-// Reads one key without echo; an extended key gives 0 here and its scan code on the next call.
+// Reads one key without echo; an extended key gives 0 here and its scan code on the next call; a
+// typed character the code page lacks gives kKeyNotInPage.
 // A keyboard break ends the program with kBreakExitCode (throws ProgramEnd).
 std::uint8_t ReadKeyCode();
 // Pauses for `milliseconds` (headless and in-process: no real wait).

@@ -82,6 +82,9 @@ int TypedByte(CodePage page, char32_t character) {
 }
 
 constexpr std::uint8_t kEscape = 0x1B;
+// A terminal sends NUL for Ctrl-@ (Ctrl-Space, Ctrl-2); the PC keyboard gives that key as the
+// extended key of scan code 3, so it never reads as the first code of an extended key.
+constexpr std::uint8_t kCtrlAtScan = 3;
 
 }  // namespace
 
@@ -133,7 +136,7 @@ void KeyDecoder::TimeOut() {
     ready_.push_back(Character(kKeyEscape));
     return;
   }
-  Consume(Held().size());  // a cut sequence or an Alt key: no key the layer knows
+  Consume(Held().size());  // a cut sequence: no key the layer knows
 }
 
 std::optional<Key> KeyDecoder::Next() {
@@ -176,7 +179,10 @@ KeyDecoder::Match KeyDecoder::MatchFront(Key& key, std::size_t& length) const {
   length = 1;
   switch (byte) {
     case 0x00:
-      if (!script) break;
+      if (!script) {
+        key = Extended(kCtrlAtScan);
+        return Match::mtKey;
+      }
       if (held.size() < 2) return Match::mtIncomplete;
       key = Extended(static_cast<std::uint8_t>(held[1]));
       length = 2;
@@ -243,10 +249,10 @@ KeyDecoder::Match KeyDecoder::MatchUtf8(Key& key, std::size_t& length) const {
   return Match::mtKey;
 }
 
-// An escape sequence at the front (terminal syntax): a known one is its key; a complete CSI
-// (ESC [ parameters intermediates final) or SS3 (ESC O final) sequence of another key is dropped;
-// a start of either waits for more; ESC before a printable character, a UTF-8 one or DEL is an Alt
-// key, dropped; anything else is no sequence (the ESC is the Esc key).
+// An escape sequence at the front (terminal syntax): a known one is its key; a complete CSI or
+// SS3 sequence of another key (ESC [ or ESC O, parameters, intermediates, final) is dropped whole;
+// a start of either waits for more. ESC before anything else is no sequence: it is the Esc key,
+// and what follows is a key of its own, so a key typed at once after Esc is kept.
 KeyDecoder::Match KeyDecoder::MatchEscape(Key& key, std::size_t& length) const {
   const std::string_view held = Held();
   bool prefix = held.size() == 1;
@@ -259,41 +265,16 @@ KeyDecoder::Match KeyDecoder::MatchEscape(Key& key, std::size_t& length) const {
     if (std::string_view(sequence.bytes).starts_with(held)) prefix = true;
   }
   if (prefix) return Match::mtIncomplete;
+  if (held[1] != '[' && held[1] != 'O') return Match::mtNone;
   auto in = [](char c, int low, int high) {
     return static_cast<std::uint8_t>(c) >= low && static_cast<std::uint8_t>(c) <= high;
   };
   std::size_t i = 2;
-  if (held[1] == '[') {
-    while (i < held.size() && in(held[i], 0x30, 0x3F)) ++i;
-    while (i < held.size() && in(held[i], 0x20, 0x2F)) ++i;
-  } else if (held[1] != 'O') {
-    return MatchAltKey(length);
-  }
+  while (i < held.size() && in(held[i], 0x30, 0x3F)) ++i;
+  while (i < held.size() && in(held[i], 0x20, 0x2F)) ++i;
   if (i == held.size()) return Match::mtIncomplete;
   if (!in(held[i], 0x40, 0x7E)) return Match::mtNone;
   length = i + 1;
-  return Match::mtDropped;
-}
-
-// ESC and the key typed with Alt: a printable character (UTF-8 included) or DEL, dropped whole;
-// mtNone before a control character or another ESC.
-KeyDecoder::Match KeyDecoder::MatchAltKey(std::size_t& length) const {
-  const std::string_view held = Held();
-  const auto byte = static_cast<std::uint8_t>(held[1]);
-  length = 2;
-  if (byte < 0x20) return Match::mtNone;
-  if (byte <= 0x7F) return Match::mtDropped;
-  const int count = ContinuationCount(byte);
-  if (count < 0) return Match::mtDropped;
-  for (int i = 1; i <= count; ++i) {
-    const auto index = static_cast<std::size_t>(i) + 1;
-    if (index >= held.size()) return Match::mtIncomplete;
-    if (!IsContinuation(static_cast<std::uint8_t>(held[index]))) {
-      length = index;
-      return Match::mtDropped;
-    }
-  }
-  length = static_cast<std::size_t>(count) + 2;
   return Match::mtDropped;
 }
 

@@ -10,13 +10,13 @@
 // that do not lead one, are dropped; every other byte is itself.
 // - Script (headless and in-process): 0x00 followed by a byte is an extended key with that scan
 //   code; CR and CR LF are one Enter; the end of the stream is a keyboard break.
-// - Terminal: 0x1A (Ctrl-Z) is the stop key; an escape sequence of a cursor, editing or function
-//   key is that extended key, one
-//   of another key is dropped whole; ESC before a printable character or DEL is that character
-//   with Alt, dropped whole; ESC before nothing (once the escape delay has passed), before another
-//   ESC or before a control character is the Esc key itself; CR is Enter at once. A bracketed
-//   paste (ESC [200~ text ESC [201~) is a paste start key, the text's keys (CR LF in it one
-//   Enter), and a paste end key.
+// - Terminal: 0x1A (Ctrl-Z) is the stop key; 0x00 (Ctrl-@) is the extended key of scan code 3;
+//   an escape sequence of a cursor, editing or function key is that extended key, a CSI or SS3
+//   sequence of another key is dropped whole; ESC before anything else (once the escape delay has
+//   passed, before another ESC, a character or a control byte) is the Esc key itself, and what
+//   follows it is decoded as keys of their own: no key combines with Esc, so none typed after it
+//   is lost. CR is Enter at once. A bracketed paste (ESC [200~ text ESC [201~) is a paste start
+//   key, the text's keys (CR LF in it one Enter), and a paste end key.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +65,7 @@ class KeyDecoder {
 
   // True when the bytes held start an escape sequence that may still go on: the terminal backend
   // waits a moment for the rest, then calls TimeOut(), which takes a lone ESC as the Esc key and
-  // drops a cut sequence (or an Alt key that looks like its start) whole.
+  // drops a cut sequence whole.
   bool AwaitsEscapeTail() const;
   void TimeOut();
 
@@ -79,7 +79,6 @@ class KeyDecoder {
   Match MatchFront(Key& key, std::size_t& length) const;
   Match MatchUtf8(Key& key, std::size_t& length) const;
   Match MatchEscape(Key& key, std::size_t& length) const;
-  Match MatchAltKey(std::size_t& length) const;
 
   std::string_view Held() const { return std::string_view(held_).substr(heldStart_); }
   void Consume(std::size_t length);

@@ -51,6 +51,8 @@ constexpr std::uint8_t kDelete = 83;
 constexpr std::uint8_t kKeyBackspace = 8;
 constexpr std::uint8_t kKeyEnter = 13;
 constexpr std::uint8_t kKeyEscape = 27;
+// What ReadKeyCode() gives for a typed character the code page lacks.
+constexpr std::uint8_t kKeyNotInPage = '?';
 
 // The most characters the line editor takes on one line.
 constexpr std::size_t kLineEditorMax = 126;

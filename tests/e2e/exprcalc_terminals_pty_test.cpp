@@ -369,7 +369,7 @@ TEST_F(ExprcalcKeys, ASequenceSplitOverASlowLinkIsStillOneKey) {
   EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  1.2300000000E+02");
 }
 
-TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndAltKeysDoNot) {
+TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndSoDoesOneRightBeforeAKey) {
   session_.Send("99");
   ASSERT_TRUE(session_.WaitForText("----> 99", e2e::kWaitMs, 4));
   session_.Send("\x1b");
@@ -377,11 +377,13 @@ TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndAltKeysDoNot) {
   EXPECT_EQ(session_.RowText(4), kSide + "----> " + std::string(72, ' ') + kSide)
       << "the line is cleared";
   EXPECT_EQ(session_.Cursor(), std::make_pair(8, 4));
+  // Esc, then x at once: the line is cleared and x typed; Esc, then DEL: cleared, nothing to erase.
   session_.Send(
       "1+\x1bx\x1b\x7f"
       "2");
-  ASSERT_TRUE(session_.WaitForText("----> 1+2", e2e::kWaitMs, 4)) << session_.ScreenText();
-  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  3.0000000000E+00");
+  ASSERT_TRUE(session_.WaitForKeyWait());
+  EXPECT_EQ(session_.RowText(4), kSide + "----> 2" + std::string(71, ' ') + kSide);
+  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  2.0000000000E+00");
 }
 
 TEST_F(ExprcalcKeys, TypedHungarianLettersAreTakenAsThePagesLettersOthersRefused) {
