@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Peak memory of exprcalc headless over a long session: PASSES calculations of 2+3, each answered
-# by its key (10^5 by default), then 10^6 keys as one long expression line and its key wait. The
-# dumps go to standard output and are not kept, so the peak resident set stays the same whatever
-# the length (goal: under 8 MB). Prints the peaks in kilobytes, each beside a session of a
-# hundredth of the length, and the wall times.
+# by its key (10^5 by default); ALTERNATING passes of two expressions in turn (3*10^5), each a new
+# line for the expression history; TABULATIONS tabulations of two functions over two intervals
+# in turn (10^4), new lines for the bounds history too; then 10^6 keys as one long expression
+# line and its key wait. The dumps go to standard output and are not kept, and each history keeps
+# only its newest lines, so the peak resident set stays the same whatever the length (goal: under
+# 8 MB). Prints the peaks in kilobytes, each beside a session of a hundredth of the length, and
+# the wall times.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
 passes=${PASSES:-100000}
 keys=${KEYS:-1000000}
+alternating=${ALTERNATING:-300000}
+tabulations=${TABULATIONS:-10000}
 exprcalc="$build/exprcalc/exprcalc"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +37,31 @@ measure short
 short_peak=$peak
 measure long
 report "$passes passes" "$short_peak" "$peak"
+
+# N passes of two expressions in turn, then the end word: no line is the one before it again.
+alternating_file() {
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf (i % 2 ? "3*4\n\n" : "2+3\n\n"); print "vege" }'
+}
+alternating_file $((alternating / 100)) > short
+alternating_file "$alternating" > long
+measure short
+short_peak=$peak
+measure long
+report "$alternating alternating passes" "$short_peak" "$peak"
+
+# N tabulations, two functions over two intervals in turn (bounds and count lines each time).
+tabulations_file() {
+  awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n; i++) printf (i % 2 ? "X*2\n0\n1\n2\n\n" : "X+1\n1\n3\n3\n\n")
+    print "vege"
+  }'
+}
+tabulations_file $((tabulations / 100)) > short
+tabulations_file "$tabulations" > long
+measure short
+short_peak=$peak
+measure long
+report "$tabulations alternating tabulations" "$short_peak" "$peak"
 
 # N keys: the line editor takes at most its line and refuses the rest, Backspace and letters in
 # turn, so every key is read and decoded; then Enter, the key, the end word.

@@ -7,6 +7,7 @@
 // change the screen exactly as plain echoing does; an edit inside the line writes the line again
 // from the edited character on, with blanks over what it no longer covers.
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "console/state.h"
@@ -18,7 +19,7 @@ constexpr WindowRect kWholeScreen{1, 1, kColumns, kRows};
 
 class LineEditing {
  public:
-  LineEditing(WriteMode mode, std::size_t max, std::vector<std::string>& history)
+  LineEditing(WriteMode mode, std::size_t max, std::deque<std::string>& history)
       : mode_(mode),
         max_(max),
         history_(history),
@@ -45,6 +46,9 @@ class LineEditing {
   void Recall(int step);
   // Takes the keys up to the paste's end: typed, when the paste's first line fits.
   void Paste();
+  // Adds the line entered to the history (not an empty one, nor the newest again); a full
+  // history drops its oldest line.
+  void Remember();
 
   // Writes the line from index `from` on, then blanks up to `oldLength`, and puts the cursor at
   // its place in the line.
@@ -60,7 +64,7 @@ class LineEditing {
 
   WriteMode mode_;
   std::size_t max_;
-  std::vector<std::string>& history_;
+  std::deque<std::string>& history_;
   Screen& screen_;
   WindowRect area_;
   int width_;
@@ -96,9 +100,7 @@ std::string LineEditing::Run() {
         PlaceCursor();
         Echo("\r\n");
         NotifyChanged();
-        if (!line_.empty() && (history_.empty() || history_.back() != line_)) {
-          history_.push_back(line_);
-        }
+        Remember();
         return line_;
       case kKeyBackspace:
         EraseBefore();
@@ -218,6 +220,12 @@ void LineEditing::Paste() {
   }
   std::deque<Key>& pending = GetState().pendingKeys;
   pending.insert(pending.begin(), keys.begin(), keys.end());
+}
+
+void LineEditing::Remember() {
+  if (line_.empty() || (!history_.empty() && history_.back() == line_)) return;
+  if (history_.size() >= kLineHistoryMax) history_.pop_front();
+  history_.push_back(line_);
 }
 
 void LineEditing::Redraw(std::size_t from, std::size_t oldLength) {

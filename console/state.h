@@ -26,8 +26,8 @@ struct State {
   std::uint8_t startupAttr = kNormalAttribute;
   std::optional<std::uint8_t> pendingScan;  // second code of an extended key
   std::deque<Key> pendingKeys;              // keys read ahead (a paste's rest), taken first
-  std::array<std::vector<std::string>, kLineHistoryKinds> histories;  // by LineHistory
-  std::string programName;                                            // for the run-time error line
+  std::array<std::deque<std::string>, kLineHistoryKinds> histories;  // by LineHistory
+  std::string programName;                                           // for the run-time error line
   std::vector<std::string> args;  // args[0] is the program itself
   EndHandler endHandler = nullptr;
   int exitCode = 0;
@@ -53,7 +53,8 @@ void EndIfSignalled();
 // End move it, Backspace removes the character before it, Delete the one under it, Esc the whole
 // line, Up and Down recall the lines of `history`, a paste is typed unless its first line does
 // not fit (then it is refused whole with the bell); Enter ends the line, adds it to the history
-// and moves the cursor to the start of the next screen line.
+// (dropping the oldest line of a full one) and moves the cursor to the start of the next screen
+// line.
 std::string EditLine(WriteMode mode, std::size_t max, LineHistory history);
 
 // The default line length of the console device's line input.

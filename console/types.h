@@ -58,7 +58,8 @@ constexpr std::uint8_t kKeyNotInPage = '?';
 constexpr std::size_t kLineEditorMax = 126;
 
 // The kinds of lines the line editor keeps apart in its history: Up and Down recall the lines of
-// the kind being read that were entered earlier in this run (nothing is written to a file).
+// the kind being read that were entered earlier in this run, the newest kLineHistoryMax of them
+// (nothing is written to a file).
 enum class LineHistory : std::uint8_t {
   lhExpressions,      // the calculator's expression line
   lhParameterValues,  // the values of the expression's parameters
@@ -66,5 +67,8 @@ enum class LineHistory : std::uint8_t {
   lhConsoleLines,     // every other line: the stages' console input, the console device
 };
 constexpr std::size_t kLineHistoryKinds = 4;
+// The most lines one history keeps; a line entered into a full one drops the oldest, so that a
+// session of any length holds at most this many of each kind (under 200 KB at full length).
+constexpr std::size_t kLineHistoryMax = 1000;
 
 }  // namespace con

@@ -157,6 +157,24 @@ TEST(LineEditor, EachKindOfLineHasItsOwnHistory) {
       << "a new run starts without history";
 }
 
+TEST(LineEditor, AFullHistoryDropsItsOldestLine) {
+  // Lines 0 .. max+1 fill the history past its size: 0 and 1 are dropped.
+  std::string keys;
+  for (std::size_t i = 0; i < con::kLineHistoryMax + 2; ++i) keys += std::to_string(i) + "\r";
+  std::string upToTheOldest;
+  for (std::size_t i = 0; i <= con::kLineHistoryMax; ++i) upToTheOldest += kUp;
+  keys += upToTheOldest + "\r";  // one Up more than lines kept: the oldest stays
+  keys += kUp + kUp + "\r";      // the line recalled is the newest now, the one before it next
+  keys += upToTheOldest + "\r";
+  const std::vector<std::string> lines = LinesOf(keys);
+  ASSERT_EQ(lines.size(), con::kLineHistoryMax + 5);
+  const std::string newest = std::to_string(con::kLineHistoryMax + 1);
+  EXPECT_EQ(lines[con::kLineHistoryMax + 2], "2") << "the oldest line kept";
+  EXPECT_EQ(lines[con::kLineHistoryMax + 3], newest);
+  EXPECT_EQ(lines[con::kLineHistoryMax + 4], "4")
+      << "entering 2 and then the newest line again dropped the oldest two, 2 and 3";
+}
+
 TEST(LineEditor, AnEditInsideAWrappedLineRewritesItsTailAcrossTheRows) {
   con::StartInProcess(con::CodePage::cp437, "abcdefgh" + kHome + kRight + "X" + kEnd + "\b" +
                                                 kHome + kDelete + kDelete + "\r");
