@@ -36,6 +36,8 @@ TEST(Conversion, GivesThePolishFormByPriorities) {
       {"SIN(X)*EXP(-X/10)+SQRT(ABS(X))", "X SIN X ~ 10 / EXP * X ABS SQRT +"},
       {"A-(B-C)", "A B C - -"},
       {"A^B*C^D", "A B ^ C D ^ *"},
+      {"2*3^2", "2 3 2 ^ *"},
+      {"A/B^C", "A B C ^ /"},
   };
   for (const PolishCase& c : cases) {
     SCOPED_TRACE(c.input);

@@ -62,6 +62,8 @@ TEST(ConvertTokens, GivesThePolishOrder) {
       {"a stronger operation waits", "A + B * C", "A B C * +"},
       {"a weaker one releases", "A * B + C", "A B * C +"},
       {"/ is as strong as *", "A - B / C * D", "A B C / D * -"},
+      {"^ on the right of * waits", "2 * 3 ^ 2", "2 3 2 ^ *"},
+      {"^ on the right of / waits", "A / B ^ C", "A B C ^ /"},
       {"PI waits as a function does", "2 * PI + 1", "2 PI * 1 +"},
       {"numbers and variables are copied", "1 X 2.5 Y", "1 X 2.5 Y"},
       {"a ) without ( releases the stack and is dropped", "A + B ) * C", "A B + C *"},

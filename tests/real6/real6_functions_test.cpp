@@ -71,6 +71,8 @@ TEST(Real6Functions, IntegerParts) {
   constexpr Status ok = Status::rsOk;
   constexpr Status range = Status::rsIntRange;
   const Row rows[] = {
+      {1.5, 1, 0.5, ok, ok, 2, 1},
+      {-1.5, -1, -0.5, ok, ok, -2, -1},
       {2.5, 2, 0.5, ok, ok, 3, 2},
       {-2.5, -2, -0.5, ok, ok, -3, -2},
       {-2.7, -2, -0.7, ok, ok, -3, -2},
