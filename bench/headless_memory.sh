@@ -24,30 +24,30 @@ measure() {
   read -r peak seconds < "$work/usage"
 }
 
-report() {  # $1 the session's name, $2 the peak of the short session, $3 of the long one
+# Measures the session that command $2 writes for length $3 and the one for a hundredth of it,
+# and reports them as "$3 $1".
+compare() {
+  local name=$1 write=$2 length=$3 short_peak
+  "$write" $((length / 100)) > short
+  "$write" "$length" > long
+  measure short
+  short_peak=$peak
+  measure long
   local verdict
-  verdict=$([ "$3" -lt 8192 ] && echo "under 8 MB" || echo "OVER 8 MB")
-  echo "exprcalc headless, $1: peak RSS $3 KB ($verdict; a hundredth as long: $2 KB), $seconds s"
+  verdict=$([ "$peak" -lt 8192 ] && echo "under 8 MB" || echo "OVER 8 MB")
+  echo "exprcalc headless, $length $name: peak RSS $peak KB ($verdict; a hundredth as long:" \
+    "$short_peak KB), $seconds s"
 }
 
 # N passes of 2+3 with their key, then the end word.
-awk -v n=$((passes / 100)) 'BEGIN { for (i = 0; i < n; i++) printf "2+3\n\n"; print "vege" }' > short
-awk -v n="$passes" 'BEGIN { for (i = 0; i < n; i++) printf "2+3\n\n"; print "vege" }' > long
-measure short
-short_peak=$peak
-measure long
-report "$passes passes" "$short_peak" "$peak"
+passes_file() {
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "2+3\n\n"; print "vege" }'
+}
 
 # N passes of two expressions in turn, then the end word: no line is the one before it again.
 alternating_file() {
   awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf (i % 2 ? "3*4\n\n" : "2+3\n\n"); print "vege" }'
 }
-alternating_file $((alternating / 100)) > short
-alternating_file "$alternating" > long
-measure short
-short_peak=$peak
-measure long
-report "$alternating alternating passes" "$short_peak" "$peak"
 
 # N tabulations, two functions over two intervals in turn (bounds and count lines each time).
 tabulations_file() {
@@ -56,21 +56,14 @@ tabulations_file() {
     print "vege"
   }'
 }
-tabulations_file $((tabulations / 100)) > short
-tabulations_file "$tabulations" > long
-measure short
-short_peak=$peak
-measure long
-report "$tabulations alternating tabulations" "$short_peak" "$peak"
 
 # N keys: the line editor takes at most its line and refuses the rest, Backspace and letters in
 # turn, so every key is read and decoded; then Enter, the key, the end word.
 keys_file() {
   awk -v n="$1" 'BEGIN { for (i = 0; i < n / 2; i++) printf "7\177"; printf "2\n\nvege\n" }'
 }
-keys_file $((keys / 100)) > short
-keys_file "$keys" > long
-measure short
-short_peak=$peak
-measure long
-report "$keys keys" "$short_peak" "$peak"
+
+compare passes passes_file "$passes"
+compare "alternating passes" alternating_file "$alternating"
+compare "alternating tabulations" tabulations_file "$tabulations"
+compare keys keys_file "$keys"

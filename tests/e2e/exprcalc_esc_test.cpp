@@ -73,14 +73,6 @@ TEST_F(ExprcalcEscPty, ACharacterThePageLacksIsAKeyAtTheKeyWait) {
   EXPECT_EQ(session_.WaitExit(), 0) << session_.ScreenText();
 }
 
-// The inner part of a dump row, without the frame's sides and trailing blanks.
-std::string Inner(const std::string& row) {
-  if (row.size() < 6) return row;
-  std::string text = row.substr(3, row.size() - 6);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 TEST(ExprcalcEscHeadless, EscAndACharacterThePageLacksAreKeysAndNothingAfterThemIsLost) {
   struct Case {
     const char* name;
@@ -104,7 +96,7 @@ TEST(ExprcalcEscHeadless, EscAndACharacterThePageLacksAreKeysAndNothingAfterThem
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_GE(run.dumps.size(), 1u);
     const std::vector<std::string> rows = e2e::DumpRows(run.dumps[0]);
-    EXPECT_EQ(Inner(rows[4]), "----> " + c.echo);
+    EXPECT_EQ(e2e::FrameInner(rows[4]), "----> " + c.echo);
     EXPECT_NE(run.dumps[0].find(c.result), std::string::npos) << run.dumps[0];
     EXPECT_EQ(run.dumps.size(), 2u) << "one key wait, then the end word's screen";
   }

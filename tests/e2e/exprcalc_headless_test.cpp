@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "harness/headless.h"
-#include "tests/support/screen.h"
 
 namespace {
 
@@ -24,15 +23,9 @@ std::vector<std::string> Rows(const std::string& dump) {
   return e2e::DumpRows(dump);
 }
 
-// The inner window's part of a dump row ("║" is three bytes).
-std::string Inner(const std::string& row) {
-  if (row.size() < 6) return row;
-  return testsupport::TrimmedRight(row.substr(3, row.size() - 6));
-}
-
 bool HasInnerRow(const std::string& dump, const std::string& text) {
   for (const std::string& row : Rows(dump)) {
-    if (Inner(row) == text) return true;
+    if (e2e::FrameInner(row) == text) return true;
   }
   return false;
 }

@@ -11,15 +11,6 @@ namespace {
 const std::string kLeft("\0K", 2), kRight("\0M", 2), kHome("\0G", 2), kEnd("\0O", 2),
     kDelete("\0S", 2), kUp("\0H", 2), kDown("\0P", 2);
 
-// The inner part of a dump row, without the frame's sides ("║" is three bytes) and trailing
-// blanks.
-std::string Inner(const std::string& row) {
-  if (row.size() < 6) return row;
-  std::string text = row.substr(3, row.size() - 6);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 TEST(ExprcalcLineEditorHeadless, EditingKeysGiveTheLineTheCalculatorTakes) {
   struct Case {
     const char* name;
@@ -58,10 +49,10 @@ TEST(ExprcalcLineEditorHeadless, EditingKeysGiveTheLineTheCalculatorTakes) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_GE(run.dumps.size(), 2u);
     const std::vector<std::string> rows = e2e::DumpRows(run.dumps[run.dumps.size() - 2]);
-    EXPECT_EQ(Inner(rows[4]), "----> " + c.echo.substr(0, 72));
+    EXPECT_EQ(e2e::FrameInner(rows[4]), "----> " + c.echo.substr(0, 72));
     std::string result;  // the result row, below the listings
     for (const std::string& row : rows) {
-      if (Inner(row).rfind("eredm", 0) == 0) result = Inner(row);
+      if (e2e::FrameInner(row).rfind("eredm", 0) == 0) result = e2e::FrameInner(row);
     }
     EXPECT_EQ(result, c.result);
   }
@@ -75,7 +66,8 @@ TEST(ExprcalcLineEditorHeadless, TypedHungarianLettersTakeThePagesLetters) {
                                                 "vege\r",
                                                 {}, dir.path());
   ASSERT_GE(run.dumps.size(), 1u);
-  EXPECT_EQ(Inner(e2e::DumpRows(run.dumps[0])[4]), "----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c")
+  EXPECT_EQ(e2e::FrameInner(e2e::DumpRows(run.dumps[0])[4]),
+            "----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c")
       << "the euro sign is refused";
 }
 

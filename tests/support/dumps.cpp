@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "tests/support/screen.h"
+
 namespace testsupport {
 
 std::vector<std::string> SplitDumps(std::string_view out) {
@@ -40,6 +42,12 @@ std::vector<std::string> DumpRows(const std::string& dump) {
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   rows.resize(26);
   return rows;
+}
+
+std::string FrameInner(const std::string& row) {
+  constexpr std::size_t kSideBytes = 3;
+  if (row.size() < 2 * kSideBytes) return row;
+  return TrimmedRight(std::string_view(row).substr(kSideBytes, row.size() - 2 * kSideBytes));
 }
 
 }  // namespace testsupport

@@ -17,4 +17,8 @@ std::vector<std::vector<std::string>> SplitDumpLines(std::string_view out);
 // The rows of a joined dump, 1-based: element 0 is empty, 1..25 the rows (missing rows empty).
 std::vector<std::string> DumpRows(const std::string& dump);
 
+// The part of a dump row inside the calculator's frame, between its sides ("║", three bytes
+// each), without trailing blanks; a row too short for both sides as it is.
+std::string FrameInner(const std::string& row);
+
 }  // namespace testsupport

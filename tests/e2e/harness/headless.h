@@ -66,8 +66,10 @@ int ExitStatusOf(int status);
 [[noreturn]] void ExecChild(const std::string& binary, const std::vector<std::string>& args,
                             const std::string& workDir);
 
-// The dumps, their rows, file bytes and temporary directories come from the test support.
+// The dumps, their rows and frames, file bytes and temporary directories come from the test
+// support.
 using testsupport::DumpRows;
+using testsupport::FrameInner;
 using testsupport::ReadFileBytes;
 using testsupport::SplitDumps;
 using testsupport::TempDir;
