@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+#include "exprplot/plot_text.h"
+
 namespace plot {
 
 namespace {
@@ -94,6 +96,19 @@ bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& opt
   return true;
 }
 
+// The title within what the export's driver takes (the name of the output kind for a message).
+bool CheckTitleFits(const PlotOptions& options, std::string& error) {
+  const std::size_t room = MeasurePlotText(options.output, options.title);
+  const std::size_t limit = PlotTextLimit(options.output);
+  if (room <= limit) return true;
+  const char* kind = options.output == OutputKind::okSvg   ? "SVG"
+                     : options.output == OutputKind::okPng ? "PNG"
+                                                           : "PDF";
+  error = std::string("--title is too long for ") + kind + ": " + std::to_string(room) + " " +
+          std::string(PlotTextUnit(options.output)) + ", at most " + std::to_string(limit);
+  return false;
+}
+
 // The options that make sense only together with others.
 bool CheckCombination(const PlotOptions& options, bool sizeGiven, bool titleGiven,
                       std::string& error) {
@@ -103,7 +118,7 @@ bool CheckCombination(const PlotOptions& options, bool sizeGiven, bool titleGive
     error = "--size, --title and --surface go with --svg, --png or --pdf";
     return false;
   }
-  return true;
+  return CheckTitleFits(options, error);
 }
 
 }  // namespace
@@ -218,44 +233,5 @@ const con::ProgramText kPlotProgramText{
     "  Esc: vége           Esc: end\n"
     "  pont                point (its number)\n"
     "  sor                 line (of a file, in the messages)\n"};
-
-bool IsPrintableUtf8(std::string_view text) {
-  std::size_t k = 0;
-  while (k < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[k]);
-    if (byte < 0x80) {
-      if (byte < 0x20 || byte == 0x7F) return false;
-      ++k;
-      continue;
-    }
-    int length;
-    char32_t code;
-    if ((byte & 0xE0) == 0xC0) {
-      length = 2;
-      code = byte & 0x1F;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3;
-      code = byte & 0x0F;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4;
-      code = byte & 0x07;
-    } else {
-      return false;
-    }
-    if (k + static_cast<std::size_t>(length) > text.size()) return false;
-    for (int n = 1; n < length; ++n) {
-      const auto next = static_cast<unsigned char>(text[k + static_cast<std::size_t>(n)]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-        (code >= 0x80 && code < 0xA0)) {
-      return false;
-    }
-    k += static_cast<std::size_t>(length);
-  }
-  return true;
-}
 
 }  // namespace plot

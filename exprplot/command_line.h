@@ -56,7 +56,4 @@ extern const con::ProgramText kPlotProgramText;
 // The arguments that give the export program the same work, with the file already chosen.
 std::vector<std::string> ExportArguments(const PlotOptions& options, const std::string& file);
 
-// True when `text` is valid UTF-8 without control characters.
-[[nodiscard]] bool IsPrintableUtf8(std::string_view text);
-
 }  // namespace plot

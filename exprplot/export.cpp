@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "exprplot/plot_scale.h"
+#include "exprplot/plot_text.h"
 #include "system/safe_write.h"
 
 namespace plot {
@@ -118,16 +120,6 @@ bool HasDevice(const char* device) {
     if (std::strcmp(names[k], device) == 0) return true;
   }
   return false;
-}
-
-// A text for PLplot: its escape character '#' doubled, so it is drawn as it is.
-std::string PlainText(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    escaped += c;
-    if (c == '#') escaped += '#';
-  }
-  return escaped;
 }
 
 void DrawCurve(const WorkData& data, const std::string& title) {
@@ -233,8 +225,25 @@ void DrawSurface(const WorkData& data, const PlotOptions& options, const std::st
   plmtex("t", 0.5, 0.5, 0.5, title.c_str());
 }
 
+// The environment's font families would lengthen the cairo driver's markup in front of every
+// text beyond what the texts' limits allow for; PLplot's own families are used.
+void ForgetFontFamilies() {
+  for (const char* name : {"PLPLOT_FREETYPE_SANS_FAMILY", "PLPLOT_FREETYPE_SERIF_FAMILY",
+                           "PLPLOT_FREETYPE_MONO_FAMILY", "PLPLOT_FREETYPE_SCRIPT_FAMILY",
+                           "PLPLOT_FREETYPE_SYMBOL_FAMILY"}) {
+    unsetenv(name);
+  }
+}
+
+// The title as PLplot gets it: the given one (its length checked with the options), or the
+// file's name made to fit.
+std::string TitleOf(const WorkData& data, const PlotOptions& options) {
+  return EscapePlotText(options.title.empty() ? FitDefaultTitle(options.output, data.fileName)
+                                              : options.title);
+}
+
 void Draw(const WorkData& data, const PlotOptions& options) {
-  const std::string title = PlainText(options.title.empty() ? data.fileName : options.title);
+  const std::string title = TitleOf(data, options);
   if (data.kind == WorkKind::wkInterval) {
     DrawCurve(data, title);
   } else if (options.surface) {
@@ -248,8 +257,9 @@ void Draw(const WorkData& data, const PlotOptions& options) {
 
 bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& error) {
   const char* device = DeviceOf(options.output);
-  if (!IsPrintableUtf8(options.title)) {
-    error = "the title is not valid UTF-8";
+  if (!IsPrintableUtf8(options.title) ||
+      MeasurePlotText(options.output, options.title) > PlotTextLimit(options.output)) {
+    error = "the title is not valid UTF-8 or too long for the output";
     return false;
   }
   ActiveExport active;
@@ -267,6 +277,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   SilenceStandardError(active);
   plsexit(OnPlplotExit);
   plsabort(OnPlplotAbort);
+  ForgetFontFamilies();
   const bool hasDevice = HasDevice(device);
   if (hasDevice) {
     plsdev(device);

@@ -1,5 +1,6 @@
-// The work files' reader: the bytes are cut into lines, the kind is told from the first two lines,
-// then every line the counts ask for is checked in turn; the first fault is the answer.
+// The work files' reader: the lines are taken in turn, each in the one form the calculator writes
+// it; the first two lines tell the kind, the counts how many lines follow; the first fault is the
+// answer.
 #include "workfile/reader.h"
 
 #include <fcntl.h>
@@ -16,35 +17,15 @@ namespace plot {
 
 namespace {
 
-// No line of a work file is longer than this; a longer one is refused as it is.
-constexpr std::size_t kMaxLineBytes = 255;
-// The most lines a good file has (1 + 2 x 800), each at most kMaxLineBytes and its CR LF, fit
-// well within this many bytes; a bigger file is read only this far, which is enough to know that
-// it has too many lines or a faulty one.
+// A file bigger than this is read only this far: the largest good file (800 points) has 30405
+// bytes, so this is enough to find its first fault.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
-// The bad text shown in a message is cut to this many bytes.
-constexpr std::size_t kShownTextMax = 24;
-
-// The bytes cut into lines: LF or CR LF ends a line; a last line without an end counts too.
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-// The line without the blanks and control bytes around it, as the calculator cuts a typed word.
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
-  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
-  return line;
-}
+// The most characters of a line that a message quotes.
+constexpr std::size_t kShownTextMax = 40;
+// The longest count the writer writes ("800").
+constexpr std::size_t kMaxCountDigits = 3;
+// The value line of the writer: a blank or "-", a digit, ".", 10 digits, "E", a sign, 2 digits.
+constexpr std::string_view kValueExample = " 1.2345000000E+03";
 
 // A line's text for a message: printable ASCII kept, every other byte shown as '?', cut short.
 std::string Shown(std::string_view text) {
@@ -56,119 +37,225 @@ std::string Shown(std::string_view text) {
   return "\xC2\xBB" + shown + "\xC2\xAB";  // » ... «
 }
 
-// A plain whole number: decimal digits only. Values beyond the range of any count come back as
-// -1 (still a whole number, out of range).
-bool ParseCount(std::string_view text, long& value) {
-  if (text.empty()) return false;
-  value = 0;
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// count = "0" | nonzero-digit digit* (no sign, no blank, no leading zero), as the writer writes.
+bool IsCountText(std::string_view text) {
+  if (text.empty() || text.size() > kMaxCountDigits || (text[0] == '0' && text.size() > 1)) {
+    return false;
+  }
   for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    if (value >= 0) value = value > 1000000 ? -1 : value * 10 + (c - '0');
+    if (!IsDigit(c)) return false;
   }
   return true;
 }
 
-// Reading one file's lines, with the file's name for the messages.
+// value = (" " | "-") digit "." digit{10} "E" ("+" | "-") digit digit: the 17-character form.
+bool IsValueText(std::string_view text) {
+  if (text.size() != static_cast<std::size_t>(r6::kScientificWidth)) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    const bool fits = k == 0    ? c == ' ' || c == '-'
+                      : k == 2  ? c == '.'
+                      : k == 13 ? c == 'E'
+                      : k == 14 ? c == '+' || c == '-'
+                                : IsDigit(c);
+    if (!fits) return false;
+  }
+  return true;
+}
+
+// Reading one file's lines in turn, with the file's name for the messages. Every line ends in
+// CR LF, as the writer ends them.
 class LineReader {
  public:
-  LineReader(std::string_view bytes, const std::string& name)
-      : lines_(SplitLines(bytes)), name_(name) {}
-
-  std::size_t LineCount() const { return lines_.size(); }
-  std::string_view Line(std::size_t number) const { return lines_[number - 1]; }
+  LineReader(std::string_view bytes, const std::string& name) : rest_(bytes), name_(name) {}
 
   // A fault at line `number` (1-based).
   std::string Fault(std::size_t number, std::string_view what) const {
     return name_ + ", " + std::to_string(number) + ". sor: " + std::string(what);
   }
 
-  // The count on line `number`, in kMinPoints..`max`; `what` names it in a message.
-  bool ReadCount(std::size_t number, int max, std::string_view what, int& count,
-                 std::string& error) const {
-    if (number > lines_.size()) return TooFew(number, error);
-    const std::string_view text = Trimmed(Line(number));
-    long value = 0;
+  bool AtEnd() const { return rest_.empty(); }
+
+  // The next line, without its CR LF; false with `error` when there is none, or it ends in LF
+  // alone or in nothing. `lineCount` is the number of lines the file's counts call for (0 while
+  // they are not known).
+  bool ReadLine(std::size_t lineCount, std::string_view& line, std::string& error) {
+    const std::size_t number = linesRead_ + 1;
+    if (rest_.empty()) {
+      std::string what =
+          "túl kevés sor: a fájl a " + std::to_string(linesRead_) + ". sor után véget ér";
+      if (lineCount > 0) what += ", a számai szerint " + std::to_string(lineCount) + " soros";
+      error = Fault(number, what);
+      return false;
+    }
+    const std::size_t end = rest_.find('\n');
+    if (end == std::string_view::npos) {
+      error = Fault(number, "a sor végén nincs sorvég (CR LF kell): " + Shown(rest_));
+      return false;
+    }
+    if (end == 0 || rest_[end - 1] != '\r') {
+      error = Fault(number, "a sor LF-fel végződik, CR LF kell: " + Shown(rest_.substr(0, end)));
+      return false;
+    }
+    line = rest_.substr(0, end - 1);
+    rest_.remove_prefix(end + 1);
+    linesRead_ = number;
+    return true;
+  }
+
+  // The count `text` of line `number`, in kMinPoints..`max`; `what` names it in a message.
+  bool CheckCount(std::size_t number, std::string_view text, int max, std::string_view what,
+                  int& count, std::string& error) const {
     if (text.empty()) {
       error = Fault(number, "üres sor, egész szám kell ide");
       return false;
     }
-    if (!ParseCount(text, value)) {
-      error = Fault(number, "nem egész szám: " + Shown(text));
+    if (!std::all_of(text.begin(), text.end(), IsDigit) || (text[0] == '0' && text.size() > 1)) {
+      error = Fault(number, "nem egész szám: " + Shown(text) +
+                                " (csak számjegyek kellenek, előjel, szóköz és kezdő nulla "
+                                "nélkül)");
       return false;
     }
+    const int value = IsCountText(text) ? std::stoi(std::string(text)) : max + 1;
     if (value < kMinPoints || value > max) {
-      error = Fault(number, std::string(what) + " " + std::string(text) + ", de " +
+      error = Fault(number, std::string(what) + " " + Shown(text) + ", de " +
                                 std::to_string(kMinPoints) + " és " + std::to_string(max) +
                                 " között kell lennie");
       return false;
     }
-    count = static_cast<int>(value);
+    count = value;
     return true;
   }
 
-  // The value on line `number`, read as the calculator reads a typed real.
-  bool ReadValue(std::size_t number, r6::Real6& value, std::string& error) const {
-    if (number > lines_.size()) return TooFew(number, error);
-    const std::string_view line = Line(number);
-    if (line.size() > kMaxLineBytes) {
-      error = Fault(number, "túl hosszú sor (legfeljebb " + std::to_string(kMaxLineBytes) +
-                                " karakter lehet)");
+  // The value `text` of line `number`: the 17-character form exactly as the writer makes it.
+  bool CheckValue(std::size_t number, std::string_view text, r6::Real6& value,
+                  std::string& error) const {
+    if (!IsValueText(text)) {
+      // The form the writer gives the number the text reads as, or an example of the form.
+      r6::Real6 typed;
+      const std::size_t first = text.find_first_not_of(' ');
+      const bool typedReal = first != std::string_view::npos && text.size() <= kShownTextMax &&
+                             r6::ParseTypedReal(text.substr(first), typed) &&
+                             text.find(' ', first) == std::string_view::npos;
+      const std::string expected = typedReal ? r6::FormatScientific(typed, r6::kScientificWidth)
+                                             : std::string(kValueExample);
+      error = Fault(number, "nem 17 karakteres alakú szám: " + Shown(text) +
+                                (typedReal ? "; így kell: " : "; ilyen kell: ") + Shown(expected));
       return false;
     }
-    const std::string_view text = Trimmed(line);
-    if (text.empty()) {
-      error = Fault(number, "üres sor, szám kell ide");
+    if (!r6::ParseTypedReal(text.substr(text[0] == ' ' ? 1 : 0), value)) {
+      error = Fault(number, "a szám kívül esik az ábrázolható tartományon: " + Shown(text));
       return false;
     }
-    if (!r6::ParseTypedReal(text, value)) {
-      error = Fault(number, "nem szám: " + Shown(text));
+    const std::string written = r6::FormatScientific(value, r6::kScientificWidth);
+    if (written != text) {
+      error = Fault(number, "a szám nem így íródik: " + Shown(text) +
+                                "; az exprcalc így írja: " + Shown(written));
       return false;
     }
     return true;
+  }
+
+  // The value on the next line.
+  bool ReadValue(std::size_t lineCount, r6::Real6& value, std::string& error) {
+    std::string_view text;
+    return ReadLine(lineCount, text, error) && CheckValue(linesRead_, text, value, error);
   }
 
   // After the last line a file needs: nothing more may follow.
-  bool CheckEnd(std::size_t needed, std::string& error) const {
-    if (lines_.size() <= needed) return true;
-    error = Fault(needed + 1,
-                  "túl sok sor: a számai szerint a fájl " + std::to_string(needed) + " soros");
+  bool CheckEnd(std::size_t lineCount, std::string& error) const {
+    if (rest_.empty()) return true;
+    error = Fault(lineCount + 1,
+                  "túl sok sor: a számai szerint a fájl " + std::to_string(lineCount) + " soros");
     return false;
   }
 
-  bool TooFew(std::size_t number, std::string& error) const {
-    error = Fault(
-        number, "túl kevés sor: a fájl a " + std::to_string(lines_.size()) + ". sor után véget ér");
-    return false;
-  }
+  std::size_t LinesRead() const { return linesRead_; }
 
  private:
-  std::vector<std::string_view> lines_;
+  std::string_view rest_;
+  std::size_t linesRead_ = 0;
   const std::string& name_;
 };
 
-// The kind of a file: a grid when its second line is a plain whole number (the calculator writes
-// every x in the scientific form), unless the line count fits only an interval.
-WorkKind KindOf(const LineReader& reader) {
-  long first = 0, second = 0;
-  if (reader.LineCount() < 2 || !ParseCount(Trimmed(reader.Line(1)), first) ||
-      !ParseCount(Trimmed(reader.Line(2)), second)) {
-    return WorkKind::wkInterval;
-  }
-  const auto lines = static_cast<long>(reader.LineCount());
-  const bool fitsInterval = first >= 0 && lines == 1 + 2 * first;
-  const bool fitsGrid = first >= 0 && second >= 0 && lines == 2 + first * second;
-  return fitsInterval && !fitsGrid ? WorkKind::wkInterval : WorkKind::wkGrid;
+void KeepValue(WorkData& data, r6::Real6 value) {
+  data.values.push_back(value);
+  data.numbers.push_back(r6::ToDouble(value));
 }
 
-bool ReadValues(const LineReader& reader, std::size_t first, std::size_t count, WorkData& data,
-                std::string& error) {
-  data.values.resize(count);
-  data.numbers.resize(count);
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!reader.ReadValue(first + k, data.values[k], error)) return false;
-    data.numbers[k] = r6::ToDouble(data.values[k]);
+std::string ShownValue(r6::Real6 value) {
+  return Shown(r6::FormatScientific(value, r6::kScientificWidth));
+}
+
+// An interval's points, the first x already read: x and f(x) in turn, x never below the x
+// before it (the calculator's running sum of a positive step never falls; it may stand still).
+bool ReadPoints(LineReader& reader, r6::Real6 firstX, WorkData& data, std::string& error) {
+  const std::size_t lineCount = 1 + 2 * static_cast<std::size_t>(data.xCount);
+  r6::Real6 x = firstX;
+  for (int point = 0; point < data.xCount; ++point) {
+    if (point > 0) {
+      const r6::Real6 before = x;
+      if (!reader.ReadValue(lineCount, x, error)) return false;
+      if (x < before) {
+        error = reader.Fault(reader.LinesRead(), "az x kisebb az előzőnél (" + ShownValue(before) +
+                                                     " után " + ShownValue(x) +
+                                                     "); az x-ek nem csökkenhetnek");
+        return false;
+      }
+    }
+    KeepValue(data, x);
+    r6::Real6 y;
+    if (!reader.ReadValue(lineCount, y, error)) return false;
+    KeepValue(data, y);
   }
-  return reader.CheckEnd(first + count - 1, error);
+  return reader.CheckEnd(lineCount, error);
+}
+
+// A grid's values after its two counts, X running fastest.
+bool ReadGridValues(LineReader& reader, WorkData& data, std::string& error) {
+  const std::size_t values = static_cast<std::size_t>(data.xCount * data.yCount);
+  for (std::size_t k = 0; k < values; ++k) {
+    r6::Real6 z;
+    if (!reader.ReadValue(2 + values, z, error)) return false;
+    KeepValue(data, z);
+  }
+  return reader.CheckEnd(2 + values, error);
+}
+
+// file = count CRLF (value CRLF){2 x count}                   an interval
+//      | count CRLF count CRLF (value CRLF){count x count}     a grid
+// Line 2 tells the kind: a count for a grid, a value (the first x) for an interval. The first
+// fault in the order of the lines is the answer.
+bool ReadLines(LineReader& reader, WorkData& data, std::string& error) {
+  std::string_view first, second;
+  if (!reader.ReadLine(0, first, error) ||
+      !reader.CheckCount(1, first, kMaxIntervalPoints, "a pontok száma", data.xCount, error) ||
+      !reader.ReadLine(0, second, error)) {
+    return false;
+  }
+  const bool digits = !second.empty() && std::all_of(second.begin(), second.end(), IsDigit);
+  std::string notACount;
+  if (digits && reader.CheckCount(2, second, kMaxGridPoints, "az Y menti pontok száma", data.yCount,
+                                  notACount)) {
+    data.kind = WorkKind::wkGrid;
+    return reader.CheckCount(1, first, kMaxGridPoints, "az X menti pontok száma", data.xCount,
+                             error) &&
+           ReadGridValues(reader, data, error);
+  }
+  if (digits || second.empty() || (second[0] != ' ' && second[0] != '-')) {
+    error = reader.Fault(2, Shown(second) + " sem 2 és " + std::to_string(kMaxGridPoints) +
+                                " közötti pontszám (munka2.tmp: az Y menti pontok száma), sem 17 "
+                                "karakteres alakú szám (munka1.tmp: az első x, pl. " +
+                                Shown(kValueExample) + ")");
+    return false;
+  }
+  data.kind = WorkKind::wkInterval;
+  r6::Real6 firstX;
+  return reader.CheckValue(2, second, firstX, error) && ReadPoints(reader, firstX, data, error);
 }
 
 // The system's reason for a failed open, in the messages' language where it is a common one.
@@ -204,25 +291,12 @@ ReadOutcome ParseWorkFile(std::string_view bytes, const std::string& name) {
   ReadOutcome outcome;
   WorkData& data = outcome.data;
   data.fileName = name;
-  const LineReader reader(bytes, name);
-  if (reader.LineCount() == 0) {
+  LineReader reader(bytes, name);
+  if (reader.AtEnd()) {
     outcome.error = reader.Fault(1, "a fájl üres");
     return outcome;
   }
-  data.kind = KindOf(reader);
-  bool ok;
-  if (data.kind == WorkKind::wkInterval) {
-    ok = reader.ReadCount(1, kMaxIntervalPoints, "a pontok száma", data.xCount, outcome.error) &&
-         ReadValues(reader, 2, 2 * static_cast<std::size_t>(data.xCount), data, outcome.error);
-  } else {
-    ok = reader.ReadCount(1, kMaxGridPoints, "az X menti pontok száma", data.xCount,
-                          outcome.error) &&
-         reader.ReadCount(2, kMaxGridPoints, "az Y menti pontok száma", data.yCount,
-                          outcome.error) &&
-         ReadValues(reader, 3, static_cast<std::size_t>(data.xCount * data.yCount), data,
-                    outcome.error);
-  }
-  outcome.ok = ok;
+  outcome.ok = ReadLines(reader, data, outcome.error);
   return outcome;
 }
 

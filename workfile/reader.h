@@ -2,10 +2,11 @@
 // needs only Real6), so that the calculator's tests can read back what the calculator wrote.
 //
 // "munka1.tmp" (a tabulated interval): line 1 the count of points, 2..800; then 2 x count lines,
-// x and f(x) of each point in turn. "munka2.tmp" (a grid): lines 1 and 2 the counts of grid points
-// along X and along Y, 2..30 each; then X count x Y count values, X running fastest. Values are in
-// any form the calculator takes for a typed real (it writes the 17-character scientific form),
-// counts are plain whole numbers; lines end in CR LF or LF.
+// x and f(x) of each point in turn, no x below the one before it. "munka2.tmp" (a grid): lines 1
+// and 2 the counts of grid points along X and along Y, 2..30 each; then X count x Y count values,
+// X running fastest. Exactly the calculator's layout is read: counts in decimal digits (no sign,
+// blank or leading zero), every value in the 17-character form exactly as the calculator writes
+// that number, every line ended in CR LF, nothing after the last.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,8 @@ struct WorkData {
 };
 
 // The outcome of reading: the data, or one line (Hungarian, UTF-8) that names the file, the line
-// and what was wrong, e.g. "munka1.tmp, 7. sor: nem szám: »abc«".
+// and what was expected there, quoting at most 40 characters of the line, e.g. "munka1.tmp, 7.
+// sor: a sor LF-fel végződik, CR LF kell: » 1.0000000000E+00«".
 struct ReadOutcome {
   bool ok = false;
   WorkData data;
@@ -56,8 +58,8 @@ struct ReadOutcome {
 };
 
 // Reads the work file `path`. Never blocks: a FIFO, a device or a directory is refused, as is a
-// file of the wrong shape; reading stops at the first fault, so no file is read further than the
-// lines its counts ask for and one more.
+// file of any other layout; reading stops at the first fault, so no file is read further than
+// the lines its counts ask for and one more.
 [[nodiscard]] ReadOutcome ReadWorkFile(const std::string& path);
 
 // The same for bytes already in memory, `name` standing for the file in the messages.

@@ -255,11 +255,14 @@ TEST(ExprplotExport, ThePdfHasOnePageOfTheGivenSize) {
 
 TEST(ExprplotExport, AFailedExportLeavesTheOldFile) {
   e2e::TempDir dir;
-  dir.Write("munka1.tmp", "2\r\n0\r\n1\r\n1\r\nx\r\n");
+  dir.Write("munka1.tmp",
+            "2\r\n 0.0000000000E+00\r\n 1.0000000000E+00\r\n 1.0000000000E+00\r\nx\r\n");
   dir.Write("ki.svg", "old");
   const e2e::HeadlessRun run = RunPlot(dir, {"--svg", "ki.svg"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "exprplot: munka1.tmp, 5. sor: nem szám: »x«\n");
+  EXPECT_EQ(run.err,
+            "exprplot: munka1.tmp, 5. sor: nem 17 karakteres alakú szám: »x«; ilyen kell: » "
+            "1.2345000000E+03«\n");
   EXPECT_EQ(dir.Read("ki.svg"), "old");
 }
 

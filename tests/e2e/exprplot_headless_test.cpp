@@ -111,8 +111,10 @@ TEST(ExprplotHeadless, TheTableHasTheFilesValues) {
 
 TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
   e2e::TempDir dir;
-  dir.Write("rossz.tmp", "2\r\n 0.0E+00\r\n egy\r\n");
-  dir.Write("munka1.tmp", "2\r\n0.5\r\n1\r\n1\r\n2\r\n");
+  dir.Write("rossz.tmp", "2\r\n 0.0000000000E+00\r\n egy\r\n");
+  dir.Write("munka1.tmp",
+            "2\r\n 5.0000000000E-01\r\n 1.0000000000E+00\r\n 1.0000000000E+00\r\n"
+            " 2.0000000000E+00\r\n");
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -120,11 +122,16 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
     std::string errorStart;
   };
   const Case cases[] = {
-      {"a bad file", {"rossz.tmp"}, 1, "exprplot: rossz.tmp, 3. sor: nem szám: »egy«\n"},
+      {"a bad file",
+       {"rossz.tmp"},
+       1,
+       "exprplot: rossz.tmp, 3. sor: nem 17 karakteres alakú szám: » egy«; ilyen kell: » "
+       "1.2345000000E+03«\n"},
       {"a bad file for an export",
        {"--svg", "ki.svg", "rossz.tmp"},
        1,
-       "exprplot: rossz.tmp, 3. sor: nem szám: »egy«\n"},
+       "exprplot: rossz.tmp, 3. sor: nem 17 karakteres alakú szám: » egy«; ilyen kell: » "
+       "1.2345000000E+03«\n"},
       {"a missing file",
        {"nincs.tmp"},
        1,

@@ -2,6 +2,7 @@
 // cursor keys' readout, the curve's colour, and the terminal after the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "harness/headless.h"
@@ -16,7 +17,10 @@ const std::string kUpperHalf = "\xe2\x96\x80";  // ▀
 std::string LevelGrid() {
   std::string bytes = "4\r\n14\r\n";
   for (int j = 0; j < 14; ++j) {
-    for (int i = 0; i < 4; ++i) bytes += std::to_string(j) + "\r\n";
+    // The 17-character form of the work files, " 1.3000000000E+01" for 13.
+    char value[32];
+    std::snprintf(value, sizeof value, "% .10E", static_cast<double>(j));
+    for (int i = 0; i < 4; ++i) bytes += std::string(value) + "\r\n";
   }
   return bytes;
 }
@@ -55,7 +59,9 @@ TEST(ExprplotPty, TheGridMapShowsTheSevenLevelColoursFromLowToHigh) {
 
 TEST(ExprplotPty, TheCurveIsYellowAndEscEnds) {
   e2e::TempDir dir;
-  dir.Write("munka1.tmp", "3\r\n0\r\n0\r\n1\r\n1\r\n2\r\n0\r\n");
+  dir.Write("munka1.tmp",
+            "3\r\n 0.0000000000E+00\r\n 0.0000000000E+00\r\n 1.0000000000E+00\r\n"
+            " 1.0000000000E+00\r\n 2.0000000000E+00\r\n 0.0000000000E+00\r\n");
   e2e::PtySession session(EXPRPLOT_BIN, {}, dir.path());
   ASSERT_TRUE(session.WaitForText("pont: 1", e2e::kWaitMs, 23)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait());

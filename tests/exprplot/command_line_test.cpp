@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exprplot/command_line.h"
+#include "exprplot/plot_text.h"
 #include "system/command_line.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "exprplot/plot_scale.h"
 #include "exprplot/table_output.h"
+#include "tests/exprplot/work_file_text.h"
 
 namespace {
 
@@ -88,14 +89,14 @@ plot::WorkData Parsed(const std::string& bytes) {
 
 TEST(PlotTable, IntervalLinesHoldTheFilesValuesInTheirForm) {
   const plot::WorkData data =
-      Parsed("2\r\n 0.0000000000E+00\r\n-1.5000000000E+00\r\n 1\r\n1.5E+38\r\n");
+      Parsed(plottest::WorkFileBytes(1, {"2", "0", "-1.5", "1", "1.5E+38"}));
   EXPECT_EQ(plot::FormatTable(data, {}),
             " 0.0000000000E+00\t-1.5000000000E+00\n"
             " 1.0000000000E+00\t 1.5000000000E+38\n");
 }
 
 TEST(PlotTable, GridLinesCountThePointsOrUseTheRanges) {
-  const plot::WorkData data = Parsed("2\n2\n1\n2\n3\n4\n");
+  const plot::WorkData data = Parsed(plottest::WorkFileBytes(2, {"2", "2", "1", "2", "3", "4"}));
   EXPECT_EQ(plot::FormatTable(data, {}),
             "1\t1\t 1.0000000000E+00\n"
             "2\t1\t 2.0000000000E+00\n"

@@ -9,6 +9,7 @@
 #include "console/codepage.h"
 #include "console/testing.h"
 #include "exprplot/text_plot.h"
+#include "tests/exprplot/work_file_text.h"
 #include "tests/support/screen.h"
 #include "tests/support/stage_support.h"
 
@@ -43,11 +44,11 @@ plot::WorkData Parsed(const std::string& bytes, const std::string& name) {
 
 // A grid of z = i * j over 1..nx x 1..ny (X fastest).
 plot::WorkData ProductGrid(int nx, int ny) {
-  std::string bytes = std::to_string(nx) + "\n" + std::to_string(ny) + "\n";
+  std::vector<std::string> lines = {std::to_string(nx), std::to_string(ny)};
   for (int j = 1; j <= ny; ++j) {
-    for (int i = 1; i <= nx; ++i) bytes += std::to_string((i - 1) * (j - 1)) + "\n";
+    for (int i = 1; i <= nx; ++i) lines.push_back(std::to_string((i - 1) * (j - 1)));
   }
-  return Parsed(bytes, "munka2.tmp");
+  return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
 }
 
 // Runs the plot over `keys` (ending it with Esc) and returns its dumps, one per key wait.
@@ -133,7 +134,8 @@ TEST(TextPlotCurve, PlusAndMinusZoomAroundTheCursorAndZeroShowsAll) {
 }
 
 TEST(TextPlotCurve, AConstantLiesAtMidHeightWithItsValueInTheLabels) {
-  const plot::WorkData data = Parsed("3\n0\n5\n1\n5\n2\n5\n", "c");
+  const plot::WorkData data =
+      Parsed(plottest::WorkFileBytes(1, {"3", "0", "5", "1", "5", "2", "5"}), "c");
   RunPlot(data, "");
   // The field has rows 2..21; the curve's dots are in the middle rows.
   int curveRow = 0;
@@ -151,7 +153,9 @@ TEST(TextPlotCurve, AConstantLiesAtMidHeightWithItsValueInTheLabels) {
 }
 
 TEST(TextPlotCurve, HugeNegativeValuesKeepTheAxesAndLabelsInView) {
-  const plot::WorkData data = Parsed("3\n-2\n-1.7E+38\n-1\n-1.0E+38\n0\n-5.0E+37\n", "nagy");
+  const plot::WorkData data =
+      Parsed(plottest::WorkFileBytes(1, {"3", "-2", "-1.7E+38", "-1", "-1.0E+38", "0", "-5.0E+37"}),
+             "nagy");
   const auto dumps = RunPlot(data, "");
   const std::string screen = [&] {
     std::string all;
@@ -199,7 +203,8 @@ TEST(TextPlotGrid, TheArrowsMoveTheCursorOverTheGridPoints) {
 }
 
 TEST(TextPlotGrid, AConstantGridIsAllGreen) {
-  const plot::WorkData data = Parsed("2\n2\n7\n7\n7\n7\n", "munka2.tmp");
+  const plot::WorkData data =
+      Parsed(plottest::WorkFileBytes(2, {"2", "2", "7", "7", "7", "7"}), "munka2.tmp");
   RunPlot(data, "");
   EXPECT_EQ(AttributeAt(11, 2), 0x22);
   EXPECT_EQ(AttributeAt(14, 2), 0x22);
@@ -214,9 +219,9 @@ class TextPlotShades : public ::testing::Test {
 
 TEST_F(TextPlotShades, RowsInFiveShadesScrollWithPageKeys) {
   // z = j - 1 over 2 x 30: row j (from the bottom) is uniform; 0..29 in five bins of 5.8.
-  std::string bytes = "2\n30\n";
-  for (int j = 0; j < 30; ++j) bytes += std::to_string(j) + "\n" + std::to_string(j) + "\n";
-  const plot::WorkData data = Parsed(bytes, "munka2.tmp");
+  std::vector<std::string> lines = {"2", "30"};
+  for (int j = 0; j < 30; ++j) lines.insert(lines.end(), 2, std::to_string(j));
+  const plot::WorkData data = Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
   const auto dumps =
       RunPlot(data, std::string(kPageDown) + std::string(kPageDown) + std::string(kPageUp));
   ASSERT_EQ(dumps.size(), 4u);

@@ -1,0 +1,145 @@
+// Escaping, measuring and fitting the texts of an export.
+#include "exprplot/plot_text.h"
+
+#include <vector>
+
+#include "console/codepage.h"
+
+namespace plot {
+
+namespace {
+
+constexpr char kPlotEscape = '#';
+// PLplot's core copies an SVG text's code points into a buffer of this many entries.
+constexpr std::size_t kSvgCodePointLimit = 1024;
+// The cairo driver appends a character only while its markup is shorter than this.
+constexpr std::size_t kCairoMarkupRoom = 4950;
+// The cairo driver's span in front of every text: `<span font_desc="sans" size="N"
+// style="normal" weight="normal">`, N the font size with up to 6 digits at the largest page.
+constexpr std::size_t kCairoMarkupPrefix = 68;
+// Markup bytes of "<", ">" and "&" ("&#60;" and the like).
+constexpr std::size_t kCairoMarkupEntity = 5;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // "…"
+
+// The UTF-8 character at `at`: its byte count (1..4) and code point, or 0 for a byte that does
+// not start a well-formed character (overlong forms, surrogates and values beyond U+10FFFF too).
+std::size_t DecodeCharacter(std::string_view text, std::size_t at, char32_t& code) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  std::size_t length;
+  if (byte < 0x80) {
+    code = byte;
+    return 1;
+  } else if ((byte & 0xE0) == 0xC0) {
+    length = 2;
+    code = byte & 0x1F;
+  } else if ((byte & 0xF0) == 0xE0) {
+    length = 3;
+    code = byte & 0x0F;
+  } else if ((byte & 0xF8) == 0xF0) {
+    length = 4;
+    code = byte & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t n = 1; n < length; ++n) {
+    const auto next = static_cast<unsigned char>(text[at + n]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool IsControl(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code < 0xA0);
+}
+
+// The room one character of the (not yet escaped) text takes in `output`'s driver.
+std::size_t MeasureCharacter(OutputKind output, char32_t code, std::size_t bytes) {
+  if (output == OutputKind::okSvg) return code == static_cast<char32_t>(kPlotEscape) ? 2 : 1;
+  if (code == '<' || code == '>' || code == '&') return kCairoMarkupEntity;
+  return bytes;
+}
+
+}  // namespace
+
+bool IsPrintableUtf8(std::string_view text) {
+  char32_t code = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = DecodeCharacter(text, at, code);
+    if (length == 0 || IsControl(code)) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string EscapePlotText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    escaped += c;
+    if (c == kPlotEscape) escaped += kPlotEscape;
+  }
+  return escaped;
+}
+
+std::size_t MeasurePlotText(OutputKind output, std::string_view text) {
+  std::size_t room = 0;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = std::max<std::size_t>(1, DecodeCharacter(text, at, code));
+    room += MeasureCharacter(output, code, length);
+    at += length;
+  }
+  return room;
+}
+
+std::size_t PlotTextLimit(OutputKind output) {
+  return output == OutputKind::okSvg ? kSvgCodePointLimit : kCairoMarkupRoom - kCairoMarkupPrefix;
+}
+
+std::string_view PlotTextUnit(OutputKind output) {
+  return output == OutputKind::okSvg ? "characters (each # counts twice)"
+                                     : "bytes of UTF-8 (each of < > & counts 5)";
+}
+
+std::string FitDefaultTitle(OutputKind output, std::string_view text) {
+  // The characters, each kept as its UTF-8 bytes with its room.
+  struct Character {
+    std::string bytes;
+    std::size_t room;
+  };
+  std::vector<Character> characters;
+  std::size_t total = 0;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = DecodeCharacter(text, at, code);
+    std::string bytes;
+    if (length == 0 || IsControl(code)) {
+      length = std::max<std::size_t>(1, length);
+      code = kReplacementCharacter;
+      con::AppendUtf8(bytes, code);
+    } else {
+      bytes = text.substr(at, length);
+    }
+    const std::size_t room = MeasureCharacter(output, code, bytes.size());
+    characters.push_back({bytes, room});
+    total += room;
+    at += length;
+  }
+  const std::size_t limit = PlotTextLimit(output);
+  std::size_t first = 0;
+  if (total > limit) {
+    // The ellipsis is one code point, its three bytes in markup; the end is kept up to the rest.
+    total += output == OutputKind::okSvg ? 1 : kEllipsis.size();
+    while (total > limit) total -= characters[first++].room;
+  }
+  std::string fitted = first > 0 ? std::string(kEllipsis) : std::string();
+  for (std::size_t k = first; k < characters.size(); ++k) fitted += characters[k].bytes;
+  return fitted;
+}
+
+}  // namespace plot
