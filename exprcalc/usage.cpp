@@ -40,7 +40,7 @@ const con::ProgramText kCalculatorProgramText{
     "                 refused expression shows a caret under the token that raised the code\n"
     "  --json         with --trace: the same trace as one line of JSON\n"
     "  --             end of the options\n"
-    "  --help         print this text and exit\n"
+    "  -h, --help     print this text and exit\n"
     "  --version      print the name and version and exit\n"
     "\n"
     "Keys: type a line and press Enter; Backspace removes one character, Esc the whole line,\n"

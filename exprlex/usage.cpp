@@ -14,7 +14,7 @@ const con::ProgramText kLexProgramText{
     "  INPUT         read the expression from the first line of INPUT instead of the keyboard\n"
     "  OUTPUT        write the titles and the listing into OUTPUT instead of the screen\n"
     "  --            end of the options: a later word is a file name even if it starts with -\n"
-    "  --help        print this text and exit\n"
+    "  -h, --help    print this text and exit\n"
     "  --version     print the name and version and exit\n"
     "\n"
     "Keys: type the expression and press Enter (Backspace removes one character, Esc the line).\n"

@@ -21,7 +21,7 @@ const con::ProgramText kPolishProgramText{
     "  --json        with --trace: the same trace as one line of JSON\n"
     "  --no-output   with --trace: leave pfKif.txt as it is\n"
     "  --            end of the options: a later word is a file name even if it starts with -\n"
-    "  --help        print this text and exit\n"
+    "  -h, --help    print this text and exit\n"
     "  --version     print the name and version and exit\n"
     "\n"
     "Keys: where lexKif.txt cannot be opened, or an existing pfKif.txt would be overwritten,\n"

@@ -207,7 +207,7 @@ const con::ProgramText kPlotProgramText{
     "  --tsv            print the data as tab-separated text: x, f(x) or x, y, z per line,\n"
     "                   each value in the 17-character form of the work file\n"
     "  --               end of the options: a later word is the FILE even if it starts with -\n"
-    "  --help           print this text and exit\n"
+    "  -h, --help       print this text and exit\n"
     "  --version        print the name and version and exit\n"
     "\n"
     "Keys of the screen:\n"

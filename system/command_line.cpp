@@ -16,13 +16,13 @@
 namespace con {
 namespace {
 
-constexpr OptionDefinition kHelpOption{"--help", "", 0, ""};
+constexpr OptionDefinition kHelpOption{"--help", "-h", 0, ""};
 constexpr OptionDefinition kVersionOption{"--version", "", 0, ""};
 
 // The definition a word names: a long option (the part before any "="), or a short one.
 const OptionDefinition* FindDefinition(std::span<const OptionDefinition> options,
                                        std::string_view word) {
-  if (word == kHelpOption.longName) return &kHelpOption;
+  if (word == kHelpOption.longName || word == kHelpOption.shortName) return &kHelpOption;
   if (word == kVersionOption.longName) return &kVersionOption;
   for (const OptionDefinition& option : options) {
     if (word == option.longName || (!option.shortName.empty() && word == option.shortName))
@@ -127,11 +127,9 @@ int ReportUsageError(const ProgramText& program, std::string_view message) {
   std::string text(program.name);
   text += ": ";
   text += message;
-  text += '\n';
-  text += program.usage;
-  text += "Try '";
+  text += "\nTry '";
   text += program.name;
-  text += " --help' for more information.\n";
+  text += " --help' for more.\n";
   (void)WriteAll(STDERR_FILENO, text);  // nothing is left to tell a failure to
   return kUsageExitCode;
 }

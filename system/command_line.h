@@ -5,8 +5,9 @@
 // options, except a lone "-" and the words an option takes as its own arguments
 // (`--interval -1 1 5`); "--" ends the options, so every later word is an operand. Options and
 // operands may come in any order. A long option with one argument also takes it as
-// "--name=VALUE". --help and --version are every program's; the first of them, or the first
-// unknown option, decides.
+// "--name=VALUE". --help (also -h) and --version are every program's; the first of them, or the
+// first unknown option, decides. A usage error is its one line and a pointer to --help, so that
+// the fault is not lost above the synopsis.
 #pragma once
 
 #include <optional>
@@ -32,7 +33,7 @@ struct OptionDefinition {
 };
 
 // What a program tells the user about itself, UTF-8 text. `usage` is the synopsis (one or more
-// lines, each ending in a line end) shown with --help and after a usage error; `help` is the rest
+// lines, each ending in a line end) shown first by --help; `help` is the rest
 // of the --help text (options, keys, glossary), printed after the usage.
 struct ProgramText {
   std::string_view name;
@@ -63,14 +64,15 @@ struct CommandLine {
 
 // Scans `argc`/`argv` against `options` (plus --help and --version). On --help or --version
 // prints that text on standard output and returns 0 (2 if the write fails); on a usage error
-// prints one line and the usage on standard error and returns kUsageExitCode. Otherwise fills
+// prints one line and "Try '<name> --help' for more." on standard error and returns
+// kUsageExitCode. Otherwise fills
 // `line` and returns nothing: the program goes on.
 [[nodiscard]] std::optional<int> ScanCommandLine(const ProgramText& program,
                                                  std::span<const OptionDefinition> options,
                                                  int argc, char** argv, CommandLine& line);
 
-// Reports a usage error the program finds after the scan: "<name>: <message>" and the usage on
-// standard error. Returns kUsageExitCode.
+// Reports a usage error the program finds after the scan: "<name>: <message>" and
+// "Try '<name> --help' for more." on standard error. Returns kUsageExitCode.
 int ReportUsageError(const ProgramText& program, std::string_view message);
 
 // Writes "<name>: <message>" and a line end on standard error (UTF-8).

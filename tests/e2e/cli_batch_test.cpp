@@ -202,10 +202,8 @@ TEST(CalculatorBatch, EveryErrorHasItsExitCodeAndOneLine) {
     EXPECT_EQ(run.exitCode, row.exitCode);
     EXPECT_EQ(FirstLine(run.err), row.firstLine);
     const bool usage = row.exitCode == 64;
-    EXPECT_EQ(run.err.find("\nUsage: exprcalc") != std::string::npos, usage) << run.err;
-    if (!usage) {
-      EXPECT_EQ(run.err, row.firstLine + "\n");
-    }
+    EXPECT_EQ(run.err,
+              row.firstLine + "\n" + (usage ? "Try 'exprcalc --help' for more.\n" : std::string()));
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(dir.Exists("munka1.tmp"));
     EXPECT_FALSE(dir.Exists("munka2.tmp"));

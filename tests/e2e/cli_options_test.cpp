@@ -26,10 +26,16 @@ TEST(CommandLineOptions, HelpShowsUsageOptionsKeysAndGlossaryOnStandardOutput) {
     const e2e::HeadlessRun run = e2e::RunHeadless(program.binary, "", {"--help"}, dir.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("Usage: " + std::string(program.name), 0), 0u) << run.out;
-    for (const char* part : {"--version", "Keys:", "Exit status:", "Glossary", "Lengyelform"})
+    for (const char* part :
+         {"-h, --help", "--version", "Keys:", "Exit status:", "Glossary", "Lengyelform"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
     EXPECT_EQ(run.out.find('\f'), std::string::npos) << "no screen dump";
     EXPECT_TRUE(run.err.empty()) << run.err;
+    // -h is the same, before any screen starts.
+    const e2e::HeadlessRun shortHelp =
+        e2e::RunHeadless(program.binary, "2+3\n\nvege\n", {"-h"}, dir.path());
+    EXPECT_EQ(shortHelp.exitCode, 0);
+    EXPECT_EQ(shortHelp.out, run.out);
   }
 }
 
@@ -51,9 +57,8 @@ TEST(CommandLineOptions, AnUnknownOptionIsAUsageErrorAndTouchesNoFile) {
         e2e::RunHeadless(program.binary, "2+3\n\nvege\n", {"--bogus", "--version"}, dir.path());
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_TRUE(run.out.empty()) << run.out;
-    const std::string first = run.err.substr(0, run.err.find('\n'));
-    EXPECT_EQ(first, std::string(program.name) + ": unknown option '--bogus'");
-    EXPECT_NE(run.err.find("Usage: " + std::string(program.name)), std::string::npos);
+    EXPECT_EQ(run.err, std::string(program.name) + ": unknown option '--bogus'\nTry '" +
+                           program.name + " --help' for more.\n");
   }
 }
 

@@ -136,16 +136,20 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
        {"nincs.tmp"},
        1,
        "exprplot: nincs.tmp: nem nyitható meg (nincs ilyen fájl)\n"},
-      {"an unknown option", {"--bogus"}, 64, "exprplot: unknown option '--bogus'\nUsage: exprplot"},
+      {"an unknown option",
+       {"--bogus"},
+       64,
+       "exprplot: unknown option '--bogus'\nTry 'exprplot --help' for more.\n"},
       {"a bad title",
        {"--png", "ki.png", "--title", "\xFF"},
        64,
-       "exprplot: --title must be valid UTF-8 without control characters\nUsage:"},
+       "exprplot: --title must be valid UTF-8 without control characters\nTry 'exprplot --help' "
+       "for more.\n"},
       {"grid options for an interval",
        {"--x", "0:1"},
        64,
        "exprplot: --x, --y and --surface go with a grid file (munka2.tmp); munka1.tmp is an "
-       "interval\nUsage:"},
+       "interval\nTry 'exprplot --help' for more.\n"},
       {"an export into a missing folder",
        {"--svg", "nincs/ki.svg"},
        1,
@@ -176,6 +180,7 @@ TEST(ExprplotHeadless, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.out.rfind("Usage: exprplot [FILE]\n", 0), 0u);
   EXPECT_NE(help.out.find("Függvényábrázolás"), std::string::npos);
   EXPECT_NE(help.out.find("Esc, q"), std::string::npos);
+  EXPECT_EQ(RunPlot(dir, "", {"-h"}).out, help.out);
   const e2e::HeadlessRun version = RunPlot(dir, "", {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("exprplot ", 0), 0u);

@@ -101,14 +101,19 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndTheFirstOneDecides) {
   EXPECT_EQ(help.out, "Usage: prog [-e EXPR] [NAME=VALUE ...]\n\nOptions.\n");
   EXPECT_TRUE(help.err.empty());
 
-  const Scan version = RunScan({"A=1", "--version", "--help"});
+  const Scan shortHelp = RunScan({"A=1", "-h", "--version"});
+  EXPECT_EQ(shortHelp.code, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
+
+  const Scan version = RunScan({"A=1", "--version", "-h"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out, "prog " + std::string(con::ProjectVersion()) + "\n");
   EXPECT_FALSE(con::ProjectVersion().empty());
 }
 
-// Each usage error: one line naming the fault, then the usage, on standard error; exit code 64.
-TEST(CommandLine, UsageErrorsGiveOneLineAndTheUsage) {
+// Each usage error: one line naming the fault, then the pointer to --help (not the synopsis), on
+// standard error; exit code 64.
+TEST(CommandLine, UsageErrorsGiveOneLineAndAPointerToHelp) {
   struct Row {
     const char* name;
     std::initializer_list<const char*> words;
@@ -123,6 +128,7 @@ TEST(CommandLine, UsageErrorsGiveOneLineAndTheUsage) {
        "prog: option '--interval' needs START END POINTS"},
       {"argument on a flag", {"--polish=yes"}, "prog: option '--polish' takes no argument"},
       {"value on --help", {"--help=all"}, "prog: option '--help' takes no argument"},
+      {"-h takes no value either", {"-h=all"}, "prog: unknown option '-h=all'"},
       {"equals sign on three arguments",
        {"--interval=1"},
        "prog: option '--interval' takes its arguments as separate words"},
@@ -132,8 +138,7 @@ TEST(CommandLine, UsageErrorsGiveOneLineAndTheUsage) {
     const Scan scan = RunScan(row.words);
     EXPECT_EQ(scan.code, con::kUsageExitCode);
     EXPECT_TRUE(scan.out.empty());
-    EXPECT_EQ(scan.err, row.firstLine + "\nUsage: prog [-e EXPR] [NAME=VALUE ...]\n" +
-                            "Try 'prog --help' for more information.\n");
+    EXPECT_EQ(scan.err, row.firstLine + "\nTry 'prog --help' for more.\n");
   }
 }
 
