@@ -19,7 +19,8 @@ inline constexpr std::uint8_t kCurveRed = 0x1F;
 inline constexpr std::uint8_t kCurveGreen = 0x5F;
 inline constexpr std::uint8_t kCurveBlue = 0xBF;
 
-// The name of the export program, which lies beside exprplot.
+// The name of the export program, which exprplot runs from <libexec>/<package>/ when installed
+// and from its own directory in the build tree.
 inline constexpr const char* kExportProgramName = "exprplot-export";
 
 // Draws `data` as `options` says (output kind, path, size, title, grid coordinates, surface)

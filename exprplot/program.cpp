@@ -18,9 +18,16 @@
 #include "system/safe_write.h"
 #include "workfile/reader.h"
 
+#ifndef EXPR_EXPORT_DIRECTORY_FROM_PROGRAMS
+#error "EXPR_EXPORT_DIRECTORY_FROM_PROGRAMS is set by the build from the install directories"
+#endif
+
 namespace plot {
 
 namespace {
+
+// The installed export program's directory relative to exprplot's ("../libexec/<package>").
+constexpr const char* kExportDirectoryFromPrograms = EXPR_EXPORT_DIRECTORY_FROM_PROGRAMS;
 
 void WriteErrorLine(std::string_view message) {
   con::WriteErrorLine(kProgramName, message);
@@ -54,13 +61,27 @@ std::string OwnDirectory() {
 }  // namespace
 
 void RunExportProgram(const std::vector<std::string>& args, std::string& error) {
-  const std::string program = OwnDirectory() + kExportProgramName;
+  // Installed, the helper lies in <libexec>/<package>/ beside <bin>/; in the build tree, beside
+  // exprplot. Never through PATH, which could name another program of that name.
+  const std::string directory = OwnDirectory();
+  const std::string installed = directory + kExportDirectoryFromPrograms + "/" + kExportProgramName;
+  const std::string beside = directory + kExportProgramName;
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.push_back(nullptr);  // the program's path, set for each try
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  error = "cannot run the export program " + program + ": " + std::strerror(errno);
+  int reason = 0;
+  std::string tried;
+  for (const std::string* program : {&installed, &beside}) {
+    argv[0] = const_cast<char*>(program->c_str());
+    execv(program->c_str(), argv.data());
+    // The first failure that is not a missing file says most (a helper there but not runnable).
+    if (reason == 0 || reason == ENOENT) {
+      reason = errno;
+      tried = *program;
+    }
+  }
+  error = "cannot run the export program " + tried + ": " + std::strerror(reason);
 }
 
 int RunPlotter(int argc, char** argv) {
