@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh DESTDIR and runs the installed programs from there: each one's
-# --version, a batch `exprcalc -e 2+3` and a PNG export; the manual pages must be in share/man/man1/.
+# --version, a batch `exprcalc -e 2+3` and a PNG export through the helper in libexec/; the
+# gzipped manual pages, the bash completions and the copyright and changelog must be in place.
 #   install_test.sh BUILD_DIR VERSION PROGRAM...
 set -euo pipefail
 build=$1
@@ -9,21 +10,46 @@ shift 2
 destdir=$(mktemp -d)
 trap 'rm -rf "$destdir"' EXIT
 prefix=/usr/local
+fail() {
+  echo "$*" >&2
+  exit 1
+}
 
 DESTDIR="$destdir" cmake --install "$build" --prefix "$prefix" > /dev/null
-bin="$destdir$prefix/bin"
-man="$destdir$prefix/share/man/man1"
+root="$destdir$prefix"
+bin="$root/bin"
+man="$root/share/man/man1"
+completions="$root/share/bash-completion/completions"
 for program in "$@"; do
-  [ -x "$bin/$program" ] || { echo "$program is not installed in bin/" >&2; exit 1; }
-  [ -f "$man/$program.1" ] || { echo "$program.1 is not installed in share/man/man1/" >&2; exit 1; }
+  [ -x "$bin/$program" ] || fail "$program is not installed in bin/"
+  [ -f "$man/$program.1.gz" ] || fail "$program.1.gz is not installed in share/man/man1/"
+  [ -f "$completions/$program" ] || fail "$program's completion is not in $completions"
   got=$("$bin/$program" --version)
-  [ "$got" = "$program $version" ] || { echo "$program --version gave: $got" >&2; exit 1; }
+  [ "$got" = "$program $version" ] || fail "$program --version gave: $got"
 done
+# Only the four commands are in bin/; the export helper is in libexec/<package>/.
+[ "$(ls "$bin")" = "$(printf '%s\n' "$@" | sort)" ] || fail "bin/ holds: $(ls "$bin")"
+helper="$root/libexec/exprworkbench/exprplot-export"
+[ -x "$helper" ] || fail "exprplot-export is not installed in libexec/exprworkbench/"
+"$helper" --help | head -1 | grep -q '^Usage: exprplot-export ' ||
+  fail "exprplot-export --help does not show its own usage"
+for doc in copyright changelog.gz; do
+  [ -f "$root/share/doc/exprworkbench/$doc" ] || fail "share/doc/exprworkbench/$doc is missing"
+done
+# The lintian overrides belong to the package only.
+[ ! -e "$root/share/lintian" ] || fail "a plain install has lintian overrides"
+
 got=$(cd "$destdir" && "$bin/exprcalc" -e 2+3)
-[ "$got" = " 5.0000000000E+00" ] || { echo "exprcalc -e 2+3 gave: $got" >&2; exit 1; }
-# The installed plotter finds its export program beside it.
-(cd "$destdir" && "$bin/exprcalc" -e 'x*x' --interval -1 1 5 > /dev/null && "$bin/exprplot" --png plot.png)
-[ -s "$destdir/plot.png" ] || { echo "the installed exprplot wrote no PNG" >&2; exit 1; }
+[ "$got" = " 5.0000000000E+00" ] || fail "exprcalc -e 2+3 gave: $got"
+# The installed plotter finds its export helper from its own directory, not through PATH.
+(cd "$destdir" && "$bin/exprcalc" -e 'x*x' --interval -1 1 5 > /dev/null &&
+  PATH=/nonexistent "$bin/exprplot" --png plot.png)
+[ -s "$destdir/plot.png" ] || fail "the installed exprplot wrote no PNG"
+# Moved as a whole, the tree still works: the helper's place is relative to exprplot's.
+mv "$root" "$destdir/moved"
+(cd "$destdir" && "$destdir/moved/bin/exprplot" --svg moved.svg munka1.tmp)
+[ -s "$destdir/moved.svg" ] || fail "a moved install wrote no SVG"
 # The installed page has the version filled in.
-grep -q "exprworkbench $version" "$man/exprcalc.1" || { echo "exprcalc.1 lacks the version" >&2; exit 1; }
+gzip -dc "$destdir/moved/share/man/man1/exprcalc.1.gz" | grep -q "exprworkbench $version" ||
+  fail "exprcalc.1 lacks the version"
 echo "installed and ran: $*"
