@@ -87,12 +87,13 @@ expect 'exprlex -- -' ''
 expect 'exprlex -- i' 'in.txt'
 expect 'exprcalc -- -' ''
 
-# The options each program offers are those its --help names.
+# The options each program offers are those its --help lists: the first column of its lines
+# that start with an option (the prose may name another program's options).
 for binary in "$@"; do
   program=${binary##*/}
   offered=$(complete_line "$program -" | tr ' ' '\n' | sort -u | tr '\n' ' ')
-  named=$("$binary" --help | grep -oE '(^|[^[:alnum:]_-])--?[a-z][a-z-]*|(^| )--( |$)' \
-    | sed -E 's/^[^-]*//; s/ +$//' | sort -u | tr '\n' ' ')
+  named=$("$binary" --help | grep -E '^  -' | sed -E 's/^  //; s/   *.*//' | tr ', ' '\n\n' \
+    | grep -E '^(--|--?[a-z][a-z-]*)$' | sort -u | tr '\n' ' ')
   [ -n "$named" ] || { echo "FAIL: $binary --help names no option" >&2; failures=$((failures + 1)); }
   if [ "$offered" != "$named" ]; then
     echo "FAIL: $program offers [$offered], its --help names [$named]" >&2
