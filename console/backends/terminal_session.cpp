@@ -26,9 +26,9 @@ namespace {
 
 termios gSavedModes{};
 bool gModesSaved = false;
-// The bytes that reset the attributes, show the cursor, leave keypad mode and the alternate
-// screen, made at Open() so that the restore needs neither curses nor memory.
-char gResetBytes[256] = {};
+// The bytes of the restore (MakeResetBytes), made at Open() so that the restore needs neither
+// curses nor memory. Room for the pad characters of a slow terminal's delays, too.
+char gResetBytes[2048] = {};
 std::size_t gResetLength = 0;
 TerminalSession* gOpenSession = nullptr;
 struct sigaction gCursesWinch {};
@@ -76,6 +76,12 @@ void UnhookWindowChange() {
 // A stop (Ctrl-Z, or SIGTSTP from outside) as a shell job: the terminal given back, then the
 // stop itself by the signal's default action; once the process goes on the key wait is woken to
 // set the terminal up again (Resume). Async-signal-safe, as RestoreTerminal is.
+//
+// SIGCONT is held off while the handler runs (its sa_mask), so a continuation that comes before the
+// stop stays pending where the handler sees it. The stop is made pending first (SIGTSTP being
+// blocked here): a SIGCONT from then on discards it, one that came before is seen pending and the
+// stop is discarded by hand. Either way a SIGCONT that follows a SIGTSTP leaves the program
+// running, however closely they follow each other.
 void OnStop(int) {
   const int savedErrno = errno;
   RestoreTerminal();
@@ -84,12 +90,21 @@ void OnStop(int) {
   stop.sa_handler = SIG_DFL;
   struct sigaction own {};
   sigaction(SIGTSTP, &stop, &own);
-  sigset_t only{};
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT; an orphaned process group has it discarded
-  sigprocmask(SIG_BLOCK, &only, nullptr);
+  raise(SIGTSTP);  // pending until SIGTSTP is unblocked below
+  sigset_t pending{};
+  sigpending(&pending);
+  if (sigismember(&pending, SIGCONT)) {
+    struct sigaction discard {};
+    sigemptyset(&discard.sa_mask);
+    discard.sa_handler = SIG_IGN;  // drops the pending stop
+    sigaction(SIGTSTP, &discard, nullptr);
+  } else {
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // stops here until SIGCONT; an orphaned process
+    sigprocmask(SIG_BLOCK, &only, nullptr);    // group has the stop discarded
+  }
   sigaction(SIGTSTP, &own, nullptr);
   gResumed = 1;
   WakeWaits();
@@ -103,6 +118,7 @@ void HookStop() {
   if (sigaction(SIGTSTP, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
   struct sigaction stop {};
   sigemptyset(&stop.sa_mask);
+  sigaddset(&stop.sa_mask, SIGCONT);
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
   gStopHooked = sigaction(SIGTSTP, &stop, &gFoundStop) == 0;
@@ -113,17 +129,21 @@ void UnhookStop() {
   gStopHooked = false;
 }
 
-void AppendBytes(const char* value) {
-  if (value == nullptr) return;
-  const std::size_t length = std::strlen(value);
-  if (gResetLength + length >= sizeof gResetBytes) return;
-  std::memcpy(gResetBytes + gResetLength, value, length);
-  gResetLength += length;
+// Adds one byte to gResetBytes (a tputs() output routine); a byte past the buffer is dropped.
+int AppendResetByte(int byte) {
+  if (gResetLength < sizeof gResetBytes) gResetBytes[gResetLength++] = static_cast<char>(byte);
+  return byte;
+}
+
+// Adds a terminal string as the terminal takes it: tputs() turns its padding marks ("$<2>") into
+// the pad characters the terminal needs, or into nothing.
+void AppendTerminalString(const char* value) {
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  tputs(value, 1, AppendResetByte);
 }
 
 void AppendCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value != reinterpret_cast<char*>(-1)) AppendBytes(value);
+  AppendTerminalString(tigetstr(name));
 }
 
 // The terminal's sequence that switches bracketed paste on or off, the xterm one where its
@@ -134,21 +154,26 @@ const char* PasteModeSequence(bool on) {
   return on ? "\033[?2004h" : "\033[?2004l";
 }
 
-// Without an alternate screen to leave, the cursor goes to the last row (the terminal stops it
-// there), so that what comes next starts below the program's screen.
+// The bytes that reset the attributes, show the cursor, leave keypad mode, bracketed paste and the
+// alternate screen, every string as tputs() gives it. The alternate screen is erased before it is
+// left: a terminal that grew meanwhile may otherwise carry the cells written past its old size
+// over to the shell's screen (tmux does). Without an alternate screen to leave, the cursor goes to
+// the last row (the terminal stops it there), so that what comes next starts below the program's
+// screen.
 void MakeResetBytes() {
   gResetLength = 0;
   for (const char* name : {"sgr0", "cnorm", "rmkx"}) AppendCapability(name);
-  AppendBytes(PasteModeSequence(false));
+  AppendTerminalString(PasteModeSequence(false));
   const char* leave = tigetstr("rmcup");
   if (leave == nullptr || leave == reinterpret_cast<char*>(-1)) {
     const char* move = tigetstr("cup");
     if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
-      AppendBytes(tiparm(move, 998, 0));
-      AppendBytes("\r\n");
+      AppendTerminalString(tiparm(move, 998, 0));
+      AppendTerminalString("\r\n");
     }
   } else {
-    AppendBytes(leave);
+    AppendCapability("clear");
+    AppendTerminalString(leave);
   }
 }
 
@@ -169,8 +194,11 @@ void RestoreAtExit() {
 
 bool TerminalSession::Open() {
   if (open_) return true;
-  std::setlocale(LC_ALL, "");
+  // The characters only: numbers keep their C form in every locale.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  InstallEndHandlers();  // before curses, so that it leaves them in place
+  InstallEmergencyHandlers();
   gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
   // Before newterm(): curses then leaves SIGTSTP alone for good, where it would otherwise ignore
   // it during every refresh and lose a stop that comes meanwhile.
