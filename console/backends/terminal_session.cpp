@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,8 +36,11 @@ struct sigaction gCursesWinch {};
 bool gWinchHooked = false;
 struct sigaction gFoundStop {};
 bool gStopHooked = false;
+struct sigaction gFoundContinue {};
 // Set when the program goes on after a stop (or after a stop the system discarded).
 volatile sig_atomic_t gResumed = 0;
+// Set when a SIGCONT came while OnStop was under way (see OnContinue).
+volatile sig_atomic_t gContinuedInStop = 0;
 
 // Gives the terminal back as Open() found it: the reset bytes, then the saved modes.
 // Async-signal-safe (only write() and tcsetattr() on data made at Open()): the orderly end and the
@@ -73,15 +77,23 @@ void UnhookWindowChange() {
   gWinchHooked = false;
 }
 
+// A SIGCONT that interrupts OnStop (SIGTSTP being blocked only there): the stop it is about to make
+// came before this continuation, so it must not be made. Seen from the interrupted context's mask,
+// which holds SIGTSTP even when the continuation comes before OnStop's first instruction.
+void OnContinue(int, siginfo_t*, void* context) {
+  const auto* interrupted = static_cast<const ucontext_t*>(context);
+  if (interrupted != nullptr && sigismember(&interrupted->uc_sigmask, SIGTSTP) == 1) {
+    gContinuedInStop = 1;
+  }
+}
+
 // A stop (Ctrl-Z, or SIGTSTP from outside) as a shell job: the terminal given back, then the
 // stop itself by the signal's default action; once the process goes on the key wait is woken to
 // set the terminal up again (Resume). Async-signal-safe, as RestoreTerminal is.
 //
-// SIGCONT is held off while the handler runs (its sa_mask), so a continuation that comes before the
-// stop stays pending where the handler sees it. The stop is made pending first (SIGTSTP being
-// blocked here): a SIGCONT from then on discards it, one that came before is seen pending and the
-// stop is discarded by hand. Either way a SIGCONT that follows a SIGTSTP leaves the program
-// running, however closely they follow each other.
+// The stop is made pending first (SIGTSTP is blocked in its handler): a SIGCONT from then on
+// discards it, and one that came before is noted by OnContinue, the stop then discarded here. So a
+// SIGCONT that follows a SIGTSTP always leaves the program running, however close they come.
 void OnStop(int) {
   const int savedErrno = errno;
   RestoreTerminal();
@@ -90,10 +102,8 @@ void OnStop(int) {
   stop.sa_handler = SIG_DFL;
   struct sigaction own {};
   sigaction(SIGTSTP, &stop, &own);
-  raise(SIGTSTP);  // pending until SIGTSTP is unblocked below
-  sigset_t pending{};
-  sigpending(&pending);
-  if (sigismember(&pending, SIGCONT)) {
+  kill(getpid(), SIGTSTP);  // one call, not raise(), which holds every signal off around it
+  if (gContinuedInStop != 0) {
     struct sigaction discard {};
     sigemptyset(&discard.sa_mask);
     discard.sa_handler = SIG_IGN;  // drops the pending stop
@@ -106,6 +116,9 @@ void OnStop(int) {
     sigprocmask(SIG_BLOCK, &only, nullptr);    // group has the stop discarded
   }
   sigaction(SIGTSTP, &own, nullptr);
+  // The shell may have changed the modes meanwhile: those are the ones to give back at the end.
+  gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
+  gContinuedInStop = 0;
   gResumed = 1;
   WakeWaits();
   errno = savedErrno;
@@ -118,14 +131,24 @@ void HookStop() {
   if (sigaction(SIGTSTP, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
   struct sigaction stop {};
   sigemptyset(&stop.sa_mask);
-  sigaddset(&stop.sa_mask, SIGCONT);
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
   gStopHooked = sigaction(SIGTSTP, &stop, &gFoundStop) == 0;
+  if (!gStopHooked) return;
+  struct sigaction resume {};
+  sigemptyset(&resume.sa_mask);
+  resume.sa_sigaction = OnContinue;
+  // SA_NODEFER: a SIGCONT held off while this handler runs would be discarded by the next stop
+  // signal (a stop that interrupts it, with its own SIGCONT, would then never end).
+  resume.sa_flags = SA_SIGINFO | SA_RESTART | SA_NODEFER;
+  sigaction(SIGCONT, &resume, &gFoundContinue);
 }
 
 void UnhookStop() {
-  if (gStopHooked) sigaction(SIGTSTP, &gFoundStop, nullptr);
+  if (gStopHooked) {
+    sigaction(SIGTSTP, &gFoundStop, nullptr);
+    sigaction(SIGCONT, &gFoundContinue, nullptr);
+  }
   gStopHooked = false;
 }
 
@@ -252,8 +275,6 @@ void TerminalSession::Stop() {
 bool TerminalSession::Resume() {
   if (!open_ || gResumed == 0) return false;
   gResumed = 0;
-  // The shell may have changed the modes meanwhile: those are the ones to give back at the end.
-  gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
   reset_prog_mode();
   for (const char* name : {"smcup", "smkx"}) SendNow(tigetstr(name));
   SendNow(PasteModeSequence(true));
