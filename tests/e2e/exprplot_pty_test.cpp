@@ -87,7 +87,9 @@ TEST(ExprplotPty, TheAxisLabelsReadTheSameUnderAHungarianLocale) {
   ASSERT_NE(hungarian, locale_t{}) << "the locale hu_HU.UTF-8 is missing: run scripts/install-deps";
   freelocale(hungarian);
   e2e::TempDir dir;
-  dir.Write("munka1.tmp", "3\r\n0\r\n0\r\n0.5\r\n1\r\n1\r\n0\r\n");
+  dir.Write("munka1.tmp",
+            "3\r\n 0.0000000000E+00\r\n 0.0000000000E+00\r\n 5.0000000000E-01\r\n"
+            " 1.0000000000E+00\r\n 1.0000000000E+00\r\n 0.0000000000E+00\r\n");
   e2e::PtyOptions options;
   options.workDir = dir.path();
   options.environment = {{"LC_ALL", "hu_HU.UTF-8"}};
