@@ -28,6 +28,13 @@ e2e::PtyOptions Options(const e2e::TempDir& dir, int columns = 80, int rows = 25
   return options;
 }
 
+// The options of an 80x25 terminal of type `term`.
+e2e::PtyOptions OptionsFor(const e2e::TempDir& dir, const char* term) {
+  e2e::PtyOptions options = Options(dir);
+  options.term = term;
+  return options;
+}
+
 // The screen's rows joined by blanks, as a wrapped text reads.
 std::string JoinedRows(const e2e::PtySession& session, int rows) {
   std::string text;
@@ -229,6 +236,38 @@ void ExpectGivenBack(const e2e::PtySession& session, std::size_t since) {
   EXPECT_TRUE(session.LineModeWithEcho());
 }
 
+// A shell job's calculator with "2+" typed on its whole frame.
+void StartTypingTwoPlus(e2e::PtySession& session) {
+  ExpectWholeFrame(session);
+  session.Send("2+");
+  ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4));
+}
+
+// After a stop the whole frame is back with "2+" typed, and the terminal set up again.
+void ExpectBackWithTwoPlus(e2e::PtySession& session) {
+  ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForCursor(10, 4));
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+  EXPECT_EQ(session.RowText(25), std::string(29, ' ') + kStatus);
+  EXPECT_FALSE(session.LineModeWithEcho());
+}
+
+// "3" completes 2+3, whose result shows; the end word then ends the program, the terminal as it
+// was before.
+void FinishTwoPlusThree(e2e::PtySession& session) {
+  session.Send("3\r");
+  ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  session.Send("k");
+  ASSERT_TRUE(session.WaitForCursor(8, 4));
+  session.Send("vege\r");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(session.ModesAsAtStart());
+  ExpectPasteOffAtTheEnd(session);
+}
+
 // Ctrl-Z, or SIGTSTP from outside, stops the program as a shell job; SIGCONT (the shell's fg)
 // sets the terminal up again and draws the whole screen, and the line being typed goes on.
 TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
@@ -242,9 +281,7 @@ TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
     e2e::PtyOptions options = Options(dir);
     options.asJob = true;
     e2e::PtySession session(EXPRCALC_BIN, options);
-    ExpectWholeFrame(session);
-    session.Send("2+");
-    ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4));
+    StartTypingTwoPlus(session);
     const std::size_t before = session.BytesReceived();
     if (c.key) {
       session.Send("\x1a");
@@ -258,25 +295,11 @@ TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
 
     const std::size_t stopped = session.BytesReceived();
     session.Signal(SIGCONT);
-    ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4)) << session.ScreenText();
-    ASSERT_TRUE(session.WaitForCursor(10, 4));
-    ASSERT_TRUE(session.WaitForKeyWait());
+    ExpectBackWithTwoPlus(session);
     const std::string resumed = session.Output().substr(stopped);
     EXPECT_NE(resumed.find("\x1b[?1049h"), std::string::npos) << "the alternate screen again";
     EXPECT_NE(resumed.find("\x1b[?2004h"), std::string::npos) << "bracketed paste again";
-    EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
-    EXPECT_EQ(session.RowText(25), std::string(29, ' ') + kStatus);
-    EXPECT_FALSE(session.LineModeWithEcho());
-    session.Send("3\r");
-    ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
-    ASSERT_TRUE(session.WaitForKeyWait());
-    EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
-    session.Send("k");
-    ASSERT_TRUE(session.WaitForCursor(8, 4));
-    session.Send("vege\r");
-    EXPECT_EQ(session.WaitExit(), 0);
-    EXPECT_TRUE(session.ModesAsAtStart());
-    ExpectPasteOffAtTheEnd(session);
+    FinishTwoPlusThree(session);
   }
 }
 
@@ -311,26 +334,14 @@ TEST(ExprcalcTerminals, AContinuationRightAfterAStopLeavesTheProgramRunning) {
   e2e::PtyOptions options = Options(dir);
   options.asJob = true;
   e2e::PtySession session(EXPRCALC_BIN, options);
-  ExpectWholeFrame(session);
-  session.Send("2+");
-  ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4));
+  StartTypingTwoPlus(session);
   for (int pair = 0; pair < 300; ++pair) {
     session.Signal(SIGTSTP);
     session.Signal(SIGCONT);
   }
   ASSERT_TRUE(session.WaitForKeyWait()) << "state " << session.ProcessState();
-  ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4)) << session.ScreenText();
-  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
-  EXPECT_EQ(session.RowText(25), std::string(29, ' ') + kStatus);
-  EXPECT_FALSE(session.LineModeWithEcho()) << "the terminal is set up again";
-  session.Send("3\r");
-  ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
-  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
-  session.Send("k");
-  ASSERT_TRUE(session.WaitForCursor(8, 4));
-  session.Send("vege\r");
-  EXPECT_EQ(session.WaitExit(), 0);
-  EXPECT_TRUE(session.ModesAsAtStart());
+  ExpectBackWithTwoPlus(session);
+  FinishTwoPlusThree(session);
 }
 
 // Terminals whose descriptions carry delays ("$<2>" after a string): every way the terminal is
@@ -351,9 +362,7 @@ TEST(ExprcalcTerminals, ATerminalWithDelaysGetsNoPaddingMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     e2e::TempDir dir;
-    e2e::PtyOptions options = Options(dir);
-    options.term = c.term;
-    e2e::PtySession session(EXPRCALC_BIN, options);
+    e2e::PtySession session(EXPRCALC_BIN, OptionsFor(dir, c.term));
     ASSERT_TRUE(session.WaitForText(kStatus, e2e::kWaitMs, 25)) << session.ScreenText();
     ASSERT_TRUE(session.WaitForKeyWait());
     if (c.end == End::enStopThenWord) {
