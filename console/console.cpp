@@ -95,7 +95,7 @@ void Start(CodePage page, int argc, char** argv) {
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   if (args.empty()) args.emplace_back();
   const std::string programName = detail::BaseName(argc > 0 ? argv[0] : nullptr);
-  InstallSignalHandlers();  // before the terminal is set up, so curses leaves them in place
+  IgnoreWriteSignals();  // the terminal session installs its handlers itself
   std::unique_ptr<Backend> backend;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     if (const std::optional<std::string> term = UnsuitableTerminal()) {
@@ -104,6 +104,7 @@ void Start(CodePage page, int argc, char** argv) {
     backend = MakeTerminalBackend(page);
     if (!backend) detail::RefuseTerminal(programName, std::getenv("TERM"));
   } else {
+    InstallEndHandlers();  // the end sequence closes the channels' files and writes the last dump
     backend = MakeHeadlessBackend(page);
   }
   detail::Reset(page, std::move(backend), std::move(args));

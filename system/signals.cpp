@@ -8,8 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <iterator>
-#include <span>
+#include <cstdint>
 
 #include "system/program_end.h"
 #include "system/safe_write.h"
@@ -17,19 +16,37 @@
 namespace con {
 namespace {
 
-constexpr int kEndSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                               SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
-constexpr int kEmergencySignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
-constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+// What a signal does to the program. The real-time signals, whose numbers the C library gives at
+// run time, are end signals beside the table.
+enum class SignalRole : std::uint8_t { srEnd, srEmergency, srIgnored };
+
+struct SignalRow {
+  int signal;
+  SignalRole role;
+};
+
+constexpr SignalRow kSignalTable[] = {
+    {SIGINT, SignalRole::srEnd},       {SIGTERM, SignalRole::srEnd},
+    {SIGHUP, SignalRole::srEnd},       {SIGQUIT, SignalRole::srEnd},
+    {SIGUSR1, SignalRole::srEnd},      {SIGUSR2, SignalRole::srEnd},
+    {SIGALRM, SignalRole::srEnd},      {SIGVTALRM, SignalRole::srEnd},
+    {SIGPROF, SignalRole::srEnd},      {SIGXCPU, SignalRole::srEnd},
+    {SIGPWR, SignalRole::srEnd},       {SIGSTKFLT, SignalRole::srEnd},
+    {SIGIO, SignalRole::srEnd},        {SIGSEGV, SignalRole::srEmergency},
+    {SIGBUS, SignalRole::srEmergency}, {SIGFPE, SignalRole::srEmergency},
+    {SIGILL, SignalRole::srEmergency}, {SIGTRAP, SignalRole::srEmergency},
+    {SIGSYS, SignalRole::srEmergency}, {SIGABRT, SignalRole::srEmergency},
+    {SIGPIPE, SignalRole::srIgnored},  {SIGXFSZ, SignalRole::srIgnored},
+};
 
 volatile sig_atomic_t gPendingSignal = 0;
 bool gSignalReported = false;
 int gWakePipe[2] = {-1, -1};
 std::atomic<void (*)()> gEmergencyRestore{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
-// The actions the emergency signals found at installation, in kEmergencySignals' order: where a
-// fault goes on after the emergency path (a sanitizer's handler, when there is one).
-struct sigaction gFoundEmergencyActions[std::size(kEmergencySignals)] = {};
+// The actions the handled signals found at installation, by signal number: where a fault goes
+// on after the emergency path (a sanitizer's handler, when there is one).
+struct sigaction gFoundActions[NSIG] = {};
 // A stack of its own for the handlers, so that a stack overflow still reaches the emergency path.
 alignas(16) char gHandlerStack[64 * 1024];
 
@@ -66,9 +83,7 @@ void OnEmergencySignal(int signal, siginfo_t* info, void*) {
       info != nullptr && info->si_code > 0 &&
       (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL);
   if (instructionFault) {
-    for (std::size_t i = 0; i < std::size(kEmergencySignals); ++i) {
-      if (kEmergencySignals[i] == signal) sigaction(signal, &gFoundEmergencyActions[i], nullptr);
-    }
+    sigaction(signal, &gFoundActions[signal], nullptr);
     return;
   }
   RaiseDefault(signal);
@@ -83,50 +98,64 @@ void UseHandlerStack() {
   (void)sigaltstack(&own, nullptr);
 }
 
-// Installs `action` for each of `signals`, each call also giving the action found (kept in
-// `found[i]` when `found` is given); a signal that was ignored gets its SIG_IGN back. The caller
-// blocks the signals meanwhile, so that none arrives in between (one that came while ignored is
-// dropped when SIG_IGN returns).
-void Install(std::span<const int> signals, const struct sigaction& action,
-             struct sigaction* found) {
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    struct sigaction unkept {};
-    struct sigaction& before = found != nullptr ? found[i] : unkept;
-    sigaction(signals[i], &action, &before);
-    if (before.sa_handler == SIG_IGN) sigaction(signals[i], &before, nullptr);
-  }
+// Calls `each(signal, role)` for every signal of the table and every real-time signal.
+template <typename Each>
+void ForEachSignal(Each each) {
+  for (const SignalRow& row : kSignalTable) each(row.signal, row.role);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal, SignalRole::srEnd);
+}
+
+// Installs `action` for every signal of `role`, keeping the actions found in gFoundActions; a
+// signal that was ignored gets its SIG_IGN back. The signals are blocked meanwhile, so that none
+// arrives in between (one that came while ignored is dropped when SIG_IGN returns).
+void InstallForRole(SignalRole role, const struct sigaction& action) {
+  sigset_t handled{}, before{};
+  sigemptyset(&handled);
+  ForEachSignal([&](int signal, SignalRole its) {
+    if (its == role) sigaddset(&handled, signal);
+  });
+  sigprocmask(SIG_BLOCK, &handled, &before);
+  ForEachSignal([&](int signal, SignalRole its) {
+    if (its != role) return;
+    struct sigaction& found = gFoundActions[signal];
+    sigaction(signal, &action, &found);
+    if (found.sa_handler == SIG_IGN) sigaction(signal, &found, nullptr);
+  });
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace
 
-void InstallSignalHandlers() {
+void InstallEndHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   if (pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0) gWakePipe[0] = gWakePipe[1] = -1;
-  UseHandlerStack();
-  sigset_t handled{}, before{};
-  sigemptyset(&handled);
-  for (int signal : kEndSignals) sigaddset(&handled, signal);
-  for (int signal : kEmergencySignals) sigaddset(&handled, signal);
-  sigprocmask(SIG_BLOCK, &handled, &before);
-
   struct sigaction end {};
   sigemptyset(&end.sa_mask);
   end.sa_handler = OnEndSignal;  // no SA_RESTART: a blocking write or read returns to be checked
-  Install(kEndSignals, end, nullptr);
+  InstallForRole(SignalRole::srEnd, end);
+}
 
+void InstallEmergencyHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  UseHandlerStack();
   struct sigaction emergency {};
   sigemptyset(&emergency.sa_mask);
   emergency.sa_sigaction = OnEmergencySignal;
   emergency.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  Install(kEmergencySignals, emergency, gFoundEmergencyActions);
+  InstallForRole(SignalRole::srEmergency, emergency);
+}
 
+void IgnoreWriteSignals() {
   struct sigaction ignore {};
   sigemptyset(&ignore.sa_mask);
   ignore.sa_handler = SIG_IGN;
-  for (int signal : kIgnoredSignals) sigaction(signal, &ignore, nullptr);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  for (const SignalRow& row : kSignalTable) {
+    if (row.role == SignalRole::srIgnored) sigaction(row.signal, &ignore, nullptr);
+  }
 }
 
 int PendingEndSignal() {

@@ -1,29 +1,39 @@
-// The signals of a console program, the same for the terminal and the headless backend.
+// The signals of a console program, in one table, and what each run installs for them.
 //
-// End signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-// SIGXCPU) are noted and wake the key wait: the program ends through the end sequence (files
-// closed, temporary names removed, terminal restored) at its next output or key wait, and the end
-// sequence then raises the signal again with its default action, so whoever waits for the process
-// sees what ended it. A second end signal while the first is being handled ends the program at
-// once by the emergency path.
+// End signals are every signal whose default action ends the process and that comes from outside
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+// SIGPWR, SIGSTKFLT, SIGIO and the real-time signals SIGRTMIN..SIGRTMAX). Each is noted and wakes
+// the key wait: the program ends through the end sequence (files closed, temporary names removed,
+// terminal restored) at its next output or key wait, and the end sequence then raises the signal
+// again with its default action, so whoever waits for the process sees what ended it. A second end
+// signal while the first is being handled ends the program at once by the emergency path.
 //
 // Emergency signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) restore the
 // terminal with async-signal-safe writes, remove the names of files still being written and then
 // take their course: a fault of an instruction repeats into the action found at start (the default,
 // or a sanitizer's report), any other is raised again with the default action.
 //
-// SIGPIPE and SIGXFSZ are ignored: the write that meets a closed pipe or the file-size limit fails,
-// and the program's own path reports it (or, for the headless dumps, goes on).
+// Write signals (SIGPIPE and SIGXFSZ) are ignored by every console run: the write that meets a
+// closed pipe or the file-size limit fails, and the program's own path reports it (or, for the
+// headless dumps, goes on). Only SIGKILL and SIGSTOP, which cannot be caught, end a terminal run
+// without the restore; stops (SIGTSTP) belong to the terminal session.
 //
-// A signal that is ignored when the handlers are installed (nohup, a background job) stays
-// ignored.
+// Only a run that shows a screen installs handlers: a terminal run all of them, a headless run the
+// end handlers alone (its end sequence closes the channels' files and writes the last dump). A run
+// without a screen (batch, export) installs none and ends by the signal's default action. A signal
+// that is ignored when the handlers are installed (nohup, a background job) stays ignored.
 #pragma once
 
 namespace con {
 
-// Installs the handlers; once per process, later calls do nothing. Start() calls it for the
-// terminal and the headless backend (not for the in-process one), before the terminal is set up.
-void InstallSignalHandlers();
+// Install the end handlers and the emergency handlers; each once per process, later calls do
+// nothing. Start() installs the end handlers for the headless backend; the terminal session
+// installs both before curses is set up, so that curses leaves them in place.
+void InstallEndHandlers();
+void InstallEmergencyHandlers();
+
+// Ignores the write signals; Start() calls it for the terminal and the headless backend.
+void IgnoreWriteSignals();
 
 // The end signal that arrived, or 0.
 int PendingEndSignal();

@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,17 +27,20 @@ namespace {
 
 termios gSavedModes{};
 bool gModesSaved = false;
-// The bytes that reset the attributes, show the cursor, leave keypad mode and the alternate
-// screen, made at Open() so that the restore needs neither curses nor memory.
-char gResetBytes[256] = {};
+// The bytes of the restore (MakeResetBytes), made at Open() so that the restore needs neither
+// curses nor memory. Room for the pad characters of a slow terminal's delays, too.
+char gResetBytes[2048] = {};
 std::size_t gResetLength = 0;
 TerminalSession* gOpenSession = nullptr;
 struct sigaction gCursesWinch {};
 bool gWinchHooked = false;
 struct sigaction gFoundStop {};
 bool gStopHooked = false;
+struct sigaction gFoundContinue {};
 // Set when the program goes on after a stop (or after a stop the system discarded).
 volatile sig_atomic_t gResumed = 0;
+// Set when a SIGCONT came while OnStop was under way (see OnContinue).
+volatile sig_atomic_t gContinuedInStop = 0;
 
 // Gives the terminal back as Open() found it: the reset bytes, then the saved modes.
 // Async-signal-safe (only write() and tcsetattr() on data made at Open()): the orderly end and the
@@ -73,9 +77,23 @@ void UnhookWindowChange() {
   gWinchHooked = false;
 }
 
+// A SIGCONT that interrupts OnStop (SIGTSTP being blocked only there): the stop it is about to make
+// came before this continuation, so it must not be made. Seen from the interrupted context's mask,
+// which holds SIGTSTP even when the continuation comes before OnStop's first instruction.
+void OnContinue(int, siginfo_t*, void* context) {
+  const auto* interrupted = static_cast<const ucontext_t*>(context);
+  if (interrupted != nullptr && sigismember(&interrupted->uc_sigmask, SIGTSTP) == 1) {
+    gContinuedInStop = 1;
+  }
+}
+
 // A stop (Ctrl-Z, or SIGTSTP from outside) as a shell job: the terminal given back, then the
 // stop itself by the signal's default action; once the process goes on the key wait is woken to
 // set the terminal up again (Resume). Async-signal-safe, as RestoreTerminal is.
+//
+// The stop is made pending first (SIGTSTP is blocked in its handler): a SIGCONT from then on
+// discards it, and one that came before is noted by OnContinue, the stop then discarded here. So a
+// SIGCONT that follows a SIGTSTP always leaves the program running, however close they come.
 void OnStop(int) {
   const int savedErrno = errno;
   RestoreTerminal();
@@ -84,13 +102,23 @@ void OnStop(int) {
   stop.sa_handler = SIG_DFL;
   struct sigaction own {};
   sigaction(SIGTSTP, &stop, &own);
-  sigset_t only{};
-  sigemptyset(&only);
-  sigaddset(&only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(SIGTSTP);  // stops here until SIGCONT; an orphaned process group has it discarded
-  sigprocmask(SIG_BLOCK, &only, nullptr);
+  kill(getpid(), SIGTSTP);  // one call, not raise(), which holds every signal off around it
+  if (gContinuedInStop != 0) {
+    struct sigaction discard {};
+    sigemptyset(&discard.sa_mask);
+    discard.sa_handler = SIG_IGN;  // drops the pending stop
+    sigaction(SIGTSTP, &discard, nullptr);
+  } else {
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // stops here until SIGCONT; an orphaned process
+    sigprocmask(SIG_BLOCK, &only, nullptr);    // group has the stop discarded
+  }
   sigaction(SIGTSTP, &own, nullptr);
+  // The shell may have changed the modes meanwhile: those are the ones to give back at the end.
+  gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
+  gContinuedInStop = 0;
   gResumed = 1;
   WakeWaits();
   errno = savedErrno;
@@ -106,24 +134,39 @@ void HookStop() {
   stop.sa_handler = OnStop;
   stop.sa_flags = SA_RESTART;
   gStopHooked = sigaction(SIGTSTP, &stop, &gFoundStop) == 0;
+  if (!gStopHooked) return;
+  struct sigaction resume {};
+  sigemptyset(&resume.sa_mask);
+  resume.sa_sigaction = OnContinue;
+  // SA_NODEFER: a SIGCONT held off while this handler runs would be discarded by the next stop
+  // signal (a stop that interrupts it, with its own SIGCONT, would then never end).
+  resume.sa_flags = SA_SIGINFO | SA_RESTART | SA_NODEFER;
+  sigaction(SIGCONT, &resume, &gFoundContinue);
 }
 
 void UnhookStop() {
-  if (gStopHooked) sigaction(SIGTSTP, &gFoundStop, nullptr);
+  if (gStopHooked) {
+    sigaction(SIGTSTP, &gFoundStop, nullptr);
+    sigaction(SIGCONT, &gFoundContinue, nullptr);
+  }
   gStopHooked = false;
 }
 
-void AppendBytes(const char* value) {
-  if (value == nullptr) return;
-  const std::size_t length = std::strlen(value);
-  if (gResetLength + length >= sizeof gResetBytes) return;
-  std::memcpy(gResetBytes + gResetLength, value, length);
-  gResetLength += length;
+// Adds one byte to gResetBytes (a tputs() output routine); a byte past the buffer is dropped.
+int AppendResetByte(int byte) {
+  if (gResetLength < sizeof gResetBytes) gResetBytes[gResetLength++] = static_cast<char>(byte);
+  return byte;
+}
+
+// Adds a terminal string as the terminal takes it: tputs() turns its padding marks ("$<2>") into
+// the pad characters the terminal needs, or into nothing.
+void AppendTerminalString(const char* value) {
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  tputs(value, 1, AppendResetByte);
 }
 
 void AppendCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value != reinterpret_cast<char*>(-1)) AppendBytes(value);
+  AppendTerminalString(tigetstr(name));
 }
 
 // The terminal's sequence that switches bracketed paste on or off, the xterm one where its
@@ -134,21 +177,26 @@ const char* PasteModeSequence(bool on) {
   return on ? "\033[?2004h" : "\033[?2004l";
 }
 
-// Without an alternate screen to leave, the cursor goes to the last row (the terminal stops it
-// there), so that what comes next starts below the program's screen.
+// The bytes that reset the attributes, show the cursor, leave keypad mode, bracketed paste and the
+// alternate screen, every string as tputs() gives it. The alternate screen is erased before it is
+// left: a terminal that grew meanwhile may otherwise carry the cells written past its old size
+// over to the shell's screen (tmux does). Without an alternate screen to leave, the cursor goes to
+// the last row (the terminal stops it there), so that what comes next starts below the program's
+// screen.
 void MakeResetBytes() {
   gResetLength = 0;
   for (const char* name : {"sgr0", "cnorm", "rmkx"}) AppendCapability(name);
-  AppendBytes(PasteModeSequence(false));
+  AppendTerminalString(PasteModeSequence(false));
   const char* leave = tigetstr("rmcup");
   if (leave == nullptr || leave == reinterpret_cast<char*>(-1)) {
     const char* move = tigetstr("cup");
     if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
-      AppendBytes(tiparm(move, 998, 0));
-      AppendBytes("\r\n");
+      AppendTerminalString(tiparm(move, 998, 0));
+      AppendTerminalString("\r\n");
     }
   } else {
-    AppendBytes(leave);
+    AppendCapability("clear");
+    AppendTerminalString(leave);
   }
 }
 
@@ -169,8 +217,11 @@ void RestoreAtExit() {
 
 bool TerminalSession::Open() {
   if (open_) return true;
-  std::setlocale(LC_ALL, "");
+  // The characters only: numbers keep their C form in every locale.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  InstallEndHandlers();  // before curses, so that it leaves them in place
+  InstallEmergencyHandlers();
   gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
   // Before newterm(): curses then leaves SIGTSTP alone for good, where it would otherwise ignore
   // it during every refresh and lose a stop that comes meanwhile.
@@ -224,8 +275,6 @@ void TerminalSession::Stop() {
 bool TerminalSession::Resume() {
   if (!open_ || gResumed == 0) return false;
   gResumed = 0;
-  // The shell may have changed the modes meanwhile: those are the ones to give back at the end.
-  gModesSaved = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
   reset_prog_mode();
   for (const char* name : {"smcup", "smkx"}) SendNow(tigetstr(name));
   SendNow(PasteModeSequence(true));

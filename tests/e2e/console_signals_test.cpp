@@ -24,8 +24,8 @@ void NoCoreFiles() {
   ASSERT_EQ(setrlimit(RLIMIT_CORE, &none), 0);
 }
 
-// The last time the program entered the alternate screen, keypad mode or hid the cursor, it left
-// them again afterwards, and the modes are the shell's.
+// The last time the program entered the alternate screen, keypad mode or bracketed paste or hid
+// the cursor, it left them again afterwards, and the terminal's modes are those it had before.
 void ExpectRestored(const e2e::PtySession& session) {
   const std::string& out = session.Output();
   struct Pair {
@@ -35,14 +35,16 @@ void ExpectRestored(const e2e::PtySession& session) {
   };
   for (const Pair& pair :
        {Pair{"alternate screen", "\x1b[?1049h", "\x1b[?1049l"},
-        Pair{"keypad mode", "\x1b[?1h", "\x1b[?1l"}, Pair{"cursor", "\x1b[?25l", "\x1b[?25h"}}) {
+        Pair{"keypad mode", "\x1b[?1h", "\x1b[?1l"}, Pair{"cursor", "\x1b[?25l", "\x1b[?25h"},
+        Pair{"bracketed paste", "\x1b[?2004h", "\x1b[?2004l"}}) {
     SCOPED_TRACE(pair.name);
     const std::size_t set = out.rfind(pair.set);
     if (set == std::string::npos) continue;
     EXPECT_NE(out.find(pair.reset, set), std::string::npos) << "never reset afterwards";
   }
   EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos) << "the program set the terminal up";
-  EXPECT_TRUE(session.LineModeWithEcho());
+  EXPECT_NE(out.find("\x1b[?2004h"), std::string::npos) << "the program set the terminal up";
+  EXPECT_TRUE(session.ModesAsAtStart());
 }
 
 class SignalInPty : public ::testing::TestWithParam<SignalCase> {
@@ -60,18 +62,21 @@ using EndSignalInPty = SignalInPty;
 using EmergencySignalInPty = SignalInPty;
 using IgnoredSignalInPty = SignalInPty;
 
-// The end sequence runs (the program's screen goes, the modes come back), then the signal ends
-// the process: the caller sees the signal, not an exit code.
+// Every signal whose default action ends the process, at a key wait: the end sequence runs (the
+// program's screen goes, the modes come back), then the signal ends the process: the caller sees
+// the signal, not an exit code.
 TEST_P(EndSignalInPty, EndsThroughTheEndSequenceThenByTheSignal) {
   session_.Send("x");
   ASSERT_TRUE(session_.WaitForText("N\xc3\xa9v: x"));
+  ASSERT_TRUE(session_.WaitForKeyWait());
   session_.Signal(GetParam().signal);
   session_.WaitExit();
   EXPECT_EQ(session_.EndingSignal(), GetParam().signal);
   ExpectRestored(session_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndSignalInPty, ::testing::ValuesIn(testsupport::kEndSignalCases),
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalInPty,
+                         ::testing::ValuesIn(testsupport::EndSignalCases()),
                          testsupport::SignalCaseName());
 
 TEST_P(EmergencySignalInPty, RestoresTheTerminalAndEndsByTheSignal) {

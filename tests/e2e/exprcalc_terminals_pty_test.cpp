@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,13 @@ e2e::PtyOptions Options(const e2e::TempDir& dir, int columns = 80, int rows = 25
   options.workDir = dir.path();
   options.columns = columns;
   options.rows = rows;
+  return options;
+}
+
+// The options of an 80x25 terminal of type `term`.
+e2e::PtyOptions OptionsFor(const e2e::TempDir& dir, const char* term) {
+  e2e::PtyOptions options = Options(dir);
+  options.term = term;
   return options;
 }
 
@@ -228,6 +236,38 @@ void ExpectGivenBack(const e2e::PtySession& session, std::size_t since) {
   EXPECT_TRUE(session.LineModeWithEcho());
 }
 
+// A shell job's calculator with "2+" typed on its whole frame.
+void StartTypingTwoPlus(e2e::PtySession& session) {
+  ExpectWholeFrame(session);
+  session.Send("2+");
+  ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4));
+}
+
+// After a stop the whole frame is back with "2+" typed, and the terminal set up again.
+void ExpectBackWithTwoPlus(e2e::PtySession& session) {
+  ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForCursor(10, 4));
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
+  EXPECT_EQ(session.RowText(25), std::string(29, ' ') + kStatus);
+  EXPECT_FALSE(session.LineModeWithEcho());
+}
+
+// "3" completes 2+3, whose result shows; the end word then ends the program, the terminal as it
+// was before.
+void FinishTwoPlusThree(e2e::PtySession& session) {
+  session.Send("3\r");
+  ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  session.Send("k");
+  ASSERT_TRUE(session.WaitForCursor(8, 4));
+  session.Send("vege\r");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_TRUE(session.ModesAsAtStart());
+  ExpectPasteOffAtTheEnd(session);
+}
+
 // Ctrl-Z, or SIGTSTP from outside, stops the program as a shell job; SIGCONT (the shell's fg)
 // sets the terminal up again and draws the whole screen, and the line being typed goes on.
 TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
@@ -241,9 +281,7 @@ TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
     e2e::PtyOptions options = Options(dir);
     options.asJob = true;
     e2e::PtySession session(EXPRCALC_BIN, options);
-    ExpectWholeFrame(session);
-    session.Send("2+");
-    ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4));
+    StartTypingTwoPlus(session);
     const std::size_t before = session.BytesReceived();
     if (c.key) {
       session.Send("\x1a");
@@ -257,25 +295,11 @@ TEST(ExprcalcTerminals, ASuspendedJobGivesTheTerminalBackAndComesBackWhole) {
 
     const std::size_t stopped = session.BytesReceived();
     session.Signal(SIGCONT);
-    ASSERT_TRUE(session.WaitForText("----> 2+", e2e::kWaitMs, 4)) << session.ScreenText();
-    ASSERT_TRUE(session.WaitForCursor(10, 4));
-    ASSERT_TRUE(session.WaitForKeyWait());
+    ExpectBackWithTwoPlus(session);
     const std::string resumed = session.Output().substr(stopped);
     EXPECT_NE(resumed.find("\x1b[?1049h"), std::string::npos) << "the alternate screen again";
     EXPECT_NE(resumed.find("\x1b[?2004h"), std::string::npos) << "bracketed paste again";
-    EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
-    EXPECT_EQ(session.RowText(25), std::string(29, ' ') + kStatus);
-    EXPECT_FALSE(session.LineModeWithEcho());
-    session.Send("3\r");
-    ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
-    ASSERT_TRUE(session.WaitForKeyWait());
-    EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
-    session.Send("k");
-    ASSERT_TRUE(session.WaitForCursor(8, 4));
-    session.Send("vege\r");
-    EXPECT_EQ(session.WaitExit(), 0);
-    EXPECT_TRUE(session.ModesAsAtStart());
-    ExpectPasteOffAtTheEnd(session);
+    FinishTwoPlusThree(session);
   }
 }
 
@@ -301,6 +325,102 @@ TEST(ExprcalcTerminals, ADiscardedStopRedrawsAndGoesOn) {
   ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  4.2000000000E+01"), std::string::npos);
+}
+
+// 300 stops and continuations in quick succession, the last a continuation: however closely a
+// SIGCONT follows a SIGTSTP, the program runs on afterwards with its screen drawn again.
+TEST(ExprcalcTerminals, AContinuationRightAfterAStopLeavesTheProgramRunning) {
+  e2e::TempDir dir;
+  e2e::PtyOptions options = Options(dir);
+  options.asJob = true;
+  e2e::PtySession session(EXPRCALC_BIN, options);
+  StartTypingTwoPlus(session);
+  for (int pair = 0; pair < 300; ++pair) {
+    session.Signal(SIGTSTP);
+    session.Signal(SIGCONT);
+  }
+  ASSERT_TRUE(session.WaitForKeyWait()) << "state " << session.ProcessState();
+  ExpectBackWithTwoPlus(session);
+  FinishTwoPlusThree(session);
+}
+
+// Terminals whose descriptions carry delays ("$<2>" after a string): every way the terminal is
+// given back sends the strings as the terminal takes them, with no mark of a delay left on it.
+TEST(ExprcalcTerminals, ATerminalWithDelaysGetsNoPaddingMarks) {
+  enum class End : std::uint8_t { enWord, enSignal, enStopThenWord };
+  struct Case {
+    const char* name;
+    const char* term;
+    End end;
+  };
+  const Case cases[] = {
+      {"vt100, the end word", "vt100", End::enWord},
+      {"vt100, SIGTERM", "vt100", End::enSignal},
+      {"vt100, a discarded stop", "vt100", End::enStopThenWord},
+      {"vt102, the end word", "vt102", End::enWord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    e2e::PtySession session(EXPRCALC_BIN, OptionsFor(dir, c.term));
+    ASSERT_TRUE(session.WaitForText(kStatus, e2e::kWaitMs, 25)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForKeyWait());
+    if (c.end == End::enStopThenWord) {
+      session.Send("\x1a");
+      ASSERT_TRUE(session.WaitForKeyWait());
+    }
+    if (c.end == End::enSignal) {
+      session.Signal(SIGTERM);
+      session.WaitExit();
+      EXPECT_EQ(session.EndingSignal(), SIGTERM);
+    } else {
+      session.Send("vege\r");
+      EXPECT_EQ(session.WaitExit(), 0);
+    }
+    EXPECT_EQ(session.Output().find("$<"), std::string::npos);
+    EXPECT_EQ(session.ScreenText().find("$<"), std::string::npos) << session.ScreenText();
+    EXPECT_TRUE(session.ModesAsAtStart());
+  }
+}
+
+// A window that grows while the program runs: after the end the shell's screen is as it was,
+// with nothing of the program's frame on it.
+TEST(ExprcalcTerminals, AWindowThatGrewShowsTheShellsScreenAfterTheEnd) {
+  e2e::TempDir dir;
+  e2e::PtyOptions options = Options(dir);
+  options.args = {"-c", "printf 'shell line\\n'; exec \"$0\"", EXPRCALC_BIN};
+  e2e::PtySession session("/bin/sh", options);
+  ASSERT_TRUE(session.WaitForText(kStatus, e2e::kWaitMs, 25)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  session.Resize(99, 33);
+  ASSERT_TRUE(session.WaitForKeyWait());
+  session.Send("vege\r");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_EQ(session.ScreenText(), "shell line" + std::string(32, '\n'));
+  EXPECT_EQ(session.Cursor(), std::make_pair(1, 2));
+}
+
+// Every signal the layer took over late ends the calculator at its key wait through the end
+// sequence, then by the signal: the terminal is as it was before.
+TEST(ExprcalcTerminals, LateCaughtSignalsGiveTheTerminalBack) {
+  struct Case {
+    const char* name;
+    int signal;
+  };
+  for (const Case c : {Case{"PWR", SIGPWR}, Case{"STKFLT", SIGSTKFLT}, Case{"IO", SIGIO},
+                       Case{"RTMIN", SIGRTMIN}, Case{"RTMAX", SIGRTMAX}}) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    e2e::PtySession session(EXPRCALC_BIN, Options(dir));
+    ExpectWholeFrame(session);
+    session.Signal(c.signal);
+    session.WaitExit();
+    EXPECT_EQ(session.EndingSignal(), c.signal);
+    const std::string& out = session.Output();
+    EXPECT_NE(out.find("\x1b[?1049l", out.rfind("\x1b[?1049h")), std::string::npos);
+    ExpectPasteOffAtTheEnd(session);
+    EXPECT_TRUE(session.ModesAsAtStart());
+  }
 }
 
 class ExprcalcKeys : public ::testing::Test {

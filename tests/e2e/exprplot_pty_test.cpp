@@ -1,6 +1,7 @@
 // exprplot in a pseudo-terminal: the grid map's level colours as the terminal shows them, the
 // cursor keys' readout, the curve's colour, and the terminal after the end.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdio>
 #include <string>
@@ -75,6 +76,32 @@ TEST(ExprplotPty, TheCurveIsYellowAndEscEnds) {
     }
   }
   EXPECT_GT(yellow, 40) << session.ScreenText();
+  session.Send("\x1b");
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
+// Under a locale whose numbers take a decimal comma, the screen's numbers keep their point: the
+// terminal takes only the characters from the locale. (scripts/install-deps test generates it.)
+TEST(ExprplotPty, TheAxisLabelsReadTheSameUnderAHungarianLocale) {
+  const locale_t hungarian = newlocale(LC_ALL_MASK, "hu_HU.UTF-8", locale_t{});
+  ASSERT_NE(hungarian, locale_t{}) << "the locale hu_HU.UTF-8 is missing: run scripts/install-deps";
+  freelocale(hungarian);
+  e2e::TempDir dir;
+  dir.Write("munka1.tmp",
+            "3\r\n 0.0000000000E+00\r\n 0.0000000000E+00\r\n 5.0000000000E-01\r\n"
+            " 1.0000000000E+00\r\n 1.0000000000E+00\r\n 0.0000000000E+00\r\n");
+  e2e::PtyOptions options;
+  options.workDir = dir.path();
+  options.environment = {{"LC_ALL", "hu_HU.UTF-8"}};
+  e2e::PtySession session(EXPRPLOT_BIN, options);
+  ASSERT_TRUE(session.WaitForText("pont: 1", e2e::kWaitMs, 23)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_NE(session.RowText(22).find("0            0.2           0.4          0.6           0.8"),
+            std::string::npos)
+      << session.ScreenText();
+  EXPECT_NE(session.RowText(6).find("0.8"), std::string::npos) << session.ScreenText();
+  EXPECT_EQ(session.ScreenText().find("0,"), std::string::npos) << session.ScreenText();
+  EXPECT_NE(session.RowText(23).find("x =  0.0000000000E+00"), std::string::npos);
   session.Send("\x1b");
   EXPECT_EQ(session.WaitExit(), 0);
 }

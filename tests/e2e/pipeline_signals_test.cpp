@@ -55,7 +55,7 @@ TEST_P(EndSignalHeadless, RunsTheEndSequenceThenEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignalHeadless,
-                         ::testing::ValuesIn(testsupport::kEndSignalCases),
+                         ::testing::ValuesIn(testsupport::EndSignalCases()),
                          testsupport::SignalCaseName());
 
 // A signal the parent ignores (nohup) leaves the program waiting for its key.

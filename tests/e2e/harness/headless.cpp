@@ -1,15 +1,19 @@
 // Headless runs: fork, exec with three pipes, feed the input while collecting both outputs.
 #include "harness/headless.h"
 
+#include "harness/program_wait.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace e2e {
@@ -189,9 +193,26 @@ bool HeadlessSession::WaitForDumps(std::size_t count, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (SplitDumps(out_).size() < count) {
     if (outputFd_ < 0 || std::chrono::steady_clock::now() >= deadline) return false;
+    const std::size_t had = out_.size() + err_.size();
     ReadOnce(50);
+    if (out_.size() + err_.size() == had &&
+        WaitsForInputForGood(pid_, [this] { return Drained(); })) {
+      if (SplitDumps(out_).size() >= count) return true;
+      std::cerr << "[harness: the program waits for a key after " << SplitDumps(out_).size()
+                << " dumps of the " << count << " awaited; its standard output ends:]\n"
+                << out_.substr(out_.size() - std::min<std::size_t>(out_.size(), 2500)) << "\n";
+      return false;
+    }
   }
   return true;
+}
+
+bool HeadlessSession::Drained() {
+  int unread = 0;
+  if (inputFd_ >= 0 && (ioctl(inputFd_, FIONREAD, &unread) != 0 || unread > 0)) return false;
+  const std::size_t had = out_.size() + err_.size();
+  ReadOnce(0);
+  return out_.size() + err_.size() == had;
 }
 
 void HeadlessSession::Signal(int signal) {

@@ -37,7 +37,10 @@ class HeadlessSession {
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
   void Send(std::string_view keys);
-  // Reads standard output until it holds `count` dumps; false on timeout or at its end.
+  // Reads standard output until it holds `count` dumps; false on timeout or at its end, and at once
+  // when the program waits for input without a time limit with every key sent taken and every
+  // dump read (it writes a dump as each key wait starts): its last output then goes to standard
+  // error.
   bool WaitForDumps(std::size_t count, int timeoutMs = 20000);
   void Signal(int signal);
   void CloseInput();
@@ -49,6 +52,8 @@ class HeadlessSession {
   const std::string& err() const { return err_; }
 
  private:
+  // True when none of the keys sent waits in the pipe and the outputs have nothing more to read.
+  bool Drained();
   // Reads what the outputs have within `timeoutMs`; false when both are at their end.
   bool ReadOnce(int timeoutMs);
 

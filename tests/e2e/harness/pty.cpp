@@ -22,6 +22,8 @@
 #include <climits>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -166,64 +168,6 @@ namespace {
   _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }
 
-// How the program's main thread waits, as the system shows it.
-struct ProgramWait {
-  bool gone = false;     // the process has ended
-  bool polling = false;  // it sleeps in poll()
-  int limit = 0;         // 1: with a time limit, -1: without one, 0: not known
-  long sleeps = -1;      // how often it went to sleep so far: a wait begun again counts anew
-
-  bool Is(KeyWait how) const {
-    return polling && (limit == 0 || (limit > 0) == (how == KeyWait::kwTimed));
-  }
-  bool operator==(const ProgramWait&) const = default;
-};
-
-std::string FirstLineOf(const std::string& path) {
-  std::ifstream file(path);
-  std::string line;
-  std::getline(file, line);
-  return line;
-}
-
-ProgramWait ProgramWaitOf(int pid) {
-  ProgramWait wait;
-  const std::string dir = "/proc/" + std::to_string(pid) + "/";
-  std::ifstream status(dir + "status");
-  std::string line;
-  char state = 0;
-  while (std::getline(status, line)) {
-    if (line.rfind("State:", 0) == 0 && line.size() > 7) state = line[7];
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wait.sleeps = std::stol(line.substr(24));
-  }
-  if (state == 0 || state == 'Z' || state == 'X') {
-    wait.gone = true;
-    return wait;
-  }
-  if (state != 'S') return wait;
-  // "number arguments... stack-pointer program-counter" while in a system call; the arguments
-  // say poll()'s time limit. Where the file may not be read, the kernel function it sleeps in.
-  std::istringstream call(FirstLineOf(dir + "syscall"));
-  long number = -1;
-  if (call >> number) {
-    std::array<unsigned long, 3> args{};
-    for (unsigned long& arg : args) call >> std::hex >> arg;
-#ifdef SYS_poll
-    if (number == SYS_poll) {
-      wait.polling = true;
-      wait.limit = static_cast<int>(args[2] & 0xFFFFFFFFu) < 0 ? -1 : 1;
-    }
-#endif
-    if (number == SYS_ppoll) {
-      wait.polling = true;
-      wait.limit = args[2] == 0 ? -1 : 1;  // a null time limit: none
-    }
-    return wait;
-  }
-  wait.polling = FirstLineOf(dir + "wchan").find("poll") != std::string::npos;
-  return wait;
-}
-
 }  // namespace
 
 PtySession::PtySession(const std::string& binary, const PtyOptions& options)
@@ -331,17 +275,38 @@ void PtySession::Take(const char* bytes, std::size_t count) {
 }
 
 bool PtySession::WaitForText(std::string_view text, int timeoutMs, int row) {
+  return PumpUntil(
+      [&] {
+        return row > 0 ? RowText(row).find(text) != std::string::npos
+                       : ScreenText().find(text) != std::string::npos;
+      },
+      timeoutMs, 50);
+}
+
+bool PtySession::PumpUntil(const std::function<bool()>& done, int timeoutMs, int readMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (row > 0 ? RowText(row).find(text) != std::string::npos
-                : ScreenText().find(text) != std::string::npos) {
-      return true;
-    }
+    if (done()) return true;
     const auto now = Clock::now();
     if (now >= end) return false;
-    ReadOnce(static_cast<int>(std::min<long long>(
-        50, std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1)));
+    const int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count() + 1);
+    if (!ReadOnce(std::min(readMs, left)) && Settled()) {
+      if (done()) return true;
+      std::cerr << "[harness: the program "
+                << (ProgramWaitOf(pid()).gone ? "has ended" : "waits for a key")
+                << " and the screen is not the one awaited; it shows:]\n"
+                << ScreenText() << "\n";
+      return false;
+    }
   }
+}
+
+bool PtySession::Settled() {
+  const int program = pid();
+  auto drained = [this] { return !InputPending() && !ReadAvailable(); };
+  if (ProgramWaitOf(program).gone) return drained();
+  return WaitsForInputForGood(program, drained);
 }
 
 std::string PtySession::RowText(int row) const {
@@ -491,30 +456,17 @@ bool PtySession::ModesAsAtStart() const {
 }
 
 bool PtySession::WaitForRow(int row, std::string_view text, int timeoutMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (RowText(row) != text) {
-    if (Clock::now() >= end) return false;
-    ReadOnce(20);
-  }
-  return true;
+  return PumpUntil([&] { return RowText(row) == text; }, timeoutMs, 20);
 }
 
 bool PtySession::WaitForCursor(int column, int row, int timeoutMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (Cursor() != std::make_pair(column, row)) {
-    if (Clock::now() >= end) return false;
-    ReadOnce(20);
-  }
-  return true;
+  return PumpUntil([&] { return Cursor() == std::make_pair(column, row); }, timeoutMs, 20);
 }
 
 bool PtySession::WaitForOutput(std::string_view bytes, std::size_t from, int timeoutMs) {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (from > output_.size() || output_.find(bytes, from) == std::string::npos) {
-    if (Clock::now() >= end) return false;
-    ReadOnce(20);
-  }
-  return true;
+  return PumpUntil(
+      [&] { return from <= output_.size() && output_.find(bytes, from) != std::string::npos; },
+      timeoutMs, 20);
 }
 
 bool PtySession::InputPending() const {

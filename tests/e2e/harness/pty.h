@@ -5,11 +5,14 @@
 #include <termios.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "harness/program_wait.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -19,12 +22,6 @@ namespace e2e {
 // How long a wait for the screen or the program's end lasts before it counts as failed: ample for
 // a loaded machine with two cores under the sanitizer; only a failing test waits it out.
 inline constexpr int kWaitMs = 20000;
-
-// How the program waits for its next key.
-enum class KeyWait {
-  kwEndless,  // without a time limit: it has acted on every key it was sent
-  kwTimed,    // with one, as for the rest of an escape sequence
-};
 
 struct ScreenCell {
   std::string text;  // the cell's character as UTF-8 (" " for an empty cell)
@@ -64,8 +61,12 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(std::string_view bytes);  // keys, as a terminal would send them
-  // Pumps output into libvterm until `text` appears anywhere on the screen (or, with row > 0,
-  // in that 1-based row); false on timeout.
+  // The waits for the screen pump output into libvterm until what they wait for is there; false
+  // on timeout, and at once when the program has ended or waits for a key without a time limit,
+  // with all it was sent taken and all it sent read (its screen then shows all it will show
+  // until it gets more): the screen there is then written to standard error.
+  //
+  // Until `text` appears anywhere on the screen (or, with row > 0, in that 1-based row).
   bool WaitForText(std::string_view text, int timeoutMs = kWaitMs, int row = 0);
   std::string RowText(int row) const;          // 1-based row, UTF-8, trailing blanks removed
   ScreenCell Cell(int column, int row) const;  // 1-based
@@ -90,12 +91,11 @@ class PtySession {
   std::string ScreenText() const;
   // Sends a signal to the child.
   void Signal(int signal);
-  // Pumps output until row `row` (1-based) reads `text` exactly (trailing blanks removed); false
-  // on timeout.
+  // Until row `row` (1-based) reads `text` exactly (trailing blanks removed).
   bool WaitForRow(int row, std::string_view text, int timeoutMs = kWaitMs);
-  // Pumps output until the cursor is at (column, row), 1-based; false on timeout.
+  // Until the cursor is at (column, row), 1-based.
   bool WaitForCursor(int column, int row, int timeoutMs = kWaitMs);
-  // Pumps output until what the program sent from byte `from` on holds `bytes`; false on timeout.
+  // Until what the program sent from byte `from` on holds `bytes`.
   bool WaitForOutput(std::string_view bytes, std::size_t from = 0, int timeoutMs = kWaitMs);
   // Pumps output until the program has taken every byte sent to it, waits for the next key as
   // `how` says, and everything it sent has been read here; false on timeout or once it is gone.
@@ -109,6 +109,11 @@ class PtySession {
   bool ModesAsAtStart() const;
 
  private:
+  // Pumps output until `done()` holds (see the waits above), reading for up to `readMs` at a time.
+  bool PumpUntil(const std::function<bool()>& done, int timeoutMs, int readMs);
+  // True when the program will send nothing more by itself: it has ended, or it waits for a key
+  // without a time limit, and nothing waits to be read on either side.
+  bool Settled();
   // Reads what is there within `timeoutMs`; false when nothing came.
   bool ReadOnce(int timeoutMs);
   // Takes `count` bytes of output into the terminal and sends its answers back.
