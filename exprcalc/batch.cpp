@@ -314,17 +314,16 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   return std::nullopt;
 }
 
-// Runs one expression as given (UTF-8), the whole text or, when `lineCharacters` is given, the
+// Runs one expression as given (UTF-8): the whole text when `lineCharacters` is 0, otherwise the
 // kept start of a longer line of that many characters. With a trace, the trace is appended to
 // `out`. In the lines of standard input (not `strict`), a JSON trace tells every refusal too, so
 // that each line gives one JSON object.
 std::optional<Failure> RunExpression(const BatchRequest& request, std::string_view given,
-                                     std::optional<std::size_t> lineCharacters, bool strict,
-                                     std::string& out) {
+                                     std::size_t lineCharacters, bool strict, std::string& out) {
   const bool jsonLines = request.trace && request.json && !strict;
   std::string text;
   std::optional<Failure> failure = TakeExpressionText(given, text);
-  if (!failure && lineCharacters) failure = TooLongFailure(*lineCharacters);
+  if (!failure && lineCharacters > 0) failure = TooLongFailure(lineCharacters);
   if (failure) {
     if (jsonLines) {
       out += FormatRefusalJson(failure->message);
@@ -406,8 +405,9 @@ int RunExpressionLines(const BatchRequest& request) {
     if (!line.cut && blankFree == kEndWord) break;
     // Text traces stand apart by an empty line; JSON traces are one line each.
     std::string out = request.trace && !request.json && traced ? "\n" : "";
-    const std::optional<std::size_t> characters =
-        line.cut ? std::optional<std::size_t>(line.characters) : std::nullopt;
+    // A line cut within its first characters has too many bytes for them: the kept ones are
+    // refused as not UTF-8.
+    const std::size_t characters = line.cut ? line.characters : 0;
     const std::optional<Failure> failure =
         RunExpression(request, line.kept, characters, false, out);
     if (out == "\n") out.clear();
@@ -430,8 +430,7 @@ int RunBatch(const BatchRequest& request) {
   if (request.expression == kReadStandardInput) return RunExpressionLines(request);
 
   std::string out;
-  const std::optional<Failure> failure =
-      RunExpression(request, request.expression, std::nullopt, true, out);
+  const std::optional<Failure> failure = RunExpression(request, request.expression, 0, true, out);
   if (failure && failure->code == con::kUsageExitCode)
     return con::ReportUsageError(kCalculatorProgramText, failure->message);
   // A trace comes before the fault that followed it; a run without a trace has no output then.
