@@ -182,15 +182,15 @@ TEST(TraceProperty, LastOutputIsTheListedPolishFormAndLastStackTheValue) {
   for (int n = 0; n < 3000; ++n) {
     const std::string text = RandomExpression(random, 4);
     if (text.size() > 126) continue;
-    TokenList tokens;
-    ErrorCode code{};
-    if (!ScanExpression(text, tokens, code)) continue;  // e.g. a minus after a minus
+    // The compile watching nothing.
+    const CompiledExpression compiled = CompileExpression(text);
+    if (!compiled.Accepted()) continue;  // e.g. a minus after a minus
     ++accepted;
     SCOPED_TRACE(text);
     const r6::Real6 x = R(0.75), y = R(-1.5);
     const ExpressionTrace trace = TraceOf(text, x, y);
-    Formula plain;
-    plain.polish = BuildPolishForm(tokens);
+    const TokenList& tokens = compiled.tokens;
+    const Formula& plain = compiled.formula;
 
     ASSERT_EQ(trace.conversion.size(), tokens.count + 1u);
     const ConversionStep& last = trace.conversion.back();
@@ -201,7 +201,6 @@ TEST(TraceProperty, LastOutputIsTheListedPolishFormAndLastStackTheValue) {
     EXPECT_EQ(PolishLine(output), PolishLine(plain.polish));
     EXPECT_EQ(PolishLine(trace.converted), PolishLine(plain.polish));
 
-    CollectNames(plain);
     const EvalResult value = Evaluate(plain, x, y);
     EXPECT_EQ(trace.result.fault, value.fault);
     if (value.fault == EvalFault::efNone) {
