@@ -6,10 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
-#include "exprcalc/names.h"
-#include "exprcalc/scanner.h"
+#include "exprcalc/pipeline.h"
 
 namespace {
 
@@ -18,13 +16,7 @@ constexpr const char* kFunctions = "SIN(X)*EXP(-X/10)+SQRT(ABS(X))";
 constexpr std::size_t kPoints = 1024;
 
 calc::Formula FormulaOf(const char* text) {
-  calc::TokenList tokens;
-  calc::ErrorCode code{};
-  calc::Formula formula;
-  if (!calc::ScanExpression(text, tokens, code)) return formula;
-  formula.polish = calc::BuildPolishForm(tokens);
-  calc::CollectNames(formula);
-  return formula;
+  return calc::CompileExpression(text).formula;
 }
 
 // Points spread over [-10, 10).

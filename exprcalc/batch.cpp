@@ -1,7 +1,8 @@
 // The batch mode: the command line's expression, parameter values and bounds take the place of the
-// dialogue's typed lines; the scanner, the checker, the conversion, the evaluation and the
-// tabulations are the dialogue's own. Standard output gets only values and points; every fault is
-// one UTF-8 line on standard error and an exit code of its own.
+// dialogue's typed lines; the compile, the evaluation and the tabulations are the dialogue's own.
+// Standard output gets only values and points; every fault is one UTF-8 line on standard error
+// and an exit code of its own. The trace is the same run with the trace's watches attached: it
+// follows the same rules and prints the trace in place of the value or the points.
 #include "exprcalc/batch.h"
 
 #include <unistd.h>
@@ -18,16 +19,16 @@
 
 #include "console/codepage.h"
 #include "console/console.h"
-#include "exprcalc/convert.h"
+#include "exprcalc/batch_request.h"
 #include "exprcalc/evaluate.h"
+#include "exprcalc/evaluate_walk.h"
 #include "exprcalc/listing.h"
 #include "exprcalc/names.h"
 #include "exprcalc/pass.h"
+#include "exprcalc/pipeline.h"
 #include "exprcalc/random.h"
-#include "exprcalc/scanner.h"
 #include "exprcalc/tabulate.h"
 #include "exprcalc/trace.h"
-#include "exprcalc/typed_input.h"
 #include "exprcalc/usage.h"
 #include "real6/real6.h"
 #include "system/safe_write.h"
@@ -36,187 +37,7 @@
 namespace calc {
 namespace {
 
-constexpr std::string_view kExpressionOption = "--expression";
-constexpr std::string_view kPolishOption = "--polish";
-constexpr std::string_view kIntervalOption = "--interval";
-constexpr std::string_view kGridOption = "--grid";
-constexpr std::string_view kNoWorkFileOption = "--no-workfile";
-constexpr std::string_view kOutputOption = "--output";
-constexpr std::string_view kTraceOption = "--trace";
-constexpr std::string_view kJsonOption = "--json";
-
-constexpr con::OptionDefinition kOptions[] = {
-    {kExpressionOption, "-e", 1, "EXPR"},
-    {kPolishOption, "-p", 0, ""},
-    {kIntervalOption, "", 3, "START END POINTS"},
-    {kGridOption, "", 6, "XSTART XEND XPOINTS YSTART YEND YPOINTS"},
-    {kNoWorkFileOption, "", 0, ""},
-    {kOutputOption, "", 1, "FILE"},
-    {kTraceOption, "", 0, ""},
-    {kJsonOption, "", 0, ""},
-};
-
-// The expression argument that reads the expressions from standard input.
-constexpr std::string_view kReadStandardInput = "-";
 constexpr int kValueWidth = r6::kScientificWidth;
-
-// What went wrong with one expression: the exit code and the line for standard error (UTF-8,
-// without the program's name); no line when a trace on standard output tells it.
-struct Failure {
-  int code = 0;
-  std::string message;
-};
-
-Failure UsageFailure(std::string message) {
-  return {con::kUsageExitCode, std::move(message)};
-}
-
-// A NAME=VALUE argument: the name as the calculator keeps it (upper case, its first letters).
-struct Assignment {
-  TokenText name;
-  r6::Real6 value;
-};
-
-// What the command line asks of the batch mode.
-struct BatchRequest {
-  std::string expression;  // kReadStandardInput: one expression per line of standard input
-  bool polish = false;
-  bool trace = false;
-  bool json = false;  // the trace as JSON
-  int axisCount = 0;  // 0: a value; 1: an interval (xAxis); 2: a grid (xAxis, yAxis)
-  Axis xAxis;
-  Axis yAxis;
-  bool writeWorkFile = true;
-  std::string outputPath;  // empty: the work file's own name
-  std::vector<Assignment> assignments;
-};
-
-std::string Quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
-}
-
-// ---- Reading the command line ----------------------------------------------------------------
-
-// One bound of a range, as the dialogue takes a typed word; a word with a blank or a control
-// character in it is no word the dialogue could take whole, so it is refused too.
-bool ParseBoundWord(std::string_view word, r6::Real6& value) {
-  for (const char c : word) {
-    if (static_cast<unsigned char>(c) <= ' ') return false;
-  }
-  return ParseTypedWord(word, value);
-}
-
-// Reads START END POINTS from `words` into `axis`: the checks of the dialogue's range and count.
-std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::string> words,
-                                 std::string_view prefix, std::uint16_t maxCount, Axis& axis) {
-  const std::string where = std::string(option) + ": " + std::string(prefix);
-  r6::Real6 start, end, width;
-  if (!ParseBoundWord(words[0], start))
-    return UsageFailure(where + "START " + Quoted(words[0]) + " is not a number");
-  if (!ParseBoundWord(words[1], end))
-    return UsageFailure(where + "END " + Quoted(words[1]) + " is not a number");
-  if (!AcceptRange(start, end, width)) {
-    return UsageFailure(where + "START must be below " + std::string(prefix) +
-                        "END, and their difference within the largest number");
-  }
-  std::uint16_t count = 0;
-  const bool blankFree = words[2].find_first_of(" \t\r\n") == std::string::npos;
-  if (!blankFree || !ParseTypedCountWord(words[2], count) || !AcceptCount(count, maxCount)) {
-    return UsageFailure(where + "POINTS " + Quoted(words[2]) +
-                        " must be a whole number from 2 to " + std::to_string(maxCount));
-  }
-  axis = MakeAxis(start, width, count);
-  return std::nullopt;
-}
-
-// NAME=VALUE: NAME letters only (any case), VALUE in the form the parameter dialogue takes.
-std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assignment) {
-  const std::size_t equals = word.find('=');
-  const std::string_view name = word.substr(0, equals);
-  bool letters = !name.empty();
-  std::string upper;
-  for (const char c : name) {
-    letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-    upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
-  if (equals == std::string_view::npos || !letters) {
-    return UsageFailure("unexpected argument " + Quoted(word) +
-                        " (parameter values are NAME=VALUE, NAME in letters)");
-  }
-  const std::string_view value = word.substr(equals + 1);
-  assignment.name = TokenText::From(upper);
-  if (!ParseBoundWord(value, assignment.value))
-    return UsageFailure("the value of " + std::string(name) + ", " + Quoted(value) +
-                        ", is not a number");
-  return std::nullopt;
-}
-
-// Options that only make sense with others.
-std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
-  if (!line.Has(kExpressionOption)) {
-    for (const con::GivenOption& option : line.options)
-      return UsageFailure("option " + Quoted(option.name) + " needs -e EXPR");
-    if (!line.operands.empty())
-      return UsageFailure("argument " + Quoted(line.operands.front()) + " needs -e EXPR");
-  }
-  if (line.Has(kIntervalOption) && line.Has(kGridOption))
-    return UsageFailure("--interval and --grid exclude each other");
-  const bool tabulates = line.Has(kIntervalOption) || line.Has(kGridOption);
-  for (std::string_view option : {kNoWorkFileOption, kOutputOption}) {
-    if (line.Has(option) && !tabulates)
-      return UsageFailure("option " + Quoted(option) + " needs --interval or --grid");
-  }
-  if (line.Has(kNoWorkFileOption) && line.Has(kOutputOption))
-    return UsageFailure("--no-workfile and --output exclude each other");
-  if (line.Has(kJsonOption) && !line.Has(kTraceOption))
-    return UsageFailure("option '--json' needs --trace");
-  if (line.Has(kTraceOption)) {
-    for (std::string_view option : {kPolishOption, kIntervalOption, kGridOption}) {
-      if (line.Has(option))
-        return UsageFailure("--trace and " + std::string(option) + " exclude each other");
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<Failure> ReadRequest(const con::CommandLine& line, BatchRequest& request) {
-  if (auto failure = CheckOptionCombination(line)) return failure;
-  request.expression = line.Find(kExpressionOption)->arguments.front();
-  request.polish = line.Has(kPolishOption);
-  request.trace = line.Has(kTraceOption);
-  request.json = line.Has(kJsonOption);
-  if (const con::GivenOption* interval = line.Find(kIntervalOption)) {
-    request.axisCount = 1;
-    if (auto failure =
-            ParseAxis(kIntervalOption, interval->arguments, "", kMaxIntervalPoints, request.xAxis))
-      return failure;
-  }
-  if (const con::GivenOption* grid = line.Find(kGridOption)) {
-    request.axisCount = 2;
-    const std::span<const std::string> words = grid->arguments;
-    if (auto failure =
-            ParseAxis(kGridOption, words.subspan(0, 3), "X", kMaxGridPoints, request.xAxis))
-      return failure;
-    if (auto failure =
-            ParseAxis(kGridOption, words.subspan(3, 3), "Y", kMaxGridPoints, request.yAxis))
-      return failure;
-  }
-  request.writeWorkFile = !line.Has(kNoWorkFileOption);
-  if (const con::GivenOption* output = line.Find(kOutputOption)) {
-    request.outputPath = output->arguments.front();
-    if (request.outputPath.empty()) return UsageFailure("--output needs a file name");
-  }
-  for (const std::string& word : line.operands) {
-    Assignment assignment;
-    if (auto failure = ParseAssignment(word, assignment)) return failure;
-    for (const Assignment& earlier : request.assignments) {
-      if (earlier.name == assignment.name)
-        return UsageFailure(std::string(assignment.name.view()) + " is given twice");
-    }
-    request.assignments.push_back(assignment);
-  }
-  return std::nullopt;
-}
 
 // ---- One expression --------------------------------------------------------------------------
 
@@ -257,6 +78,14 @@ std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& te
     if (c != ' ') text.push_back(c);
   }
   return std::nullopt;
+}
+
+// A line of standard input longer than the line editor takes, whose first kLineEditorMax
+// characters passed: the message TakeExpressionText gives a text of `characters` characters.
+Failure TooLongFailure(std::size_t characters) {
+  return UsageFailure("the expression has " + std::to_string(characters) +
+                      " characters; the calculator takes at most " +
+                      std::to_string(con::kLineEditorMax));
 }
 
 std::string Utf8(std::string_view bytes) {
@@ -343,6 +172,7 @@ class PointLines final : public PointSink {
 
   void Take(const TabulatedPoint& point) override {
     if (firstFault) return;
+    ++count;
     if (point.fault != EvalFault::efNone) {
       firstFault = point;
       return;
@@ -360,6 +190,7 @@ class PointLines final : public PointSink {
   }
 
   std::string text;
+  std::size_t count = 0;
   std::optional<TabulatedPoint> firstFault;
 
  private:
@@ -367,9 +198,18 @@ class PointLines final : public PointSink {
   bool alongY_;
 };
 
-// Tabulates as the dialogue does, writes the work file, and appends the points to `out`.
+// The work file a tabulation of the request writes; empty: none.
+std::string WorkFilePath(const BatchRequest& request) {
+  if (!request.writeWorkFile) return {};
+  if (!request.outputPath.empty()) return request.outputPath;
+  return request.axisCount == 2 ? kGridFileName : kIntervalFileName;
+}
+
+// Tabulates as the dialogue does, writes the work file, and appends the points to `out`;
+// `points` gets their number.
 std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& formula,
-                                const std::string& shownText, std::string& out) {
+                                const std::string& shownText, std::string& out,
+                                std::size_t& points) {
   const bool grid = request.axisCount == 2;
   const bool alongY = !grid && RunsAlongY(formula);
   PointLines lines(grid, alongY);
@@ -383,68 +223,56 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
     return Failure{con::kFaultExitCode,
                    shownText + ": at " + where + ": " + Utf8(FaultText(point.fault))};
   }
-  if (request.writeWorkFile) {
-    const std::string path = !request.outputPath.empty() ? request.outputPath
-                             : grid                      ? kGridFileName
-                                                         : kIntervalFileName;
+  if (const std::string path = WorkFilePath(request); !path.empty()) {
     std::string reason;
     if (!WriteWorkFile(path, tabulation.workFile, &reason))
       return Failure{con::kFileExitCode, "cannot write " + path + ": " + reason};
   }
   out += lines.text;
+  points = lines.count;
   return std::nullopt;
 }
 
-// Runs one expression text (UTF-8, as given) through the pass; on success its output lines are
-// appended to `out`. With `strict`, a NAME=VALUE whose name it lacks is an error.
-// The trace of one expression text (UTF-8, as given), appended to `out` as text or JSON: X and Y
-// are 0 where not given. A refused text or a fault is told by the trace itself; the Failure
-// then has no message.
-std::optional<Failure> TraceExpression(const BatchRequest& request, std::string_view given,
-                                       bool strict, std::string& out) {
-  ExpressionTrace trace;
-  if (auto failure = TakeExpressionText(given, trace.text)) return failure;
-  const auto print = [&] { out += request.json ? FormatTraceJson(trace) : FormatTraceText(trace); };
-  ErrorCode errorCode{};
-  if (!ScanExpression(trace.text, trace.tokens, errorCode, trace.stopPosition)) {
-    trace.error = errorCode;
-    print();
-    return Failure{con::kCheckerExitCode, ""};
-  }
-  Formula formula;
-  ConversionRecorder conversion(trace.tokens, trace.conversion);
-  formula.polish = BuildPolishForm(trace.tokens, conversion);
-  trace.converted = formula.polish;
-  CollectNames(formula);
-  std::optional<r6::Real6> x, y;
-  if (auto failure = AssignNames(request, strict, formula, x, y)) return failure;
-  SubstituteParameters(formula);
-  trace.polish = formula.polish;
+// The compile, with the trace's watch when there is a trace.
+CompiledExpression Compile(const std::string& text, ExpressionTrace* trace) {
+  if (trace == nullptr) return CompileExpression(text);
+  TraceRecorder recorder(*trace);
+  return CompileExpression(text, recorder);
+}
+
+// The point a trace follows the evaluation of: the one given, or a tabulation's first (the other
+// variable of an interval zero).
+void TraceEvaluation(const BatchRequest& request, const Formula& formula,
+                     const std::optional<r6::Real6>& x, const std::optional<r6::Real6>& y,
+                     ExpressionTrace& trace) {
   trace.x = x.value_or(r6::Real6{});
   trace.y = y.value_or(r6::Real6{});
-  EvaluationRecorder evaluation(trace.polish, trace.evaluation);
-  trace.result = Evaluate(formula, trace.x, trace.y, evaluation);
-  print();
-  if (trace.result.fault != EvalFault::efNone) return Failure{con::kFaultExitCode, ""};
-  return std::nullopt;
+  if (request.axisCount == 2) {
+    trace.x = request.xAxis.start;
+    trace.y = request.yAxis.start;
+  } else if (request.axisCount == 1) {
+    (RunsAlongY(formula) ? trace.y : trace.x) = request.xAxis.start;
+  }
+  trace.polish = formula.polish;
+  EvaluationRecorder recorder(trace);
+  trace.result = Evaluate(formula, trace.x, trace.y, recorder);
 }
 
-std::optional<Failure> RunExpression(const BatchRequest& request, std::string_view given,
-                                     bool strict, std::string& out) {
-  if (request.trace) return TraceExpression(request, given, strict, out);
-  std::string text;
-  if (auto failure = TakeExpressionText(given, text)) return failure;
+// Runs the blank-free `text` (code page 437) through the compile, the names' values and the
+// evaluation or tabulation; on success its output lines are appended to `out`. With `strict`, a
+// NAME=VALUE whose name it lacks is an error. With `trace`, the steps are recorded there and
+// the output lines are not made: a refused text or a fault the trace tells has no message.
+std::optional<Failure> RunText(const BatchRequest& request, const std::string& text, bool strict,
+                               ExpressionTrace* trace, std::string& out) {
   const std::string shownText = Utf8(text);
-
-  TokenList tokens;
-  ErrorCode errorCode{};
-  if (!ScanExpression(text, tokens, errorCode)) {
+  CompiledExpression compiled = Compile(text, trace);
+  if (!compiled.Accepted()) {
+    if (trace != nullptr) return Failure{con::kCheckerExitCode, ""};
+    const ErrorCode errorCode = *compiled.error;
     return Failure{con::kCheckerExitCode, shownText + ": " + Utf8(ErrorMessage(errorCode)) + " (" +
                                               std::to_string(static_cast<int>(errorCode)) + ")"};
   }
-  Formula formula;
-  formula.polish = BuildPolishForm(tokens);
-  CollectNames(formula);
+  Formula& formula = compiled.formula;
   std::optional<r6::Real6> x, y;
   if (auto failure = AssignNames(request, strict, formula, x, y)) return failure;
   if (auto failure = CheckIndependents(request, formula, x, y)) return failure;
@@ -452,21 +280,69 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
 
   std::string lines;
   if (request.polish) {
-    for (std::string line : {TokenLine(tokens), PolishLine(formula.polish)}) {
+    for (std::string line : {TokenLine(compiled.tokens), PolishLine(formula.polish)}) {
       while (!line.empty() && line.back() == ' ') line.pop_back();
-      lines += Utf8(line) + '\n';
+      (trace != nullptr ? trace->listing.emplace_back() : lines) +=
+          Utf8(line) + (trace ? "" : "\n");
     }
   }
+  if (trace != nullptr) TraceEvaluation(request, formula, x, y, *trace);
   if (request.axisCount > 0) {
-    if (auto failure = Tabulate(request, formula, shownText, lines)) return failure;
-  } else {
-    const EvalResult result = Evaluate(formula, x.value_or(r6::Real6{}), y.value_or(r6::Real6{}));
-    if (result.fault != EvalFault::efNone)
-      return Failure{con::kFaultExitCode, shownText + ": " + Utf8(FaultText(result.fault))};
-    lines += r6::FormatScientific(result.value, kValueWidth) + '\n';
+    std::string points;
+    std::size_t count = 0;
+    std::optional<Failure> failure = Tabulate(request, formula, shownText, points, count);
+    if (trace == nullptr) {
+      if (failure) return failure;
+      out += lines + points;
+      return std::nullopt;
+    }
+    if (!failure) {
+      trace->tabulation = TabulationSummary{count, WorkFilePath(request)};
+    } else if (trace->result.fault != EvalFault::efNone) {
+      failure->message.clear();  // the first point's fault, which the trace tells
+    }
+    return failure;
   }
-  out += lines;
+  if (trace != nullptr) {
+    if (trace->result.fault != EvalFault::efNone) return Failure{con::kFaultExitCode, ""};
+    return std::nullopt;
+  }
+  const EvalResult result = Evaluate(formula, x.value_or(r6::Real6{}), y.value_or(r6::Real6{}));
+  if (result.fault != EvalFault::efNone)
+    return Failure{con::kFaultExitCode, shownText + ": " + Utf8(FaultText(result.fault))};
+  out += lines + r6::FormatScientific(result.value, kValueWidth) + '\n';
   return std::nullopt;
+}
+
+// Runs one expression as given (UTF-8): the whole text when `lineCharacters` is 0, otherwise the
+// kept start of a longer line of that many characters. With a trace, the trace is appended to
+// `out`. In the lines of standard input (not `strict`), a JSON trace tells every refusal too, so
+// that each line gives one JSON object.
+std::optional<Failure> RunExpression(const BatchRequest& request, std::string_view given,
+                                     std::size_t lineCharacters, bool strict, std::string& out) {
+  const bool jsonLines = request.trace && request.json && !strict;
+  std::string text;
+  std::optional<Failure> failure = TakeExpressionText(given, text);
+  if (!failure && lineCharacters > 0) failure = TooLongFailure(lineCharacters);
+  if (failure) {
+    if (jsonLines) {
+      out += FormatRefusalJson(failure->message);
+      failure->message.clear();
+    }
+    return failure;
+  }
+  if (!request.trace) return RunText(request, text, strict, nullptr, out);
+
+  ExpressionTrace trace;
+  trace.text = text;
+  failure = RunText(request, text, strict, &trace, out);
+  if (failure && failure->code == con::kUsageExitCode) {
+    if (!jsonLines) return failure;  // a usage error, as without the trace
+    trace.refusal = failure->message;
+    failure->message.clear();
+  }
+  out += request.json ? FormatTraceJson(trace) : FormatTraceText(trace);
+  return failure;
 }
 
 // ---- Standard channels -----------------------------------------------------------------------
@@ -477,16 +353,35 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
   return con::WriteStandardOutput(kCalculatorProgramText.name, bytes) == 0;
 }
 
-// One line of standard input without its line end (LF or CR LF); false at the end of the input.
-// A read error is reported and ends the input like its end, with `failed` set.
-bool ReadInputLine(std::string& line, bool& failed) {
-  line.clear();
-  for (int c; (c = std::getchar()) != EOF;) {
+// One line of standard input without its line end (LF or CR LF), kept as far as the check of an
+// expression needs it: the bytes before its (kLineEditorMax + 1)th character, and no more than
+// one byte past what that many characters can take (so that a longer run is seen as not UTF-8).
+// The rest of a longer line is read and dropped, its characters (UTF-8 lead bytes) counted.
+struct InputLine {
+  std::string kept;
+  bool cut = false;            // more followed the kept bytes
+  std::size_t characters = 0;  // of the whole line, when cut
+};
+
+// Reads the next line into `line`; false at the end of the input. A read error is reported and
+// ends the input like its end, with `failed` set.
+bool ReadInputLine(InputLine& line, bool& failed) {
+  constexpr std::size_t kMaxKept = 4 * con::kLineEditorMax + 1;
+  line = InputLine{};
+  int last = EOF;
+  for (int c; (c = std::getchar()) != EOF; last = c) {
     if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (last == '\r') {
+        if (line.cut)
+          --line.characters;
+        else
+          line.kept.pop_back();
+      }
       return true;
     }
-    line.push_back(static_cast<char>(c));
+    if ((c & 0xC0) != 0x80) ++line.characters;
+    line.cut = line.cut || line.characters > con::kLineEditorMax || line.kept.size() == kMaxKept;
+    if (!line.cut) line.kept.push_back(static_cast<char>(c));
   }
   if (std::ferror(stdin)) {
     con::WriteErrorLine(kCalculatorProgramText.name,
@@ -494,23 +389,27 @@ bool ReadInputLine(std::string& line, bool& failed) {
     failed = true;
     return false;
   }
-  return !line.empty();
+  return last != EOF;
 }
 
 // `-e -`: every line an expression, until the end of the input or the end word; each failure is
 // reported and the run goes on. The exit code is the first failure's.
 int RunExpressionLines(const BatchRequest& request) {
   int exitCode = 0;
-  std::string line;
+  InputLine line;
   bool readFailed = false;
   bool traced = false;
   while (ReadInputLine(line, readFailed)) {
-    std::string blankFree = line;
+    std::string blankFree = line.kept;
     std::erase(blankFree, ' ');
-    if (blankFree == kEndWord) break;
+    if (!line.cut && blankFree == kEndWord) break;
     // Text traces stand apart by an empty line; JSON traces are one line each.
     std::string out = request.trace && !request.json && traced ? "\n" : "";
-    const std::optional<Failure> failure = RunExpression(request, line, false, out);
+    // A line cut within its first characters has too many bytes for them: the kept ones are
+    // refused as not UTF-8.
+    const std::size_t characters = line.cut ? line.characters : 0;
+    const std::optional<Failure> failure =
+        RunExpression(request, line.kept, characters, false, out);
     if (out == "\n") out.clear();
     traced = traced || !out.empty();
     if (!WriteOutput(out)) return con::kRunTimeErrorExitCode;
@@ -531,24 +430,17 @@ int RunBatch(const BatchRequest& request) {
   if (request.expression == kReadStandardInput) return RunExpressionLines(request);
 
   std::string out;
-  if (auto failure = RunExpression(request, request.expression, true, out)) {
-    if (failure->code == con::kUsageExitCode)
-      return con::ReportUsageError(kCalculatorProgramText, failure->message);
-    if (!failure->message.empty()) {
-      con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
-    } else if (!WriteOutput(out)) {
-      return con::kRunTimeErrorExitCode;
-    }
-    return failure->code;
-  }
-  return WriteOutput(out) ? 0 : con::kRunTimeErrorExitCode;
+  const std::optional<Failure> failure = RunExpression(request, request.expression, 0, true, out);
+  if (failure && failure->code == con::kUsageExitCode)
+    return con::ReportUsageError(kCalculatorProgramText, failure->message);
+  // A trace comes before the fault that followed it; a run without a trace has no output then.
+  if (!WriteOutput(out)) return con::kRunTimeErrorExitCode;
+  if (!failure) return 0;
+  if (!failure->message.empty()) con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
+  return failure->code;
 }
 
 }  // namespace
-
-std::span<const con::OptionDefinition> CalculatorOptions() {
-  return kOptions;
-}
 
 std::optional<int> RunCommandLine(const con::CommandLine& line) {
   if (line.options.empty() && line.operands.empty()) return std::nullopt;

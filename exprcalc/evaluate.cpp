@@ -1,23 +1,52 @@
-// The evaluator: walks the Polish form left to right with a stack of values. Each token carries
-// its op code, so a point costs one switch per token and no text comparison; the stack is a
-// fixed array, so nothing is allocated. Every fault of the arithmetic, and every operator that
-// finds too few operands, ends the evaluation with a fault instead of a value.
+// The evaluator: the walk of evaluate_walk.h watching nothing, the cold path of a power of a base
+// not positive, and the faults' texts. The walk goes over the Polish form left to right with a
+// stack of values. Each token carries its op code, so a point costs one switch per token and no
+// text comparison; the stack is a fixed array, so nothing is allocated. Every fault of the
+// arithmetic, and every operator that finds too few operands, ends the evaluation with a fault
+// instead of a value.
 #include "exprcalc/evaluate.h"
 
 #include "exprcalc/evaluate_walk.h"
 
 namespace calc {
 
-// The plain evaluation watches nothing.
-#define EXPRCALC_STEP_DONE_BEFORE(index) \
-  do {                                   \
-  } while (false)
+namespace evaluation {
 
-EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y){
-#include "exprcalc/evaluate_walk.inc"
+namespace {
+
+// The lowest integer bit of a whole `b`: the bit of weight 1 is significand bit 39 - e, where e is
+// the unbiased exponent (1 has the biased exponent 129). From |b| = 2^40 on (e >= 40) there is no
+// such bit in the significand, and b is even.
+bool IsOddWhole(r6::Real6 b) {
+  constexpr std::int32_t kExponentOfOne = 129;
+  constexpr std::int32_t kFractionBits = 39;
+  if (b.IsZero()) return false;
+  const std::int32_t e = b.exponent - kExponentOfOne;
+  if (e < 0 || e > kFractionBits) return false;
+  return ((b.significand >> (kFractionBits - e)) & 1) != 0;
 }
 
-#undef EXPRCALC_STEP_DONE_BEFORE
+}  // namespace
+
+EvalResult PowerOfBaseNotPositive(r6::Real6 a, r6::Real6 b) {
+  if (a.IsZero()) {
+    if (b.IsZero()) return {r6::FromInteger(1), EvalFault::efNone};
+    if (b.negative) return {{}, EvalFault::efDivisionByZero};
+    return {r6::Real6{}, EvalFault::efNone};
+  }
+  if (!r6::Frac(b).IsZero()) return {{}, EvalFault::efNegativeBasePower};
+  const r6::Result magnitude = r6::Power(r6::Negate(a), b);
+  if (magnitude.status != r6::Status::rsOk) return {{}, FaultOf(magnitude.status)};
+  // Negate keeps a zero unsigned.
+  return {IsOddWhole(b) ? r6::Negate(magnitude.value) : magnitude.value, EvalFault::efNone};
+}
+
+}  // namespace evaluation
+
+EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
+  NoEvaluationWatch watch;
+  return Evaluate(formula, x, y, watch);
+}
 
 std::string_view FaultText(EvalFault fault) {
   switch (fault) {

@@ -1,9 +1,7 @@
 // Evaluation of a Formula's Polish form for given X and Y.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "exprcalc/formula.h"
@@ -29,26 +27,13 @@ struct EvalResult {
 };
 
 // Evaluates the Polish form with "X" = x and every other name = y. The formula is not changed.
+// The walk, and its form that tells a watch every step, is in evaluate_walk.h.
 //
 // A power a ^ b is EXP(b * LN(a)) for a > 0, each step rounded. For a < 0 and a whole b it is
 // EXP(b * LN(-a)), negated when b is odd, so that its magnitude is (-a) ^ b to the bit (a result
 // that underflows to 0 has no sign); for a < 0 and any other b it is efNegativeBasePower. For
 // a = 0 it is 0 when b > 0, 1 when b = 0 and efDivisionByZero when b < 0.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y);
-
-// What the trace sees of an evaluation: after each Polish token, the value stack.
-class EvaluationObserver {
- public:
-  // Polish token `index` is done; `stack` holds the values bottom to top.
-  virtual void StepDone(std::size_t index, std::span<const r6::Real6> stack) = 0;
-
- protected:
-  ~EvaluationObserver() = default;
-};
-
-// Evaluate, telling `observer` every step it takes. A fault is raised by the token after the last
-// step told, or, when every token was told, by the end (not exactly one value left).
-EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, EvaluationObserver& observer);
 
 // The message shown in place of a value (code page 437 bytes), e.g. "Nullával való osztás!".
 std::string_view FaultText(EvalFault fault);

@@ -1,16 +1,17 @@
-// The calculator's loop: one pass reads an expression and takes it through scanning, listing,
-// conversion and evaluation or tabulation; the key-wait line closes every pass.
+// The calculator's loop: one pass reads an expression, compiles it, lists it, asks the parameters'
+// values and evaluates or tabulates it; the key-wait line closes every pass.
 #include "exprcalc/pass.h"
 
 #include <string>
 
 #include "console/console.h"
-#include "exprcalc/convert.h"
 #include "exprcalc/formula.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
+#include "exprcalc/names.h"
+#include "exprcalc/parameters.h"
+#include "exprcalc/pipeline.h"
 #include "exprcalc/random.h"
-#include "exprcalc/scanner.h"
 #include "exprcalc/tabulate.h"
 
 namespace calc {
@@ -35,10 +36,10 @@ void WaitForKey() {
 }
 
 // The listings, the dialogues and the value or tabulation of an accepted expression.
-void ProcessAccepted(const TokenList& tokens) {
-  ListTokens(tokens);
-  Formula formula;
-  ConvertToPolish(tokens, formula);
+void ProcessAccepted(CompiledExpression& compiled) {
+  ListTokens(compiled.tokens);
+  Formula& formula = compiled.formula;
+  SetParameterValues(formula);
   ListPolishForm(formula);
   switch (formula.vars.independentCount) {
     case 0:
@@ -66,6 +67,12 @@ std::string ErrorLine(std::string_view expression, ErrorCode errorCode) {
          std::string(ErrorMessage(errorCode));
 }
 
+void SetParameterValues(Formula& formula) {
+  if (formula.vars.nameCount == formula.vars.independentCount) return;
+  AskParameterValues(formula.vars);
+  SubstituteParameters(formula);
+}
+
 void StartCalculator() {
   con::SetWindow(1, 1, con::kColumns, con::kRows);
   con::RestoreStartupAttribute();
@@ -76,12 +83,11 @@ void StartCalculator() {
 bool RunPass() {
   const std::string expression = ReadExpression();
   if (expression == kEndWord) return false;
-  TokenList tokens;
-  ErrorCode errorCode = ErrorCode::ecEmptyExpression;
-  if (ScanExpression(expression, tokens, errorCode)) {
-    ProcessAccepted(tokens);
+  CompiledExpression compiled = CompileExpression(expression);
+  if (compiled.Accepted()) {
+    ProcessAccepted(compiled);
   } else {
-    con::Output().WriteLine(ErrorLine(expression, errorCode));
+    con::Output().WriteLine(ErrorLine(expression, *compiled.error));
   }
   WaitForKey();
   return true;

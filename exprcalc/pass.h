@@ -6,6 +6,7 @@
 
 #include "exprcalc/error_code.h"
 #include "exprcalc/evaluate.h"
+#include "exprcalc/formula.h"
 
 namespace calc {
 
@@ -16,10 +17,14 @@ inline constexpr std::string_view kEndWord = "vege";
 // seeded once from the time of day.
 void StartCalculator();
 
-// Runs one pass: reads an expression and, unless it is the end word, scans, lists, converts,
-// evaluates or tabulates it, then writes the key-wait line and waits for a key. Returns false
-// when the end word was typed (nothing else of the pass runs then).
+// Runs one pass: reads an expression and, unless it is the end word, compiles, lists, asks the
+// parameters, evaluates or tabulates it, then writes the key-wait line and waits for a key. Returns
+// false when the end word was typed (nothing else of the pass runs then).
 bool RunPass();
+
+// When the formula has parameters, asks their values (AskParameterValues) and puts them in place
+// of their names in the Polish form.
+void SetParameterValues(Formula& formula);
 
 // The loop of passes until the end word, then the whole screen cleared.
 void RunCalculator();

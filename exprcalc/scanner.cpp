@@ -116,12 +116,13 @@ void AppendToken(ScanState& ls, std::string_view raw, OpCode op, r6::Real6 value
 }  // namespace
 
 bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode) {
-  std::size_t stopPosition = 0;
-  return ScanExpression(text, tokens, errorCode, stopPosition);
+  ScanPlaces places;
+  return ScanExpression(text, tokens, errorCode, places);
 }
 
 bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode,
-                    std::size_t& stopPosition) {
+                    ScanPlaces& places) {
+  std::size_t& stopPosition = places.stopPosition;
   tokens.count = 0;
   errorCode = ErrorCode::ecEmptyExpression;
   stopPosition = text.size();
@@ -147,6 +148,7 @@ bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCo
       errorCode = kTooManyTokensErrorCode;
       return false;
     }
+    places.tokenStarts[tokens.count] = stopPosition;
     AppendToken(ls, raw, op, value);
   }
 

@@ -1,6 +1,7 @@
 // The scanner and checker: cut a blank-free expression into tokens, checking each one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -19,11 +20,17 @@ inline constexpr ErrorCode kTooManyTokensErrorCode = ErrorCode::ecForbiddenChara
 // exceed the largest Real6 fails with ecMalformedNumber.
 [[nodiscard]] bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode);
 
-// ScanExpression, telling on false where the scan stopped: the 0-based position in `text` of the
-// first character of the token that raised the code (of the character of no class for
+// Where a scan found its tokens and where it stopped (0-based positions in the text).
+struct ScanPlaces {
+  std::array<std::size_t, kMaxTokens> tokenStarts{};  // of every stored token, in list order
+  std::size_t stopPosition = 0;
+};
+
+// ScanExpression, telling where each stored token starts and, on false, where the scan stopped:
+// the first character of the token that raised the code (the character of no class for
 // ecForbiddenCharacter), or text.size() for the closing checks (ecUnbalancedParentheses,
 // ecEndsWithOperator) and the empty text.
 [[nodiscard]] bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCode,
-                                  std::size_t& stopPosition);
+                                  ScanPlaces& places);
 
 }  // namespace calc

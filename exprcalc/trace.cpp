@@ -71,9 +71,9 @@ std::string PolishShown(const TokenList& polish) {
   return Shown(line);
 }
 
-std::string ActionText(const ConversionStep& step) {
+std::string MovesText(const ConversionStep& step) {
   return con::JoinedTexts(
-      step.actions, [](const std::string& action) { return action; }, ", ");
+      step.moves, [](const std::string& move) { return move; }, ", ");
 }
 
 std::string FaultLine(const ExpressionTrace& trace) {
@@ -102,17 +102,30 @@ void AppendTokens(const ExpressionTrace& trace, std::string& out) {
 }
 
 void AppendConversion(const ExpressionTrace& trace, std::string& out) {
-  std::vector<std::vector<std::string>> rows{{"step", "token", "action", "stack", "output"}};
+  std::vector<std::vector<std::string>> rows{
+      {"step", "token", "action", "moves", "stack", "output"}};
   for (std::size_t i = 0; i < trace.conversion.size(); ++i) {
     const ConversionStep& step = trace.conversion[i];
-    rows.push_back({std::to_string(i + 1),
-                    step.token ? TokenShown(*step.token) : std::string(kEndWord), ActionText(step),
-                    con::JoinedTexts(step.stack, TokenShown),
-                    con::JoinedTexts(step.output, TokenShown)});
+    rows.push_back(
+        {std::to_string(i + 1), step.token ? TokenShown(*step.token) : std::string(kEndWord),
+         std::string(RuleName(step.rule)), MovesText(step),
+         con::JoinedTexts(step.stack, TokenShown), con::JoinedTexts(step.output, TokenShown)});
   }
   out += "\nconversion\n" + con::AlignColumns(rows);
   out += "\nPolish form\n" + con::AlignColumns({{"converted", PolishShown(trace.converted)},
                                                 {"substituted", PolishShown(trace.polish)}});
+  if (!trace.listing.empty()) {
+    out += "\nlisting\n";
+    for (const std::string& line : trace.listing) out += line + "\n";
+  }
+}
+
+// "5 points: the first traced, 4 followed; written to munka1.tmp".
+std::string TabulationText(const TabulationSummary& tabulation) {
+  std::string text = std::to_string(tabulation.points) + " points: the first traced, " +
+                     std::to_string(tabulation.points - 1) + " followed; ";
+  return text +
+         (tabulation.workFile.empty() ? "no work file" : "written to " + tabulation.workFile);
 }
 
 void AppendEvaluation(const ExpressionTrace& trace, std::string& out) {
@@ -129,6 +142,7 @@ void AppendEvaluation(const ExpressionTrace& trace, std::string& out) {
   } else {
     out += "\nfault  " + FaultLine(trace) + "\n";
   }
+  if (trace.tabulation) out += "\ntabulation  " + TabulationText(*trace.tabulation) + "\n";
 }
 
 // ---- JSON --------------------------------------------------------------------------------
@@ -137,29 +151,49 @@ nlohmann::ordered_json JsonTokenText(const Token& token) {
   return JsonText(TokenShown(token));
 }
 
+// A token as the JSON lists show it: its text, its kind, its column when known and, for a
+// number, its value.
+nlohmann::ordered_json JsonToken(const Token& token, std::optional<std::size_t> column) {
+  nlohmann::ordered_json entry{{"text", JsonTokenText(token)}, {"kind", KindWord(token)}};
+  if (column) entry["column"] = *column;
+  if (token.kind == TokenKind::tkNumber) entry["value"] = ValueText(token.value);
+  return entry;
+}
+
 nlohmann::ordered_json JsonTokenList(const ExpressionTrace& trace) {
   nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < trace.tokens.count; ++i) {
-    const Token& token = trace.tokens.items[i];
-    nlohmann::ordered_json entry{{"text", JsonTokenText(token)}, {"kind", KindWord(token)}};
-    if (token.kind == TokenKind::tkNumber) entry["value"] = ValueText(token.value);
-    tokens.push_back(entry);
+    tokens.push_back(JsonToken(trace.tokens.items[i], trace.columns.at(i)));
   }
   return tokens;
 }
 
-// The steps are built by moving each member in: an initializer list would copy every array. The
-// stack and the output are the blank-separated texts the text form shows (no calculator token
-// holds a blank, and all are ASCII): as arrays, a long trace's rows would take a hundred times
-// more allocations.
+nlohmann::ordered_json JsonPolishForm(const TokenList& polish) {
+  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < polish.count; ++i)
+    tokens.push_back(JsonToken(polish.items[i], std::nullopt));
+  return tokens;
+}
+
+nlohmann::ordered_json JsonTexts(const std::vector<Token>& tokens) {
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const Token& token : tokens) texts.push_back(JsonTokenText(token));
+  return texts;
+}
+
+// The steps are built by moving each member in: an initializer list would copy every array.
 nlohmann::ordered_json JsonConversion(const ExpressionTrace& trace) {
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const ConversionStep& step : trace.conversion) {
+    nlohmann::ordered_json moves = nlohmann::ordered_json::array();
+    for (const std::string& move : step.moves) moves.push_back(move);
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["token"] = step.token ? JsonTokenText(*step.token) : nlohmann::ordered_json();
-    entry["action"] = ActionText(step);
-    entry["stack"] = con::JoinedTexts(step.stack, TokenShown);
-    entry["output"] = con::JoinedTexts(step.output, TokenShown);
+    entry["column"] = step.token ? nlohmann::ordered_json(step.column) : nlohmann::ordered_json();
+    entry["action"] = RuleName(step.rule);
+    entry["moves"] = std::move(moves);
+    entry["stack"] = JsonTexts(step.stack);
+    entry["output"] = JsonTexts(step.output);
     steps.push_back(std::move(entry));
   }
   return steps;
@@ -182,32 +216,66 @@ nlohmann::ordered_json JsonEvaluation(const ExpressionTrace& trace) {
 
 // ---- Recorders -----------------------------------------------------------------------------
 
-void ConversionRecorder::Output(const Token&) {
-  actions_.push_back("output");
-}
-void ConversionRecorder::Push(const Token&) {
-  actions_.push_back("push");
-}
-void ConversionRecorder::Pop(const Token& token) {
-  actions_.push_back("pop " + TokenShown(token));
-}
-void ConversionRecorder::Discard(const Token&) {
-  actions_.push_back(std::string("discard ( )"));
+void TraceRecorder::ScanDone(const CompiledExpression& compiled) {
+  trace_.tokens = compiled.tokens;
+  trace_.columns.clear();
+  for (std::size_t i = 0; i < compiled.tokens.count; ++i)
+    trace_.columns.push_back(compiled.places.tokenStarts[i] + 1);
+  trace_.error = compiled.error;
+  trace_.stopPosition = compiled.places.stopPosition;
 }
 
-void ConversionRecorder::StepDone(std::size_t index, std::span<const Token> stack,
-                                  const TokenList& output) {
+void TraceRecorder::Output(const Token&) {
+  moves_.push_back("output");
+}
+void TraceRecorder::Push(const Token&) {
+  moves_.push_back("push");
+}
+void TraceRecorder::Pop(const Token& token) {
+  moves_.push_back("pop " + TokenShown(token));
+}
+void TraceRecorder::Discard(const Token&) {
+  moves_.push_back(std::string("discard ( )"));
+}
+
+void TraceRecorder::StepDone(std::size_t index, ConversionRule rule, const OperatorStack& stack,
+                             const TokenList& output) {
   ConversionStep step;
-  if (index < tokens_.count) step.token = tokens_.items[index];
-  step.actions = std::move(actions_);
-  actions_.clear();
-  step.stack.assign(stack.begin(), stack.end());
+  if (index < trace_.tokens.count) {
+    step.token = trace_.tokens.items[index];
+    if (index < trace_.columns.size()) step.column = trace_.columns[index];
+  }
+  step.rule = rule;
+  step.moves = std::move(moves_);
+  moves_.clear();
+  for (const OperatorNode& node : stack.Waiting()) step.stack.push_back(node.token);
   step.output = TokensOf(output);
-  steps_.push_back(std::move(step));
+  trace_.conversion.push_back(std::move(step));
+  if (rule == ConversionRule::crEnd) trace_.converted = output;
 }
 
-void EvaluationRecorder::StepDone(std::size_t index, std::span<const r6::Real6> stack) {
-  steps_.push_back({polish_.items[index], {stack.begin(), stack.end()}});
+void EvaluationRecorder::StepDone(std::size_t index, const ValueStackView& stack) {
+  trace_.evaluation.push_back({trace_.polish.items[index], stack.Values()});
+}
+
+std::string_view RuleName(ConversionRule rule) {
+  switch (rule) {
+    case ConversionRule::crOutput:
+      return "output";
+    case ConversionRule::crPushed:
+      return "pushed";
+    case ConversionRule::crPoppedByPriority:
+      return "popped-by-priority";
+    case ConversionRule::crPrefixWaiting:
+      return "prefix-waiting";
+    case ConversionRule::crParenthesisOpened:
+      return "parenthesis-opened";
+    case ConversionRule::crParenthesisClosed:
+      return "parenthesis-closed";
+    case ConversionRule::crEnd:
+      return "end";
+  }
+  return "end";
 }
 
 std::optional<std::size_t> ErrorColumn(const ExpressionTrace& trace) {
@@ -224,6 +292,11 @@ std::optional<std::size_t> FaultStep(const ExpressionTrace& trace) {
 std::string FormatTraceText(const ExpressionTrace& trace) {
   constexpr std::string_view kTextHeading = "expression  ";
   std::string out = std::string(kTextHeading) + Shown(trace.text) + "\n";
+  if (trace.refusal) {
+    out += "error       " + *trace.refusal + "\n";
+    if (trace.tokens.count > 0) AppendTokens(trace, out);
+    return out;
+  }
   if (trace.error) {
     if (const std::optional<std::size_t> column = ErrorColumn(trace))
       out += std::string(kTextHeading.size() + *column - 1, ' ') + "^\n";
@@ -238,20 +311,33 @@ std::string FormatTraceText(const ExpressionTrace& trace) {
   return out;
 }
 
+namespace {
+
+nlohmann::ordered_json JsonError(std::optional<int> code, std::string message,
+                                 std::optional<std::size_t> column) {
+  return {{"code", code ? nlohmann::ordered_json(*code) : nlohmann::ordered_json()},
+          {"message", std::move(message)},
+          {"column", column ? nlohmann::ordered_json(*column) : nlohmann::ordered_json()}};
+}
+
+}  // namespace
+
 std::string FormatTraceJson(const ExpressionTrace& trace) {
   nlohmann::ordered_json json{{"expression", JsonText(trace.text)},
                               {"tokens", JsonTokenList(trace)}};
+  if (trace.refusal) {
+    json["error"] = JsonError(std::nullopt, *trace.refusal, std::nullopt);
+    return json.dump() + "\n";
+  }
   if (trace.error) {
-    const std::optional<std::size_t> column = ErrorColumn(trace);
-    json["error"] = {
-        {"code", static_cast<int>(*trace.error)},
-        {"message", JsonText(ErrorMessage(*trace.error))},
-        {"column", column ? nlohmann::ordered_json(*column) : nlohmann::ordered_json()}};
+    json["error"] = JsonError(static_cast<int>(*trace.error), JsonText(ErrorMessage(*trace.error)),
+                              ErrorColumn(trace));
     return json.dump() + "\n";
   }
   json["conversion"] = JsonConversion(trace);
-  json["polish"] = {{"converted", PolishShown(trace.converted)},
-                    {"substituted", PolishShown(trace.polish)}};
+  json["polish"] = JsonPolishForm(trace.converted);
+  json["substituted"] = JsonPolishForm(trace.polish);
+  if (!trace.listing.empty()) json["listing"] = trace.listing;
   json["x"] = ValueText(trace.x);
   json["y"] = ValueText(trace.y);
   json["evaluation"] = JsonEvaluation(trace);
@@ -264,6 +350,22 @@ std::string FormatTraceJson(const ExpressionTrace& trace) {
         {"step", step ? nlohmann::ordered_json(*step) : nlohmann::ordered_json()},
         {"token", step ? JsonTokenText(trace.polish.items[*step - 1]) : nlohmann::ordered_json()}};
   }
+  if (trace.tabulation) {
+    const TabulationSummary& tabulation = *trace.tabulation;
+    json["tabulation"] = {
+        {"points", tabulation.points},
+        {"followed", tabulation.points - 1},
+        {"written", tabulation.workFile.empty() ? nlohmann::ordered_json()
+                                                : nlohmann::ordered_json(tabulation.workFile)}};
+  }
+  return json.dump() + "\n";
+}
+
+std::string FormatRefusalJson(std::string_view message) {
+  const nlohmann::ordered_json json{
+      {"expression", nullptr},
+      {"tokens", nlohmann::ordered_json::array()},
+      {"error", JsonError(std::nullopt, std::string(message), std::nullopt)}};
   return json.dump() + "\n";
 }
 

@@ -55,39 +55,41 @@ class TraceWatch {
     trace_.polish.push_back(token);
     output_.push_back(token.Text);
   }
-  void Push(std::string_view, bool taken) {
-    actions_.push_back(taken ? "push" : "drop: stack full");
-  }
-  void Pop(std::string_view text) { actions_.push_back("pop " + std::string(text)); }
+  void Push(std::string_view, bool taken) { moves_.push_back(taken ? "push" : "drop: stack full"); }
+  void Pop(std::string_view text) { moves_.push_back("pop " + std::string(text)); }
   void Discard(std::string_view text) {
     discarded_ += discarded_.empty() ? text : " " + std::string(text);
   }
-  void StepDone(const exprlex::LexToken& token, const SymbolStack& stack) {
+  void StepDone(const exprlex::LexToken& token, StageRule rule, const SymbolStack& stack) {
+    trace_.columns.push_back(column_);
+    column_ += token.Text.size();
     trace_.tokens.push_back(token);
-    Finish(token, stack);
+    Finish(token, trace_.columns.back(), rule, stack);
   }
-  void EndDone(const SymbolStack& stack) { Finish(std::nullopt, stack); }
+  void EndDone(const SymbolStack& stack) { Finish(std::nullopt, 0, StageRule::srEnd, stack); }
 
  private:
-  void Finish(const std::optional<exprlex::LexToken>& token, const SymbolStack& stack) {
-    if (token && token->Kind != exprlex::LexKind::lxOperation) actions_.push_back("output");
-    if (!discarded_.empty()) actions_.push_back("discard " + discarded_);
-    StageStep step{token, std::move(actions_), {}, output_};
+  void Finish(const std::optional<exprlex::LexToken>& token, std::size_t column, StageRule rule,
+              const SymbolStack& stack) {
+    if (token && token->Kind != exprlex::LexKind::lxOperation) moves_.push_back("output");
+    if (!discarded_.empty()) moves_.push_back("discard " + discarded_);
+    StageStep step{token, column, rule, std::move(moves_), {}, output_};
     step.stack.assign(stack.Entries().begin(), stack.Entries().end());
     trace_.steps.push_back(std::move(step));
-    actions_.clear();
+    moves_.clear();
     discarded_.clear();
   }
 
   StageTrace& trace_;
-  std::vector<std::string> actions_;
+  std::size_t column_ = 1;
+  std::vector<std::string> moves_;
   std::string discarded_;
   std::vector<std::string> output_;
 };
 
-std::string ActionText(const StageStep& step) {
+std::string MovesText(const StageStep& step) {
   return con::JoinedTexts(
-      step.actions, [](const std::string& action) { return action; }, ", ");
+      step.moves, [](const std::string& move) { return move; }, ", ");
 }
 
 std::string PolishText(const StageTrace& trace, std::string (*text)(std::string_view)) {
@@ -172,11 +174,13 @@ std::string FormatStageTraceText(const StageTrace& trace, bool written) {
     tokens.push_back({std::to_string(i + 1), Shown(trace.tokens[i].Text),
                       std::string(KindWord(trace.tokens[i]))});
   }
-  std::vector<std::vector<std::string>> steps{{"step", "token", "action", "stack", "output"}};
+  std::vector<std::vector<std::string>> steps{
+      {"step", "token", "action", "moves", "stack", "output"}};
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
     const StageStep& step = trace.steps[i];
     steps.push_back({std::to_string(i + 1),
-                     step.token ? Shown(step.token->Text) : std::string(kEndWord), ActionText(step),
+                     step.token ? Shown(step.token->Text) : std::string(kEndWord),
+                     std::string(StageRuleName(step.rule)), MovesText(step),
                      con::JoinedTexts(step.stack, Shown), con::JoinedTexts(step.output, Shown)});
   }
   std::string out = std::string("token file  ") + exprlex::kTokenFileName + "\n";
@@ -190,13 +194,18 @@ std::string FormatStageTraceText(const StageTrace& trace, bool written) {
 
 std::string FormatStageTraceJson(const StageTrace& trace, bool written) {
   nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
-  for (const exprlex::LexToken& token : trace.tokens)
-    tokens.push_back({{"text", JsonText(token.Text)}, {"kind", KindWord(token)}});
+  for (std::size_t i = 0; i < trace.tokens.size(); ++i) {
+    const exprlex::LexToken& token = trace.tokens[i];
+    tokens.push_back(
+        {{"text", JsonText(token.Text)}, {"kind", KindWord(token)}, {"column", trace.columns[i]}});
+  }
   nlohmann::ordered_json steps = nlohmann::ordered_json::array();
   for (const StageStep& step : trace.steps) {
-    steps.push_back({{"token", step.token ? nlohmann::ordered_json(JsonText(step.token->Text))
-                                          : nlohmann::ordered_json()},
-                     {"action", ActionText(step)},
+    const bool read = step.token.has_value();
+    steps.push_back({{"token", read ? nlohmann::ordered_json(JsonText(step.token->Text)) : nullptr},
+                     {"column", read ? nlohmann::ordered_json(step.column) : nullptr},
+                     {"action", StageRuleName(step.rule)},
+                     {"moves", JsonTexts(step.moves)},
                      {"stack", JsonTexts(step.stack)},
                      {"output", JsonTexts(step.output)}});
   }
@@ -211,6 +220,28 @@ std::string FormatStageTraceJson(const StageTrace& trace, bool written) {
       {"written",
        written ? nlohmann::ordered_json(exprlex::kPolishFileName) : nlohmann::ordered_json()}};
   return json.dump() + "\n";
+}
+
+std::string_view StageRuleName(StageRule rule) {
+  switch (rule) {
+    case StageRule::srOutput:
+      return "output";
+    case StageRule::srPushed:
+      return "pushed";
+    case StageRule::srPoppedByPriority:
+      return "popped-by-priority";
+    case StageRule::srParenthesisOpened:
+      return "parenthesis-opened";
+    case StageRule::srParenthesisClosed:
+      return "parenthesis-closed";
+    case StageRule::srUnmatchedClose:
+      return "unmatched-close";
+    case StageRule::srStackFull:
+      return "stack-full";
+    case StageRule::srEnd:
+      return "end";
+  }
+  return "end";
 }
 
 std::span<const con::OptionDefinition> PolishOptions() {

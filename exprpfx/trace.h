@@ -4,6 +4,7 @@
 // writing (or left as it is), and a token file that cannot be read is one line on standard error.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,26 +12,31 @@
 #include <vector>
 
 #include "exprlex/stage_shared.h"
+#include "exprpfx/convert.h"
 #include "exprpfx/symbol_stack.h"
 #include "system/command_line.h"
 
 namespace exprpfx {
 
-// Exit code of a token file that cannot be read or a Polish-form file that cannot be written.
-
-// One step of the conversion: the token read (none: the end of the input), its moves ("output",
-// "push", "drop: stack full", "pop X" for each symbol released, "discard ( )" for a ")" and its
-// "(", "discard )" for a ")" without one), and the waiting symbols (bottom to top) and the texts
-// written after it.
+// One step of the conversion: the token read (none: the end of the input), the rule it followed,
+// its moves ("output", "push", "drop: stack full", "pop X" for each symbol released, "discard ( )"
+// for a ")" and its "(", "discard )" for a ")" without one), and the waiting symbols (bottom to
+// top) and the texts written after it.
 struct StageStep {
   std::optional<exprlex::LexToken> token;
-  std::vector<std::string> actions;
+  std::size_t column = 0;  // the token's (see StageTrace::columns); 0 for the end
+  StageRule rule = StageRule::srOutput;
+  std::vector<std::string> moves;
   std::vector<std::string> stack;
   std::vector<std::string> output;
 };
 
 struct StageTrace {
   std::vector<exprlex::LexToken> tokens;  // as read, in order
+  // Of each token, 1-based in the expression the file spells: the token file carries no column,
+  // so a token's is 1 plus the lengths of the texts before it, which is its column in the
+  // normalised expression exprlex cut the file from.
+  std::vector<std::size_t> columns;
   std::vector<StageStep> steps;
   std::vector<exprlex::LexToken> polish;  // as written to the Polish-form file
 };
@@ -38,6 +44,9 @@ struct StageTrace {
 // The conversion of the token file `bytes`, recorded step by step; `fileBytes` receives the
 // Polish-form file's bytes (each token's line and CR LF).
 StageTrace TraceTokenFile(std::string_view bytes, std::string& fileBytes);
+
+// The name of a rule in both trace forms, e.g. "popped-by-priority".
+std::string_view StageRuleName(StageRule rule);
 
 // The trace as aligned text with English headings, and as one line of JSON (code page 852 bytes as
 // UTF-8); `written` tells whether pfKif.txt was replaced.

@@ -1,4 +1,5 @@
-// Feeds lines through the calculator's scanner, checker, conversion, names and evaluator. A
+// Feeds lines through the calculator's pipeline (scanner, checker, conversion, names) and its
+// evaluator. A
 // rejected line must give an error code with a message; an accepted one a well-formed Polish form
 // that evaluates to a value or to one of the arithmetic faults, never to a malformed-form fault. An
 // input whose first byte is even is the line itself; an odd one drives a generator of well-formed
@@ -9,10 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/names.h"
-#include "exprcalc/scanner.h"
+#include "exprcalc/pipeline.h"
 
 namespace {
 
@@ -81,15 +81,14 @@ void GenerateExpression(ByteSource& source, std::string& out, int depth) {
   }
 }
 
-void CheckAccepted(const calc::TokenList& tokens) {
+void CheckAccepted(calc::CompiledExpression& compiled) {
+  const calc::TokenList& tokens = compiled.tokens;
   std::size_t parens = 0;
   for (std::size_t i = 0; i < tokens.count; ++i) {
     if (tokens.items[i].kind == calc::TokenKind::tkParen) ++parens;
   }
-  calc::Formula formula;
-  formula.polish = calc::BuildPolishForm(tokens);
+  calc::Formula& formula = compiled.formula;
   Require(formula.polish.count == tokens.count - parens);
-  calc::CollectNames(formula);
   Require(formula.vars.nameCount <= calc::kMaxNames);
   Require(formula.vars.independentCount <= 2);
   for (std::size_t i = 0; i < formula.vars.nameCount; ++i) {
@@ -120,18 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (data[i] != ' ') text.push_back(static_cast<char>(data[i]));
     }
   }
-  calc::TokenList tokens;
-  calc::ErrorCode code{};
-  const bool accepted = calc::ScanExpression(text, tokens, code);
-  Require(tokens.count <= calc::kMaxTokens);
-  if (generated && !accepted) {
-    Require(code == calc::kTooManyTokensErrorCode && tokens.count == calc::kMaxTokens);
-  }
-  if (!accepted) {
+  calc::CompiledExpression compiled = calc::CompileExpression(text);
+  Require(compiled.tokens.count <= calc::kMaxTokens);
+  if (!compiled.Accepted()) {
+    const calc::ErrorCode code = *compiled.error;
+    if (generated) {
+      Require(code == calc::kTooManyTokensErrorCode && compiled.tokens.count == calc::kMaxTokens);
+    }
     Require(static_cast<std::size_t>(code) < calc::kErrorCodeCount);
     Require(!calc::ErrorMessage(code).empty());
     return 0;
   }
-  CheckAccepted(tokens);
+  CheckAccepted(compiled);
   return 0;
 }

@@ -275,6 +275,39 @@ TEST(CalculatorBatch, LinesOfStandardInputGoOnAfterAFailureAndEndWithTheFirstOne
             "exprcalc: sin(: Nincsnek párban a zárójelek! (12)\n");
 }
 
+// A line of standard input is kept only as far as the check needs it: a longer one is refused
+// with its whole count of characters (CR LF or LF ending it), whatever follows the first 126,
+// and a run of bytes too long for 126 characters is not UTF-8; the lines after it go on.
+TEST(CalculatorBatch, ALongLineOfStandardInputIsRefusedByItsLengthAndTheRunGoesOn) {
+  struct Row {
+    std::string line;
+    std::string message;
+  };
+  const std::string blanks(126, ' ');
+  const Row rows[] = {
+      {std::string(2000000, '1') + "\r", "the expression has 2000000 characters"},
+      {"2+" + std::string(125, '3') + "\xFF", "the expression has 128 characters"},
+      {std::string(127, ' '), "the expression has 127 characters"},
+      {"1" + std::string(1000, '\x80'), "the expression is not valid UTF-8"},
+      {"1+\xFF" + std::string(300, '2'), "the expression is not valid UTF-8"},
+      {std::string(42, '\xE2') + "\x82\xAC" + std::string(400, '1'),
+       "the expression is not valid UTF-8"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    e2e::TempDir dir;
+    const e2e::HeadlessRun run =
+        e2e::RunHeadless(EXPRCALC_BIN, row.line + "\n2\n", {"-e", "-"}, dir.path());
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.out, " 2.0000000000E+00\n");
+    EXPECT_EQ(run.err.rfind("exprcalc: " + row.message, 0), 0u) << run.err.substr(0, 200);
+  }
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run =
+      e2e::RunHeadless(EXPRCALC_BIN, blanks + "2\n", {"-e", "-"}, dir.path());
+  EXPECT_EQ(run.exitCode, 64) << "126 blanks and a digit are 127 characters";
+}
+
 TEST(CalculatorBatch, LinesOfStandardInputShareTheAssignmentsAndStopAtTheEndWord) {
   e2e::TempDir dir;
   const e2e::HeadlessRun run = RunBatch({"-e", "-", "A=2"}, dir, "a+1\r\n3\n b\nv e g e\n4\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -41,21 +42,97 @@ std::string Text(const json& value) {
   return value.is_null() ? "end" : Shown(value.get<std::string>());
 }
 
-// A stack or an output: the calculator gives the blank-separated text, exprpfx an array.
 std::string Joined(const json& array) {
-  if (array.is_string()) return array.get<std::string>();
   std::string out;
   for (const json& item : array) out += (out.empty() ? "" : " ") + Shown(item.get<std::string>());
   return out;
 }
 
+// The part both programs' JSON traces share, read by the one reader below: "tokens" (text, kind,
+// column, a number's value), "conversion" (token, column, action, moves, stack, output) and
+// "polish" (text, kind, a number's value). Every field is checked for its type.
+struct SharedTrace {
+  std::vector<std::string> tokenTexts;
+  std::vector<std::size_t> columns;
+  json conversion;
+  std::vector<std::string> polishTexts;
+};
+
+const std::vector<std::string> kActions{"output",
+                                        "pushed",
+                                        "popped-by-priority",
+                                        "prefix-waiting",
+                                        "parenthesis-opened",
+                                        "parenthesis-closed",
+                                        "unmatched-close",
+                                        "stack-full",
+                                        "end"};
+
+void ExpectTokenEntry(const json& token, bool withColumn) {
+  ASSERT_TRUE(token.is_object());
+  EXPECT_TRUE(token["text"].is_string());
+  EXPECT_TRUE(token["kind"].is_string());
+  EXPECT_EQ(token.contains("column"), withColumn);
+  if (withColumn) {
+    EXPECT_TRUE(token["column"].is_number_unsigned());
+  }
+  if (token.contains("value")) {
+    EXPECT_EQ(token["kind"], "number");
+    EXPECT_EQ(token["value"].get<std::string>().size(), 17u);
+  }
+}
+
+SharedTrace ReadSharedTrace(const json& trace) {
+  SharedTrace shared;
+  for (const json& token : trace.at("tokens")) {
+    ExpectTokenEntry(token, true);
+    shared.tokenTexts.push_back(token["text"]);
+    shared.columns.push_back(token["column"]);
+  }
+  shared.conversion = trace.at("conversion");
+  for (std::size_t i = 0; i < shared.conversion.size(); ++i) {
+    const json& step = shared.conversion[i];
+    const bool last = i + 1 == shared.conversion.size();
+    EXPECT_EQ(step["token"].is_null(), last);
+    EXPECT_EQ(step["column"].is_null(), last);
+    if (!last) {
+      EXPECT_EQ(step["token"], shared.tokenTexts.at(i));
+      EXPECT_EQ(step["column"], shared.columns.at(i));
+    }
+    EXPECT_NE(std::find(kActions.begin(), kActions.end(), step["action"]), kActions.end())
+        << step["action"];
+    EXPECT_EQ(step["action"] == "end", last);
+    for (const char* list : {"moves", "stack", "output"}) {
+      EXPECT_TRUE(step[list].is_array()) << list;
+      for (const json& item : step[list]) EXPECT_TRUE(item.is_string()) << list;
+    }
+  }
+  for (const json& token : trace.at("polish")) {
+    ExpectTokenEntry(token, false);
+    shared.polishTexts.push_back(token["text"]);
+  }
+  if (!shared.conversion.empty()) {
+    std::vector<std::string> output;
+    for (const json& text : shared.conversion.back()["output"]) output.push_back(text);
+    EXPECT_EQ(output, shared.polishTexts) << "the last step's output is the Polish form";
+  }
+  return shared;
+}
+
+std::string MovesText(const json& moves) {
+  std::string out;
+  for (const json& move : moves) out += (out.empty() ? "" : ", ") + move.get<std::string>();
+  return out;
+}
+
 // The conversion table the text form must hold, made from the JSON's steps.
 std::string ConversionTable(const json& steps) {
-  std::vector<std::vector<std::string>> rows{{"step", "token", "action", "stack", "output"}};
+  std::vector<std::vector<std::string>> rows{
+      {"step", "token", "action", "moves", "stack", "output"}};
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const json& step = steps[i];
     rows.push_back({std::to_string(i + 1), Text(step["token"]), step["action"].get<std::string>(),
-                    Joined(step["stack"]), Joined(step["output"])});
+                    MovesText(step["moves"]), Joined(step["stack"]), Joined(step["output"])});
   }
   return "\nconversion\n" + con::AlignColumns(rows);
 }
@@ -128,7 +205,7 @@ TEST(CalculatorTrace, JsonCarriesTheSameStepsAsTheText) {
     EXPECT_NE(text.find("expression  " + trace["expression"].get<std::string>() + "\n"),
               std::string::npos);
     for (const json& token : trace["tokens"]) {
-      EXPECT_TRUE(token.contains("text") && token.contains("kind"));
+      ExpectTokenEntry(token, true);
       EXPECT_EQ(token.contains("value"), token["kind"] == "number");
     }
     if (trace.contains("error")) {
@@ -147,10 +224,20 @@ TEST(CalculatorTrace, JsonCarriesTheSameStepsAsTheText) {
       }
       continue;
     }
-    EXPECT_NE(text.find(ConversionTable(trace["conversion"])), std::string::npos);
+    const SharedTrace shared = ReadSharedTrace(trace);
+    EXPECT_NE(text.find(ConversionTable(shared.conversion)), std::string::npos);
     EXPECT_NE(text.find(EvaluationTable(trace["evaluation"])), std::string::npos);
-    EXPECT_NE(text.find("converted    " + trace["polish"]["converted"].get<std::string>() + "\n"),
-              std::string::npos);
+    // The listing's line of the Polish form, its blanks squeezed, is the JSON's texts.
+    const std::size_t converted = text.find("converted    ");
+    ASSERT_NE(converted, std::string::npos);
+    std::string line = text.substr(converted + 13, text.find('\n', converted) - converted - 13);
+    for (std::size_t at; (at = line.find("  ")) != std::string::npos;) line.erase(at, 1);
+    if (line.starts_with(' ')) line.erase(0, 1);
+    std::string polish;
+    for (const std::string& token : shared.polishTexts)
+      polish += (polish.empty() ? "" : " ") + token;
+    EXPECT_EQ(line, polish);
+    for (const json& token : trace["substituted"]) ExpectTokenEntry(token, false);
     EXPECT_EQ(trace.contains("value"), c.exitCode == 0);
     if (trace.contains("value")) {
       EXPECT_NE(text.find("\nvalue  " + trace["value"].get<std::string>() + "\n"),
@@ -174,12 +261,12 @@ TEST(CalculatorTrace, UsageErrorsAndLinesOfStandardInput) {
   };
   const Row rows[] = {
       {"json without trace", {"-e", "1", "--json"}, "exprcalc: option '--json' needs --trace"},
-      {"trace with a tabulation",
-       {"--trace", "-e", "x", "--interval", "0", "1", "5"},
-       "exprcalc: --trace and --interval exclude each other"},
-      {"trace with -p",
-       {"--trace", "-p", "-e", "1"},
-       "exprcalc: --trace and --polish exclude each other"},
+      {"a variable without its value, as without the trace",
+       {"--trace", "-e", "x+1"},
+       "exprcalc: X needs a value (X=VALUE), or --interval for a tabulation"},
+      {"a tabulation without its variable, as without the trace",
+       {"--trace", "-e", "2", "--interval", "0", "1", "5"},
+       "exprcalc: --interval needs X or Y in the expression"},
       {"a parameter without its value",
        {"--trace", "-e", "a+1"},
        "exprcalc: the parameter A needs a value (A=VALUE)"},
@@ -205,6 +292,106 @@ TEST(CalculatorTrace, UsageErrorsAndLinesOfStandardInput) {
   EXPECT_TRUE(traces[1].contains("fault"));
   EXPECT_EQ(traces[2]["error"]["code"], 12);
   EXPECT_EQ(traces[3]["value"], " 2.0000000000E+00");
+}
+
+// With -e -, every line gives one JSON object, a refusal before the checker or by the batch
+// rules as its error (the code null), and the run goes on.
+TEST(CalculatorTrace, EveryLineOfStandardInputGivesOneJsonObject) {
+  struct Row {
+    std::string line;
+    std::string message;  // empty: a value
+  };
+  const Row rows[] = {
+      {"1+1", ""},
+      {"1+\xFF", "the expression is not valid UTF-8"},
+      {std::string(200, '1'),
+       "the expression has 200 characters; the calculator takes at most 126"},
+      {"1+\x01", "the expression has a control character"},
+      {"1+\xE2\x82\xAC", "the expression has a character the calculator cannot take"},
+      {"x+1", "X needs a value (X=VALUE), or --interval for a tabulation"},
+      {"2*3", ""},
+  };
+  std::string input;
+  for (const Row& row : rows) input += row.line + "\n";
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run =
+      e2e::RunHeadless(EXPRCALC_BIN, input, {"--trace", "--json", "-e", "-"}, dir.path());
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.err, "") << "the JSON tells every refusal";
+  std::vector<json> traces;
+  for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+    traces.push_back(json::parse(run.out.substr(at, end - at)));
+  ASSERT_EQ(traces.size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    if (rows[i].message.empty()) {
+      EXPECT_TRUE(traces[i].contains("value"));
+      continue;
+    }
+    EXPECT_TRUE(traces[i]["error"]["code"].is_null());
+    EXPECT_EQ(traces[i]["error"]["message"], rows[i].message);
+    EXPECT_FALSE(traces[i].contains("conversion"));
+  }
+}
+
+// The trace of a tabulation: the conversion once, the evaluation of the first point, the count of
+// the points; the work file is the batch run's, byte for byte, and -p adds the listing lines.
+TEST(CalculatorTrace, ATabulationTracesItsFirstPointAndWritesTheWorkFile) {
+  struct Row {
+    std::vector<std::string> tabulation;
+    const char* workFile;
+    const char* x;
+    const char* y;
+  };
+  const Row rows[] = {
+      {{"--interval", "0.5", "1", "5"}, "munka1.tmp", " 5.0000000000E-01", " 0.0000000000E+00"},
+      {{"--grid", "1", "2", "3", "-1", "1", "2"},
+       "munka2.tmp",
+       " 1.0000000000E+00",
+       "-1.0000000000E+00"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.workFile);
+    const std::string expression = std::string(row.workFile) == "munka1.tmp" ? "x*x" : "x*y";
+    std::vector<std::string> plain{"-e", expression};
+    plain.insert(plain.end(), row.tabulation.begin(), row.tabulation.end());
+    e2e::TempDir batchDir;
+    ASSERT_EQ(e2e::RunHeadless(EXPRCALC_BIN, "", plain, batchDir.path()).exitCode, 0);
+
+    std::vector<std::string> traced{"--trace", "--json", "-p"};
+    traced.insert(traced.end(), plain.begin(), plain.end());
+    e2e::TempDir dir;
+    const e2e::HeadlessRun run = e2e::RunHeadless(EXPRCALC_BIN, "", traced, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    const json trace = json::parse(run.out);
+    EXPECT_EQ(trace["x"], row.x);
+    EXPECT_EQ(trace["y"], row.y);
+    const std::size_t points = std::string(row.workFile) == "munka1.tmp" ? 5 : 6;
+    EXPECT_EQ(trace["tabulation"],
+              json({{"points", points}, {"followed", points - 1}, {"written", row.workFile}}));
+    EXPECT_EQ(trace["listing"], json({expression == "x*x" ? "X * X" : "X * Y",
+                                      expression == "x*x" ? "X X *" : "X Y *"}));
+    EXPECT_EQ(dir.Read(row.workFile), batchDir.Read(row.workFile));
+
+    traced.erase(traced.begin() + 1);  // the text form
+    e2e::TempDir textDir;
+    const std::string text = e2e::RunHeadless(EXPRCALC_BIN, "", traced, textDir.path()).out;
+    EXPECT_NE(
+        text.find("\ntabulation  " + std::to_string(points) + " points: the first traced, " +
+                  std::to_string(points - 1) + " followed; written to " + row.workFile + "\n"),
+        std::string::npos)
+        << text;
+  }
+
+  // A later point's fault: the trace of the first, then the batch run's line and status.
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run = e2e::RunHeadless(
+      EXPRCALC_BIN, "", {"--trace", "-e", "1/(x-1)", "--interval", "0", "2", "3"}, dir.path());
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_NE(run.out.find("\nvalue  -1.0000000000E+00\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.rfind("exprcalc: 1/(x-1): at x = 1.0000000000E+00: ", 0), 0u) << run.err;
+  EXPECT_FALSE(dir.Exists("munka1.tmp"));
 }
 
 // ---- exprpfx ---------------------------------------------------------------------------------
@@ -248,7 +435,8 @@ TEST(StageTrace, GoldenTracesAndThePolishFormFile) {
         e2e::RunHeadless(EXPRPFX_BIN, "", {"--trace", "--json", "--no-output"}, dir.path());
     EXPECT_EQ(jsonRun.exitCode, 0);
     const json trace = json::parse(jsonRun.out);
-    EXPECT_NE(run.out.find(ConversionTable(trace["conversion"])), std::string::npos);
+    const SharedTrace shared = ReadSharedTrace(trace);
+    EXPECT_NE(run.out.find(ConversionTable(shared.conversion)), std::string::npos);
     EXPECT_TRUE(trace["written"].is_null());
     std::string lines;
     for (const json& token : trace["polish"]) {

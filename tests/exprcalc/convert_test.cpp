@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "exprcalc/convert.h"
+#include "exprcalc/pass.h"
 #include "logic_test_support.h"
 
 namespace calc {
 namespace {
 
+using testing::PolishOf;
 using testing::ScanAccepted;
 using testing::TokensText;
 
@@ -100,8 +102,8 @@ TEST(Conversion, NeverOverrunsOnAListTheCheckerWouldReject) {
 
 TEST(Conversion, WithoutParametersAsksNothing) {
   // No console is started: a dialogue here would fail.
-  Formula formula;
-  ConvertToPolish(ScanAccepted("X*Y+SIN(X)"), formula);
+  Formula formula = PolishOf("X*Y+SIN(X)");
+  SetParameterValues(formula);
   EXPECT_EQ(TokensText(formula.polish), "X Y * X SIN +");
   EXPECT_EQ(formula.vars.nameCount, 2);
   EXPECT_EQ(formula.vars.independentCount, 2);

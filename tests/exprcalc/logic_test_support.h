@@ -13,6 +13,7 @@
 #include "exprcalc/error_code.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/names.h"
+#include "exprcalc/pipeline.h"
 #include "exprcalc/scanner.h"
 #include "exprcalc/token.h"
 #include "real6/real6.h"
@@ -64,10 +65,10 @@ inline TokenList ScanAccepted(std::string_view text) {
 
 // The Polish form of an accepted text with its names collected (no parameter dialogue).
 inline Formula PolishOf(std::string_view text) {
-  Formula formula;
-  formula.polish = BuildPolishForm(ScanAccepted(text));
-  CollectNames(formula);
-  return formula;
+  const CompiledExpression compiled = CompileExpression(text);
+  EXPECT_TRUE(compiled.Accepted())
+      << text << " rejected with code " << static_cast<int>(compiled.error.value_or(ErrorCode{}));
+  return compiled.formula;
 }
 
 inline r6::Real6 R(double d) {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/testing.h"
 #include "exprcalc/names.h"
+#include "exprcalc/pass.h"
 #include "logic_test_support.h"
 
 namespace calc {
@@ -93,11 +94,8 @@ TEST(Names, NeverWritesPastTheTable) {
 // The whole conversion with its dialogue, on an in-process console fed with typed lines.
 TEST(Names, ConversionAsksEachParameterOnceAndSubstitutes) {
   con::StartInProcess(con::CodePage::cp437, "2\n\n  -1  ignored words\n");
-  Formula formula;
-  TokenList tokens;
-  ErrorCode code{};
-  ASSERT_TRUE(ScanExpression("A*X+B-A", tokens, code));
-  ConvertToPolish(tokens, formula);
+  Formula formula = PolishOf("A*X+B-A");
+  SetParameterValues(formula);
   EXPECT_EQ(TokensText(formula.polish), "2 X * -1 + 2 -");
   EXPECT_EQ(formula.vars.nameCount, 3);
   EXPECT_EQ(formula.vars.independentCount, 1);

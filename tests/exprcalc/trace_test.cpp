@@ -26,9 +26,9 @@ std::string Texts(const std::vector<Token>& tokens) {
   return testing::TokensText(list);
 }
 
-std::string Actions(const ConversionStep& step) {
+std::string Moves(const ConversionStep& step) {
   std::string out;
-  for (const std::string& action : step.actions) out += (out.empty() ? "" : ", ") + action;
+  for (const std::string& move : step.moves) out += (out.empty() ? "" : ", ") + move;
   return out;
 }
 
@@ -36,19 +36,24 @@ bool SameBits(const r6::Real6& a, const r6::Real6& b) {
   return a.significand == b.significand && a.exponent == b.exponent && a.negative == b.negative;
 }
 
-// The trace of an accepted text as the batch mode makes it, at x and y.
-ExpressionTrace TraceOf(std::string_view text, r6::Real6 x, r6::Real6 y) {
+// The compile of a text with the trace's recorder attached.
+ExpressionTrace CompileTraced(std::string_view text, Formula& formula) {
   ExpressionTrace trace;
   trace.text = text;
-  trace.tokens = ScanAccepted(text);
-  ConversionRecorder conversion(trace.tokens, trace.conversion);
+  TraceRecorder recorder(trace);
+  formula = CompileExpression(text, recorder).formula;
+  return trace;
+}
+
+// The trace of an accepted text as the batch mode makes it, at x and y.
+ExpressionTrace TraceOf(std::string_view text, r6::Real6 x, r6::Real6 y) {
   Formula formula;
-  formula.polish = BuildPolishForm(trace.tokens, conversion);
-  trace.converted = trace.polish = formula.polish;
-  CollectNames(formula);
+  ExpressionTrace trace = CompileTraced(text, formula);
+  EXPECT_FALSE(trace.error.has_value()) << text;
+  trace.polish = formula.polish;
   trace.x = x;
   trace.y = y;
-  EvaluationRecorder evaluation(trace.polish, trace.evaluation);
+  EvaluationRecorder evaluation(trace);
   trace.result = Evaluate(formula, x, y, evaluation);
   return trace;
 }
@@ -56,33 +61,42 @@ ExpressionTrace TraceOf(std::string_view text, r6::Real6 x, r6::Real6 y) {
 TEST(TraceConversion, FollowsTheOperatorStackStepByStep) {
   struct Row {
     const char* token;
-    const char* action;
+    std::size_t column;
+    ConversionRule rule;
+    const char* moves;
     const char* stack;
     const char* output;
   };
+  using enum ConversionRule;
   const Row rows[] = {
-      {"A", "output", "", "A"},
-      {"*", "push", "*", "A"},
-      {"(", "push", "* (", "A"},
-      {"B", "output", "* (", "A B"},
-      {"+", "push", "* ( +", "A B"},
-      {"C", "output", "* ( +", "A B C"},
-      {")", "pop +, discard ( )", "*", "A B C +"},
-      {"/", "pop *, push", "/", "A B C + *"},
-      {"D", "output", "/", "A B C + * D"},
-      {"-", "pop /, push", "-", "A B C + * D /"},
-      {"E", "output", "-", "A B C + * D / E"},
-      {"^", "push", "- ^", "A B C + * D / E"},
-      {"F", "output", "- ^", "A B C + * D / E F"},
-      {"end", "pop ^, pop -", "", "A B C + * D / E F ^ -"},
+      {"A", 1, crOutput, "output", "", "A"},
+      {"*", 2, crPushed, "push", "*", "A"},
+      {"(", 3, crParenthesisOpened, "push", "* (", "A"},
+      {"B", 4, crOutput, "output", "* (", "A B"},
+      {"+", 5, crPushed, "push", "* ( +", "A B"},
+      {"C", 6, crOutput, "output", "* ( +", "A B C"},
+      {")", 7, crParenthesisClosed, "pop +, discard ( )", "*", "A B C +"},
+      {"/", 8, crPoppedByPriority, "pop *, push", "/", "A B C + *"},
+      {"D", 9, crOutput, "output", "/", "A B C + * D"},
+      {"-", 10, crPoppedByPriority, "pop /, push", "-", "A B C + * D /"},
+      {"E", 11, crOutput, "output", "-", "A B C + * D / E"},
+      {"^", 12, crPushed, "push", "- ^", "A B C + * D / E"},
+      {"~", 13, crPrefixWaiting, "push", "- ^ ~", "A B C + * D / E"},
+      {"SIN", 14, crPrefixWaiting, "push", "- ^ ~ SIN", "A B C + * D / E"},
+      {"(", 17, crParenthesisOpened, "push", "- ^ ~ SIN (", "A B C + * D / E"},
+      {"F", 18, crOutput, "output", "- ^ ~ SIN (", "A B C + * D / E F"},
+      {")", 19, crParenthesisClosed, "discard ( )", "- ^ ~ SIN", "A B C + * D / E F"},
+      {"end", 0, crEnd, "pop SIN, pop ~, pop ^, pop -", "", "A B C + * D / E F SIN ~ ^ -"},
   };
-  const ExpressionTrace trace = TraceOf("A*(B+C)/D-E^F", R(0), R(0));
+  const ExpressionTrace trace = TraceOf("A*(B+C)/D-E^-SIN(F)", R(0), R(0));
   ASSERT_EQ(trace.conversion.size(), std::size(rows));
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     const ConversionStep& step = trace.conversion[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
     EXPECT_EQ(step.token ? std::string(step.token->text.view()) : "end", rows[i].token);
-    EXPECT_EQ(Actions(step), rows[i].action);
+    EXPECT_EQ(step.column, rows[i].column);
+    EXPECT_EQ(RuleName(step.rule), RuleName(rows[i].rule));
+    EXPECT_EQ(Moves(step), rows[i].moves);
     EXPECT_EQ(Texts(step.stack), rows[i].stack);
     EXPECT_EQ(Texts(step.output), rows[i].output);
   }
@@ -123,11 +137,9 @@ TEST(TraceText, ShowsTheCaretUnderTheTokenThatRaisedTheCode) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    ExpressionTrace trace;
-    trace.text = row.text;
-    ErrorCode code{};
-    ASSERT_FALSE(ScanExpression(trace.text, trace.tokens, code, trace.stopPosition));
-    trace.error = code;
+    Formula formula;
+    const ExpressionTrace trace = CompileTraced(row.text, formula);
+    ASSERT_TRUE(trace.error.has_value());
     const std::string text = FormatTraceText(trace);
     const std::string second = text.substr(text.find('\n') + 1);
     const std::string line = second.substr(0, second.find('\n'));
@@ -170,15 +182,15 @@ TEST(TraceProperty, LastOutputIsTheListedPolishFormAndLastStackTheValue) {
   for (int n = 0; n < 3000; ++n) {
     const std::string text = RandomExpression(random, 4);
     if (text.size() > 126) continue;
-    TokenList tokens;
-    ErrorCode code{};
-    if (!ScanExpression(text, tokens, code)) continue;  // e.g. a minus after a minus
+    // The compile watching nothing.
+    const CompiledExpression compiled = CompileExpression(text);
+    if (!compiled.Accepted()) continue;  // e.g. a minus after a minus
     ++accepted;
     SCOPED_TRACE(text);
     const r6::Real6 x = R(0.75), y = R(-1.5);
     const ExpressionTrace trace = TraceOf(text, x, y);
-    Formula plain;
-    plain.polish = BuildPolishForm(tokens);
+    const TokenList& tokens = compiled.tokens;
+    const Formula& plain = compiled.formula;
 
     ASSERT_EQ(trace.conversion.size(), tokens.count + 1u);
     const ConversionStep& last = trace.conversion.back();
@@ -189,7 +201,6 @@ TEST(TraceProperty, LastOutputIsTheListedPolishFormAndLastStackTheValue) {
     EXPECT_EQ(PolishLine(output), PolishLine(plain.polish));
     EXPECT_EQ(PolishLine(trace.converted), PolishLine(plain.polish));
 
-    CollectNames(plain);
     const EvalResult value = Evaluate(plain, x, y);
     EXPECT_EQ(trace.result.fault, value.fault);
     if (value.fault == EvalFault::efNone) {
@@ -214,12 +225,11 @@ TEST(TraceProperty, ARefusedTextsCaretIsWhereTheScannerStopped) {
     std::string text;
     const std::size_t length = 1 + random() % 12;
     for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
-    ExpressionTrace trace;
-    trace.text = text;
-    ErrorCode code{};
-    if (ScanExpression(text, trace.tokens, code, trace.stopPosition)) continue;
+    Formula formula;
+    const ExpressionTrace trace = CompileTraced(text, formula);
+    if (!trace.error) continue;
     ++refused;
-    trace.error = code;
+    const ErrorCode code = *trace.error;
     SCOPED_TRACE(text + " code " + std::to_string(static_cast<int>(code)));
     const std::optional<std::size_t> column = ErrorColumn(trace);
     ASSERT_TRUE(column.has_value());

@@ -7,10 +7,10 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "exprcalc/convert.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/parameters.h"
+#include "exprcalc/pass.h"
 #include "tests/exprcalc/ui_support.h"
 
 namespace calc {
@@ -83,11 +83,8 @@ TEST(AskParameterValues, AValueThatDoesNotConvertIsAskedAgainOnANewLine) {
 TEST(ParameterDialogue, PutsTheTypedValuesIntoThePolishForm) {
   con::StartInProcess(con::CodePage::cp437, "2\r-1\r");
   DrawFrame(kFrameTitle);
-  TokenList tokens;
-  ErrorCode code{};
-  ASSERT_TRUE(ScanExpression("A*X+B", tokens, code));
-  Formula formula;
-  ConvertToPolish(tokens, formula);
+  Formula formula = FormulaOf("A*X+B");
+  SetParameterValues(formula);
   const EvalResult result = Evaluate(formula, r6::FromInteger(5), r6::Real6{});
   EXPECT_EQ(result.fault, EvalFault::efNone);
   EXPECT_EQ(r6::ToDouble(result.value), 9.0);

@@ -10,10 +10,8 @@
 
 #include "console/console.h"
 #include "console/testing.h"
-#include "exprcalc/convert.h"
 #include "exprcalc/formula.h"
-#include "exprcalc/names.h"
-#include "exprcalc/scanner.h"
+#include "exprcalc/pipeline.h"
 #include "tests/support/files.h"
 #include "tests/support/screen.h"
 
@@ -43,14 +41,10 @@ inline std::vector<std::string> InnerRows() {
 
 // The Polish form of an accepted expression with its names collected (no dialogue).
 inline Formula FormulaOf(std::string_view text) {
-  TokenList tokens;
-  ErrorCode code{};
-  EXPECT_TRUE(ScanExpression(text, tokens, code))
-      << text << " rejected with code " << static_cast<int>(code);
-  Formula formula;
-  formula.polish = BuildPolishForm(tokens);
-  CollectNames(formula);
-  return formula;
+  const CompiledExpression compiled = CompileExpression(text);
+  EXPECT_TRUE(compiled.Accepted())
+      << text << " rejected with code " << static_cast<int>(compiled.error.value_or(ErrorCode{}));
+  return compiled.formula;
 }
 
 // Runs a test in a fresh temporary directory made the working directory, and goes back after.

@@ -17,9 +17,9 @@ std::string Joined(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::string Actions(const exprpfx::StageStep& step) {
+std::string Moves(const exprpfx::StageStep& step) {
   std::string out;
-  for (const std::string& action : step.actions) out += (out.empty() ? "" : ", ") + action;
+  for (const std::string& move : step.moves) out += (out.empty() ? "" : ", ") + move;
   return out;
 }
 
@@ -34,7 +34,9 @@ std::string PlainFile(const std::string& bytes) {
 
 struct StepRow {
   const char* token;
-  const char* action;
+  std::size_t column;  // 0: the end
+  const char* rule;
+  const char* moves;
   const char* stack;
   const char* output;
 };
@@ -48,7 +50,9 @@ void ExpectSteps(const std::string& file, const std::vector<StepRow>& rows) {
     SCOPED_TRACE("step " + std::to_string(i + 1));
     const exprpfx::StageStep& step = trace.steps[i];
     EXPECT_EQ(step.token ? step.token->Text : "end", rows[i].token);
-    EXPECT_EQ(Actions(step), rows[i].action);
+    EXPECT_EQ(step.column, rows[i].column);
+    EXPECT_EQ(exprpfx::StageRuleName(step.rule), rows[i].rule);
+    EXPECT_EQ(Moves(step), rows[i].moves);
     EXPECT_EQ(Joined(step.stack), rows[i].stack);
     EXPECT_EQ(Joined(step.output), rows[i].output);
   }
@@ -57,29 +61,30 @@ void ExpectSteps(const std::string& file, const std::vector<StepRow>& rows) {
 TEST(StageTrace, FollowsTheStackOfWaitingSymbols) {
   ExpectSteps("2 SIN\r\n2 (\r\n1 X\r\n2 )\r\n2 +\r\n0 2\r\n2 *\r\n2 PI\r\n",
               {
-                  {"SIN", "push", "SIN", ""},
-                  {"(", "push", "SIN (", ""},
-                  {"X", "output", "SIN (", "X"},
-                  {")", "discard ( )", "SIN", "X"},
-                  {"+", "pop SIN, push", "+", "X SIN"},
-                  {"2", "output", "+", "X SIN 2"},
-                  {"*", "push", "+ *", "X SIN 2"},
-                  {"PI", "push", "+ * PI", "X SIN 2"},
-                  {"end", "pop PI, pop *, pop +", "", "X SIN 2 PI * +"},
+                  {"SIN", 1, "pushed", "push", "SIN", ""},
+                  {"(", 4, "parenthesis-opened", "push", "SIN (", ""},
+                  {"X", 5, "output", "output", "SIN (", "X"},
+                  {")", 6, "parenthesis-closed", "discard ( )", "SIN", "X"},
+                  {"+", 7, "popped-by-priority", "pop SIN, push", "+", "X SIN"},
+                  {"2", 8, "output", "output", "+", "X SIN 2"},
+                  {"*", 9, "pushed", "push", "+ *", "X SIN 2"},
+                  {"PI", 10, "pushed", "push", "+ * PI", "X SIN 2"},
+                  {"end", 0, "end", "pop PI, pop *, pop +", "", "X SIN 2 PI * +"},
               });
 }
 
 TEST(StageTrace, ShowsAnUnmatchedCloseAndAnUnknownOperation) {
   ExpectSteps("0 1\r\n2 +\r\n0 2\r\n2 )\r\n2 FOO\r\n2 ^\r\n0 3\r\n",
               {
-                  {"1", "output", "", "1"},
-                  {"+", "push", "+", "1"},
-                  {"2", "output", "+", "1 2"},
-                  {")", "pop +, discard )", "", "1 2 +"},
-                  {"FOO", "push", "FOO", "1 2 +"},  // no symbol: the functions' priority
-                  {"^", "pop FOO, push", "^", "1 2 + FOO"},
-                  {"3", "output", "^", "1 2 + FOO 3"},
-                  {"end", "pop ^", "", "1 2 + FOO 3 ^"},
+                  {"1", 1, "output", "output", "", "1"},
+                  {"+", 2, "pushed", "push", "+", "1"},
+                  {"2", 3, "output", "output", "+", "1 2"},
+                  {")", 4, "unmatched-close", "pop +, discard )", "", "1 2 +"},
+                  // no symbol: the functions' priority
+                  {"FOO", 5, "pushed", "push", "FOO", "1 2 +"},
+                  {"^", 8, "popped-by-priority", "pop FOO, push", "^", "1 2 + FOO"},
+                  {"3", 9, "output", "output", "^", "1 2 + FOO 3"},
+                  {"end", 0, "end", "pop ^", "", "1 2 + FOO 3 ^"},
               });
 }
 
@@ -90,9 +95,11 @@ TEST(StageTrace, TellsThePushAFullStackDrops) {
   const exprpfx::StageTrace trace = exprpfx::TraceTokenFile(file, bytes);
   EXPECT_EQ(bytes, PlainFile(file));
   ASSERT_EQ(trace.steps.size(), 102u);
-  EXPECT_EQ(Actions(trace.steps[99]), "push");
+  EXPECT_EQ(Moves(trace.steps[99]), "push");
+  EXPECT_EQ(exprpfx::StageRuleName(trace.steps[99].rule), "parenthesis-opened");
   EXPECT_EQ(trace.steps[99].stack.size(), 100u);
-  EXPECT_EQ(Actions(trace.steps[100]), "drop: stack full");
+  EXPECT_EQ(Moves(trace.steps[100]), "drop: stack full");
+  EXPECT_EQ(exprpfx::StageRuleName(trace.steps[100].rule), "stack-full");
   EXPECT_EQ(trace.steps[100].stack.size(), 100u);
   EXPECT_EQ(trace.steps.back().output.size(), 100u);
 }
