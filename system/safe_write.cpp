@@ -1,12 +1,17 @@
 // The safe replacement of a file, on POSIX and Linux calls. The usual course:
 //   open the directory, openat(O_TMPFILE), fchown + fchmod to the old file's, write, fsync,
-//   linkat (via /proc/self/fd) under a temporary name, close, renameat over the target, fsync the
-//   directory.
+//   linkat (via /proc/self/fd) under a temporary name, close, renameat over the target, removing
+//   leftover temporary names of the target, fsync the directory; the signals held off from the
+//   linkat to the last step.
 // A new file is linked under its own name instead (no rename); a file system without unnamed files
 // gets a named file (O_CREAT | O_EXCL) from the start; a FIFO or device is written in place.
 #include "system/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <tuple>
 #include <utility>
 
@@ -29,8 +33,25 @@ static_assert(std::atomic<detail::TemporaryName*>::is_always_lock_free);
 
 // How often a new random temporary name is tried when the previous one exists.
 constexpr int kNameAttempts = 100;
-// The random part of a temporary name: "name.XXXXXX".
-constexpr std::size_t kSuffixLength = 6;
+// A temporary name: the target's name, the mark, and kRandomBytes from getrandom(2) as lowercase
+// hexadecimal digits.
+constexpr char kNameMark[] = ".pending-";
+constexpr std::size_t kNameMarkLength = sizeof kNameMark - 1;
+constexpr std::size_t kRandomBytes = 8;
+constexpr std::size_t kRandomDigits = 2 * kRandomBytes;
+// The longest part of the target's name a temporary name keeps.
+constexpr std::size_t kNameBaseLength = NAME_MAX - kNameMarkLength - kRandomDigits;
+// The signals a faulting instruction raises: they cannot wait, so they are never held off.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// The program's start on the clock that stamps files (the coarse one: a file made after the start
+// never looks older than it).
+timespec CoarseTimeNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+timespec gStaleNameCutoff = CoarseTimeNow();
 
 // Every PendingFile's name record, newest first. Changed under gListLock; read without a lock by
 // RemovePendingFileNames, which may interrupt a change: each change is one atomic store.
@@ -77,17 +98,62 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// Writes "base.XXXXXX" into `text` (NAME_MAX + 1 bytes), the base shortened to fit, the X random.
-void MakeTemporaryName(const std::string& base, char* text) {
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::minstd_rand generator(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
-  const std::size_t keep = std::min(base.size(), std::size_t{NAME_MAX} - kSuffixLength - 1);
-  std::memcpy(text, base.data(), keep);
-  text[keep] = '.';
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  for (std::size_t i = 0; i < kSuffixLength; ++i) text[keep + 1 + i] = kLetters[pick(generator)];
-  text[keep + 1 + kSuffixLength] = '\0';
+// The temporary names of the target `base` without their random digits: the base shortened to
+// fit, then the mark.
+std::string TemporaryNamePrefix(const std::string& base) {
+  return base.substr(0, kNameBaseLength) + kNameMark;
 }
+
+// Writes a fresh temporary name of the target `base` into `text` (NAME_MAX + 1 bytes). False, with
+// errno, when the system gives no random bytes.
+bool MakeTemporaryName(const std::string& base, char* text) {
+  unsigned char random[kRandomBytes];
+  for (std::size_t got = 0; got < sizeof random;) {
+    const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const std::string prefix = TemporaryNamePrefix(base);
+  std::memcpy(text, prefix.data(), prefix.size());
+  char* digits = text + prefix.size();
+  for (const unsigned char byte : random) {
+    *digits++ = kDigits[byte >> 4];
+    *digits++ = kDigits[byte & 0xF];
+  }
+  *digits = '\0';
+  return true;
+}
+
+// Whether `name` is a temporary name made from `prefix` (TemporaryNamePrefix).
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kRandomDigits || !name.starts_with(prefix)) return false;
+  name.remove_prefix(prefix.size());
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+bool IsBefore(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Holds off every signal but the faults of an instruction while it lives; a signal that comes
+// meanwhile is delivered when the hold ends, with the mask found at the start.
+class SignalHold {
+ public:
+  SignalHold() {
+    sigset_t held{};
+    sigfillset(&held);
+    for (const int signal : kFaultSignals) sigdelset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalHold() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 }  // namespace
 
@@ -99,6 +165,10 @@ FileCalls SystemFileCalls() {
 FileCalls& SafeWriteCalls() {
   static FileCalls calls = SystemFileCalls();
   return calls;
+}
+
+timespec& StaleNameCutoff() {
+  return gStaleNameCutoff;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -132,9 +202,10 @@ PendingFile::~PendingFile() {
   UnlistName(&name_);
 }
 
+// A reason that the failing step has already given stands; otherwise errno's.
 bool PendingFile::Fail() {
   const int error = errno;
-  reason_ = std::strerror(error);
+  if (reason_.empty()) reason_ = std::strerror(error);
   Abandon();
   errno = error;
   return false;
@@ -157,11 +228,19 @@ void PendingFile::Abandon() {
 // Looks at what `path_` names now: nothing (a new file), a regular file this process may replace
 // (its mode, owner and group are noted; a symbolic link is followed, so the file it names is the
 // one replaced), a FIFO or device (written in place, as nothing can replace it). False, with
-// errno, for a directory, a file the process may not write, or one that no one may write (which a
-// process able to override permissions would otherwise replace).
+// errno, for a directory, a file the process may not write, one that no one may write (which a
+// process able to override permissions would otherwise replace), and a symbolic link to nothing
+// (the reason then given), which would otherwise be replaced by a file where a live link's target
+// is written.
 bool PendingFile::CheckReplaceable() {
   struct stat old {};
-  if (::stat(path_.c_str(), &old) != 0) return errno == ENOENT;
+  if (::stat(path_.c_str(), &old) != 0) {
+    if (errno != ENOENT) return false;
+    struct stat link {};
+    if (::lstat(path_.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    reason_ = "a dangling symbolic link";
+    return false;
+  }
   if (S_ISDIR(old.st_mode)) {
     errno = EISDIR;
     return false;
@@ -193,7 +272,7 @@ bool PendingFile::CheckReplaceable() {
 bool PendingFile::CreateNamedFile() {
   const FileCalls& calls = SafeWriteCalls();
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    MakeTemporaryName(base_, name_.text);
+    if (!MakeTemporaryName(base_, name_.text)) return false;
     name_.directory.store(directory_);
     fd_ = calls.openAt(directory_, name_.text, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) return true;
@@ -233,7 +312,7 @@ bool PendingFile::LinkIntoDirectory() {
     if (errno != EEXIST) return false;
   }
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    MakeTemporaryName(base_, name_.text);
+    if (!MakeTemporaryName(base_, name_.text)) return false;
     name_.directory.store(directory_);
     if (calls.linkat(AT_FDCWD, source, directory_, name_.text, AT_SYMLINK_FOLLOW) == 0) return true;
     const int error = errno;
@@ -259,6 +338,30 @@ bool PendingFile::PlaceFile() {
   linkedAtPath_ = false;
   inPlace_ = true;
   return true;
+}
+
+// Removes the temporary names of `base_` that a process killed between its link and its rename
+// left: regular files with one link whose status last changed before StaleNameCutoff() (a commit
+// of another process now in that window is newer). A name that cannot be looked at or removed
+// stays; the commit does not depend on it.
+void PendingFile::RemoveStaleNames() const {
+  const int scan = ::openat(directory_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (scan < 0) return;
+  DIR* entries = ::fdopendir(scan);
+  if (entries == nullptr) {
+    ::close(scan);
+    return;
+  }
+  const std::string prefix = TemporaryNamePrefix(base_);
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!IsTemporaryName(entry->d_name, prefix)) continue;
+    struct stat info {};
+    if (::fstatat(scan, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_nlink == 1 && IsBefore(info.st_ctim, gStaleNameCutoff)) {
+      ::unlinkat(scan, entry->d_name, 0);
+    }
+  }
+  ::closedir(entries);
 }
 
 // Syncs and closes the directory, so that the new name survives a power loss.
@@ -319,9 +422,12 @@ bool PendingFile::Commit() {
     return true;
   }
   if (calls.fsync(fd_) != 0) return Fail();
+  // From here to the end a signal would leave a temporary name or an unsynced directory: it waits.
+  const SignalHold hold;
   if (unnamed_ && !LinkIntoDirectory()) return Fail();
   if (calls.close(std::exchange(fd_, -1)) != 0) return Fail();
   if (!PlaceFile()) return Fail();
+  RemoveStaleNames();
   return SyncDirectory();
 }
 

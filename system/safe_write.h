@@ -5,6 +5,7 @@
 
 #include <limits.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <atomic>
 #include <string>
@@ -40,15 +41,26 @@ struct TemporaryName {
 // creates the new file there with no name (O_TMPFILE), giving it the old file's mode, owner and
 // group (the owner and group only as far as the process may set them), or 0666 & ~umask when
 // there is no old file. Where the file system has no unnamed files, the new file gets a temporary
-// name beside `path` ("name.XXXXXX") for the time of the writing. A symbolic link at `path` is
-// followed: the file it names is replaced and the link kept. A FIFO or device at `path` cannot be
-// replaced and is written in place (opened without waiting for a reader: ENXIO when there is none).
+// name beside `path` for the time of the writing. A symbolic link at `path` is followed: the file
+// it names is replaced and the link kept; a link whose target does not exist (dangling) is
+// refused, as is a loop of links, so a link never has a file made for it. A FIFO or device at
+// `path` cannot be replaced and is written in place (opened without waiting for a reader: ENXIO
+// when there is none).
 //
 // The caller writes through Descriptor(); Commit() syncs the file, links it into the directory
 // (under `path` itself when there was no old file, otherwise under a temporary name that is at
-// once renamed over `path`) and syncs the directory. Until the rename `path` is untouched, and a
-// file that is never committed (Abandon(), the destructor, a failed step, a signal handler calling
-// RemovePendingFileNames) leaves nothing behind. Not movable: the object's name is listed.
+// once renamed over `path`) and syncs the directory. From the link to the directory sync every
+// signal but those of a faulting instruction is held off, so a signal that comes meanwhile takes
+// effect once the file is in place and the temporary name gone. Until the rename `path` is
+// untouched, and a file that is never committed (Abandon(), the destructor, a failed step, a
+// signal handler calling RemovePendingFileNames) leaves nothing behind. Not movable: the object's
+// name is listed.
+//
+// A temporary name is `path`'s last component (shortened to fit when very long), ".pending-" and
+// 16 lowercase hexadecimal digits from getrandom(2): "munka1.tmp.pending-3f09c2a17be4d586". Only
+// SIGKILL (or a power loss) between the link and the rename leaves one behind; a commit into the
+// same directory under the same name removes such a leftover, a regular file with one link whose
+// status last changed before the program started.
 class PendingFile {
  public:
   PendingFile();
@@ -71,6 +83,7 @@ class PendingFile {
 
  private:
   bool Fail();
+  bool Refuse(const char* reason);
   bool CheckReplaceable();
   bool CreateNamedFile();
   bool KeepOldAttributes();
@@ -78,6 +91,7 @@ class PendingFile {
   bool PlaceFile();
   bool SyncDirectory();
   void ForgetTemporaryName();
+  void RemoveStaleNames() const;
 
   std::string path_;
   std::string base_;  // the last component of path_, relative to directory_
@@ -121,5 +135,9 @@ struct FileCalls {
 FileCalls& SafeWriteCalls();
 // The system's own calls.
 FileCalls SystemFileCalls();
+
+// A temporary name whose status last changed before this time is a leftover that a commit of its
+// file removes. The program's start (taken when the process starts); tests move it.
+timespec& StaleNameCutoff();
 
 }  // namespace con

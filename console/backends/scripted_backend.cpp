@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "console/backend.h"
 #include "console/codepage.h"
+#include "console/console.h"
 #include "system/safe_write.h"
 #include "system/signals.h"
 
@@ -57,7 +59,8 @@ class ScriptedBackend : public Backend {
 
  private:
   // Feeds the decoder the next block of standard input, or the end of the input. Returns without
-  // either when a signal woke the wait.
+  // either when a signal woke the wait; a failed read is a run-time error (exit 2, its line on
+  // standard error), not the end of the input, which would end the program as a keyboard break.
   void ReadStandardInput() {
     const int wake = WakeDescriptor();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
@@ -70,7 +73,8 @@ class ScriptedBackend : public Backend {
     char buffer[4096];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (n <= 0) {
+    if (n < 0) RunTimeError("reading standard input", std::strerror(errno));
+    if (n == 0) {
       decoder_.EndOfInput();
       return;
     }

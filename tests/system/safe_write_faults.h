@@ -23,6 +23,7 @@ struct Injection {
   bool noUnnamedFiles = false;     // O_TMPFILE fails with EOPNOTSUPP
   std::string signalAt;            // the call before which `signal` is raised
   int signal = 0;
+  std::vector<std::string> names;  // the names the file was created or linked under, in order
 };
 
 inline Injection gInjection;
@@ -48,6 +49,7 @@ inline int OpenDirectory(const char* path) {
 inline int OpenAt(int directory, const char* name, int flags, mode_t mode) {
   const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
   if (Fails(unnamed ? "openAt unnamed" : "openAt named")) return -1;
+  if (!unnamed && (flags & O_CREAT)) gInjection.names.emplace_back(name);
   if (unnamed && gInjection.noUnnamedFiles) {
     errno = EOPNOTSUPP;
     return -1;
@@ -76,7 +78,9 @@ inline int CloseFile(int fd) {
 }
 inline int LinkFile(int fromDirectory, const char* from, int toDirectory, const char* to,
                     int flags) {
-  return Fails("linkat") ? -1 : ::linkat(fromDirectory, from, toDirectory, to, flags);
+  if (Fails("linkat")) return -1;
+  gInjection.names.emplace_back(to);
+  return ::linkat(fromDirectory, from, toDirectory, to, flags);
 }
 inline int RenameFile(int fromDirectory, const char* from, int toDirectory, const char* to) {
   return Fails("renameat") ? -1 : ::renameat(fromDirectory, from, toDirectory, to);
@@ -98,6 +102,7 @@ class ShimmedCalls {
   ShimmedCalls& operator=(const ShimmedCalls&) = delete;
 
   const std::vector<std::string>& Trace() const { return gInjection.trace; }
+  const std::vector<std::string>& Names() const { return gInjection.names; }
 };
 
 }  // namespace safewritetest

@@ -207,7 +207,8 @@ TEST_F(SafeWrite, TheNewFileHasNoNameUntilItIsInPlace) {
 }
 
 // A process that ends while it writes (killed outright, or by a signal whose handler removes the
-// pending names) leaves the old file and nothing else.
+// pending names) leaves the old file and nothing else; a signal that comes in the commit is
+// handled once the new file is in place.
 TEST_F(SafeWrite, AProcessEndedWhileWritingLeavesOnlyTheOldFile) {
   struct Case {
     const char* name;
@@ -215,13 +216,14 @@ TEST_F(SafeWrite, AProcessEndedWhileWritingLeavesOnlyTheOldFile) {
     const char* signalAt;
     int signal;
     bool handler;  // a handler that removes the pending names, then ends the process
+    const char* left;
   };
   const Case cases[] = {
-      {"killed while writing an unnamed file", false, "write", SIGKILL, false},
-      {"killed before its sync", false, "fsync", SIGKILL, false},
-      {"terminated between the link and the rename", false, "renameat", SIGTERM, true},
-      {"terminated while writing a named file", true, "write", SIGTERM, true},
-      {"terminated before closing a named file", true, "close", SIGTERM, true},
+      {"killed while writing an unnamed file", false, "write", SIGKILL, false, "old\r\n"},
+      {"killed before its sync", false, "fsync", SIGKILL, false, "old\r\n"},
+      {"terminated between the link and the rename", false, "renameat", SIGTERM, true, "new\r\n"},
+      {"terminated while writing a named file", true, "write", SIGTERM, true, "old\r\n"},
+      {"terminated before closing a named file", true, "close", SIGTERM, true, "new\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,7 +252,7 @@ TEST_F(SafeWrite, AProcessEndedWhileWritingLeavesOnlyTheOldFile) {
                           : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << status;
     EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
-    EXPECT_EQ(dir_.Read("munka1.tmp"), "old\r\n");
+    EXPECT_EQ(dir_.Read("munka1.tmp"), c.left);
   }
 }
 
@@ -348,6 +350,199 @@ TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
     }
   }
   ::umask(oldMask);
+}
+
+TEST_F(SafeWrite, ADanglingLinkIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    const char* target;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"a link to a missing file", "missing.txt", "failed: a dangling symbolic link"},
+      {"a link into a missing directory", "nowhere/missing.txt",
+       "failed: a dangling symbolic link"},
+      {"a link to itself", "out.txt", "failed: Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_.File("out.txt"));
+    fs::create_symlink(c.target, dir_.File("out.txt"));
+    EXPECT_EQ(WriteReporting(dir_.File("out.txt"), "new"), c.result);
+    EXPECT_TRUE(fs::is_symlink(dir_.File("out.txt")));
+    EXPECT_EQ(fs::read_symlink(dir_.File("out.txt")), c.target);
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"out.txt"});
+  }
+}
+
+// A process with no handler of its own (a batch run) ended by SIGTERM at each call of a commit:
+// up to the file's sync it dies at once and leaves the old file; from the link on the signal waits
+// until the new file is in place. No temporary name is left either way. Where the file system
+// has no unnamed files the named file exists from its creation, so only its commit is held.
+TEST_F(SafeWrite, ATerminatingSignalInACommitLeavesNoTemporaryName) {
+  struct Case {
+    const char* name;
+    bool noUnnamedFiles;
+    std::vector<std::string> calls;  // each is raised before once
+    std::string firstHeld;
+  };
+  const Case cases[] = {
+      {"replacing a file",
+       false,
+       {"write", "fsync", "linkat", "close", "renameat", "fsync directory", "close directory"},
+       "linkat"},
+      {"replacing a file where the file system has no unnamed files",
+       true,
+       {"close", "renameat", "fsync directory", "close directory"},
+       "close"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t i = 0; i < c.calls.size(); ++i) {
+      const std::string& call = c.calls[i];
+      SCOPED_TRACE(std::string(c.name) + ", SIGTERM before " + call);
+      Put("munka1.tmp", "old\r\n");
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        Injection injection;
+        injection.noUnnamedFiles = c.noUnnamedFiles;
+        injection.signalAt = call;
+        injection.signal = SIGTERM;
+        const ShimmedCalls shims(injection);
+        (void)con::WriteFileSafely(dir_.File("munka1.tmp"), "new\r\n");
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+      EXPECT_EQ(dir_.Names(), std::vector<std::string>{"munka1.tmp"});
+      const bool held =
+          i >= static_cast<std::size_t>(std::find(c.calls.begin(), c.calls.end(), c.firstHeld) -
+                                        c.calls.begin());
+      EXPECT_EQ(dir_.Read("munka1.tmp"), held ? "new\r\n" : "old\r\n");
+    }
+  }
+}
+
+TEST_F(SafeWrite, ACommitGivesTheSignalMaskBack) {
+  sigset_t before{}, after{};
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  Put("munka1.tmp", "old\r\n");
+  EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "ok");
+  Injection failing;
+  failing.failAt = 8;  // renameat
+  failing.error = EIO;
+  {
+    const ShimmedCalls shims(failing);
+    EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "failed: Input/output error");
+    EXPECT_EQ(shims.Trace().back(), "renameat");
+  }
+  ::pthread_sigmask(SIG_SETMASK, nullptr, &after);
+  for (int signal = 1; signal < SIGRTMAX; ++signal) {
+    EXPECT_EQ(sigismember(&before, signal), sigismember(&after, signal)) << signal;
+  }
+}
+
+bool IsTemporaryNameOf(const std::string& name, const std::string& base) {
+  const std::string mark = ".pending-";
+  if (name.size() != base.size() + mark.size() + 16 || name.rfind(base + mark, 0) != 0) {
+    return false;
+  }
+  return name.find_first_not_of("0123456789abcdef", base.size() + mark.size()) == std::string::npos;
+}
+
+// The name a replacing commit links the file under, and the one a named file is created under.
+TEST_F(SafeWrite, TemporaryNamesAreTheTargetsNameAMarkAndRandomDigits) {
+  Put("munka1.tmp", "old\r\n");
+  std::vector<std::string> names;
+  for (const bool noUnnamedFiles : {false, false, true}) {
+    Injection injection;
+    injection.noUnnamedFiles = noUnnamedFiles;
+    const ShimmedCalls shims(injection);
+    EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "ok");
+    ASSERT_EQ(shims.Names().size(), 1u);
+    names.push_back(shims.Names().front());
+  }
+  for (const std::string& name : names) EXPECT_TRUE(IsTemporaryNameOf(name, "munka1.tmp")) << name;
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
+
+  // A name of NAME_MAX bytes keeps as much of itself as fits.
+  const std::string longName(NAME_MAX, 'n');
+  Put(longName, "old");
+  const ShimmedCalls shims;
+  EXPECT_EQ(WriteReporting(dir_.File(longName), "new"), "ok");
+  ASSERT_EQ(shims.Names().size(), 1u);
+  EXPECT_EQ(shims.Names().front().size(), std::size_t{NAME_MAX});
+  EXPECT_TRUE(IsTemporaryNameOf(shims.Names().front(), longName.substr(0, NAME_MAX - 25)));
+  EXPECT_EQ(dir_.Read(longName), "new");
+}
+
+// Leftovers of the file written (regular, one link, older than the cutoff) go; every other name
+// stays: a leftover's look-alikes, another file's leftovers, and a temporary name newer than the
+// cutoff (another process's commit in progress).
+TEST_F(SafeWrite, ACommitRemovesOnlyItsFilesLeftoverTemporaryNames) {
+  const std::string digits = "0123456789abcdef";
+  const std::string stale[] = {
+      "munka1.tmp.pending-" + digits,
+      "munka1.tmp.pending-ffffffffffffffff",
+  };
+  const std::string kept[] = {
+      "munka1.tmp.pending-0123456789ABCDEF",   // upper case
+      "munka1.tmp.pending-0123456789abcde",    // 15 digits
+      "munka1.tmp.pending-0123456789abcdef0",  // 17 digits
+      "munka1.tmp.pending-0123456789abcdeg",   // not hexadecimal
+      "munka1.tmp.XJoNhB",                     // another program's pattern
+      "munka2.tmp.pending-" + digits,          // another file's
+      "munka1.tmp.pending-1111111111111111",   // a directory
+      "munka1.tmp.pending-2222222222222222",   // a symbolic link
+      "munka1.tmp.pending-3333333333333333",   // a file with a second link
+      "hardlink",                              // its second link
+      "munka1.tmp.pending-4444444444444444",   // newer than the cutoff
+  };
+  const timespec cutoff = con::StaleNameCutoff();
+  struct Case {
+    const char* name;
+    bool replacing;
+  };
+  for (const Case c : {Case{"replacing a file", true}, Case{"writing a new file", false}}) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : dir_.Names()) fs::remove_all(dir_.File(name));
+    for (const std::string& name : stale) dir_.Write(name, "stale");
+    for (std::size_t i = 0; i < 6; ++i) dir_.Write(kept[i], "kept");
+    fs::create_directory(dir_.File(kept[6]));
+    fs::create_symlink("munka1.tmp", dir_.File(kept[7]));
+    dir_.Write(kept[8], "kept");
+    fs::create_hard_link(dir_.File(kept[8]), dir_.File(kept[9]));
+    // The coarse clock that stamps files moves every few milliseconds.
+    ::usleep(30000);
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &con::StaleNameCutoff());
+    ::usleep(30000);
+    dir_.Write(kept[10], "kept");
+    if (c.replacing) Put("munka1.tmp", "old\r\n");
+
+    EXPECT_EQ(WriteReporting(dir_.File("munka1.tmp"), "new\r\n"), "ok");
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.emplace_back("munka1.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir_.Names(), expected);
+    EXPECT_EQ(dir_.Read("munka1.tmp"), "new\r\n");
+    con::StaleNameCutoff() = cutoff;
+  }
+}
+
+// A temporary name whose target's name was shortened is a leftover of that target too.
+TEST_F(SafeWrite, ALeftoverOfALongNameIsFoundByItsShortenedName) {
+  const std::string longName(NAME_MAX, 'n');
+  const std::string leftover = longName.substr(0, NAME_MAX - 25) + ".pending-0123456789abcdef";
+  dir_.Write(leftover, "stale");
+  Put(longName, "old");
+  const timespec cutoff = con::StaleNameCutoff();
+  ::usleep(30000);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &con::StaleNameCutoff());
+  EXPECT_EQ(WriteReporting(dir_.File(longName), "new"), "ok");
+  con::StaleNameCutoff() = cutoff;
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{longName});
 }
 
 }  // namespace
