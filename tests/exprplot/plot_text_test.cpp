@@ -89,10 +89,10 @@ TEST(PlotText, ADefaultTitleOfAnyBytesBecomesPrintableUtf8) {
   EXPECT_EQ(fitted,
             "a\xEF\xBF\xBD\xEF\xBF\xBD"
             "b\xEF\xBF\xBD");
-  EXPECT_TRUE(plot::IsPrintableUtf8(fitted));
+  EXPECT_EQ(plot::TitleFault(fitted), "");
   const std::string longPath = Repeat("\xFF", 2000);
   const std::string cut = plot::FitDefaultTitle(OutputKind::okPng, longPath);
-  EXPECT_TRUE(plot::IsPrintableUtf8(cut));
+  EXPECT_EQ(plot::TitleFault(cut), "");
   EXPECT_LE(plot::MeasurePlotText(OutputKind::okPng, cut), 4882u);
 }
 
