@@ -52,6 +52,18 @@ TEST(CodePages, TheLettersOfTheDialogueShowAsTheirCharacters) {
   }
 }
 
+// The texts written in UTF-8 become the bytes the screens show: the letters of the dialogues in
+// each page, ASCII and control characters as themselves, the frame's lines.
+TEST(CodePages, TextsConvertAtCompileTimeToThePagesBytes) {
+  EXPECT_EQ(con::Cp437<"áéíóöüúÜôû">, "\xA0\x82\xA1\xA2\x94\x81\xA3\x9A\x93\x96");
+  EXPECT_EQ(con::Cp852<"áéíóöüúÜőű">, "\xA0\x82\xA1\xA2\x94\x81\xA3\x9A\x8B\xFB");
+  EXPECT_EQ(con::Cp437<"a\t1 ~\n">, "a\t1 ~\n");
+  EXPECT_EQ(con::Cp437<"">, "");
+  EXPECT_EQ(con::Cp437<"╔═╗║╚╝─">, "\xC9\xCD\xBB\xBA\xC8\xBC\xC4");
+  EXPECT_EQ(con::Cp852Char<"▀">, '\xDF');
+  EXPECT_EQ(con::Cp852Char<"░">, '\xB0');
+}
+
 // Every character of a page's upper half, typed as UTF-8, is read back as its byte.
 TEST(CodePages, EveryUpperHalfCharacterTypedComesBackAsItsByte) {
   for (con::CodePage page : {con::CodePage::cp437, con::CodePage::cp852}) {
