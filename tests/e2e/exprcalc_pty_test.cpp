@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kSide = "║";  // ║
+const std::string kSide = "║";
 const std::string kKeyWait = "Nyomjon meg egy billentyût!";
 const char kLeaveAlternateScreen[] = "\x1b[?1049l";
 

@@ -15,7 +15,7 @@ namespace {
 const std::string kStatus = "vege : Progam vége";
 const std::string kKeyWait = "Nyomjon meg egy billentyût!";
 const std::string kTopLeft = "╔", kBottomLeft = "╚";
-const std::string kSide = "║";  // ║
+const std::string kSide = "║";
 const std::string kRequest =
     "Kérem, nagyítsa a terminált legalá"
     "bb 80x24 méretűre (most ";

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kUpperHalf = "▀";  // ▀
+const std::string kUpperHalf = "▀";
 
 // A grid of 4 x 14 values where row j (from the bottom, 0-based) holds j: fourteen rows in seven
 // equal bins, two rows to a bin, so each map cell shows one level over itself.
