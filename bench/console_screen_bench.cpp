@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "console/testing.h"
 
 namespace {
@@ -24,7 +25,7 @@ BENCHMARK(BM_ScrollEightHundredLines);
 void BM_DumpAtReadKey(benchmark::State& state) {
   const std::string keys(4000, 'k');
   con::StartInProcess(con::CodePage::cp852, keys);
-  con::WriteLayer(std::string(2000, '\xcd'));
+  con::WriteLayer(std::string(2000, con::Cp852Char<"═">));
   for (auto _ : state) {
     benchmark::DoNotOptimize(con::ReadKeyCode());
   }

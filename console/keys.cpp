@@ -8,18 +8,6 @@
 namespace con {
 namespace {
 
-// Number of continuation bytes after a UTF-8 lead byte, or -1 for a byte that cannot lead.
-int ContinuationCount(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return -1;
-}
-
-bool IsContinuation(std::uint8_t byte) {
-  return byte >= 0x80 && byte <= 0xBF;
-}
-
 constexpr Key Character(std::uint8_t code) {
   return Key{KeyKind::kkCharacter, code};
 }
@@ -58,28 +46,6 @@ constexpr KnownSequence kCommonSequences[] = {
     {"\033[[E", Extended(scan::kF1 + 4)},      {"\033OM", Character(kKeyEnter)},
     {"\033[200~", Key{KeyKind::kkPasteStart}}, {"\033[201~", Key{KeyKind::kkPasteEnd}},
 };
-
-// Letters typed that code page 437 lacks, taken as the page's letters that its texts use for them.
-struct TypedSubstitute {
-  char32_t typed;
-  std::uint8_t byte;
-};
-constexpr TypedSubstitute kCp437Substitutes[] = {
-    {U'\u0151', 0x93},  // o with double acute: o with circumflex
-    {U'\u0171', 0x96},  // u with double acute: u with circumflex
-    {U'\u0150', 0x99},  // O with double acute: O with diaeresis
-    {U'\u0170', 0x9A},  // U with double acute: U with diaeresis
-};
-
-// The code-page byte a typed character gives, or -1 when the page has none.
-int TypedByte(CodePage page, char32_t character) {
-  const int byte = FromUnicode(page, character);
-  if (byte >= 0 || page != CodePage::cp437) return byte;
-  for (const TypedSubstitute& substitute : kCp437Substitutes) {
-    if (substitute.typed == character) return substitute.byte;
-  }
-  return -1;
-}
 
 constexpr std::uint8_t kEscape = 0x1B;
 // A terminal sends NUL for Ctrl-@ (Ctrl-Space, Ctrl-2); the PC keyboard gives that key as the
@@ -220,31 +186,16 @@ KeyDecoder::Match KeyDecoder::MatchFront(Key& key, std::size_t& length) const {
   return Match::mtKey;
 }
 
-// A UTF-8 sequence at the front: a character of the page, or dropped when the page has none or
-// the sequence is invalid (then only its bytes up to the fault go).
+// A UTF-8 sequence at the front: a character of the page, refused when the page has none,
+// dropped when invalid (then only its bytes up to the fault go); it waits while the bytes held
+// end inside it.
 KeyDecoder::Match KeyDecoder::MatchUtf8(Key& key, std::size_t& length) const {
   const std::string_view held = Held();
-  const auto lead = static_cast<std::uint8_t>(held[0]);
-  const int count = ContinuationCount(lead);
-  length = 1;
-  if (count < 0) return Match::mtDropped;
-  char32_t value = static_cast<char32_t>(lead & (0x3F >> count));
-  for (int i = 1; i <= count; ++i) {
-    const auto index = static_cast<std::size_t>(i);
-    if (index >= held.size()) return Match::mtIncomplete;
-    const auto byte = static_cast<std::uint8_t>(held[index]);
-    if (!IsContinuation(byte)) {
-      length = index;
-      return Match::mtDropped;
-    }
-    value = (value << 6) | static_cast<char32_t>(byte & 0x3F);
-  }
-  length = static_cast<std::size_t>(count) + 1;
-  // Overlong three- and four-byte forms and values past U+10FFFF are invalid.
-  if ((count == 2 && value < 0x800) || (count == 3 && (value < 0x10000 || value > 0x10FFFF))) {
-    return Match::mtDropped;
-  }
-  const int byte = TypedByte(page_, value);
+  const Utf8Decoded decoded = DecodeUtf8(held);
+  length = decoded.length;
+  if (decoded.fault == Utf8Fault::ufTruncated && length == held.size()) return Match::mtIncomplete;
+  if (decoded.fault != Utf8Fault::ufNone) return Match::mtDropped;
+  const int byte = TypedByte(page_, decoded.character);
   key = byte < 0 ? Key{KeyKind::kkRefused} : Character(static_cast<std::uint8_t>(byte));
   return Match::mtKey;
 }

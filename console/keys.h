@@ -6,8 +6,9 @@
 // UTF-8 sequence is one character of the code page; a character the page lacks is a refused key
 // (the layer rings the bell), except that code page 437, which has neither, takes the Hungarian
 // letters o and u with double acute as its o and u with circumflex (and the capitals as its O and
-// U with diaeresis, having no capital circumflex ones); an invalid sequence, and bytes 0x80..0xFF
-// that do not lead one, are dropped; every other byte is itself.
+// U with diaeresis, having no capital circumflex ones: TypedByte); invalid UTF-8 (DecodeUtf8's
+// verdict: stray, truncated, overlong, surrogate, beyond U+10FFFF) is dropped, each fault up to
+// the byte where it shows; every other byte is itself.
 // - Script (headless and in-process): 0x00 followed by a byte is an extended key with that scan
 //   code; CR and CR LF are one Enter; the end of the stream is a keyboard break.
 // - Terminal: 0x1A (Ctrl-Z) is the stop key; 0x00 (Ctrl-@) is the extended key of scan code 3;

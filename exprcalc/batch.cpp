@@ -43,30 +43,22 @@ constexpr int kValueWidth = r6::kScientificWidth;
 
 // The text as the line editor would have taken it, in code page 437 with every blank removed: no
 // more than con::kLineEditorMax characters, no control character, and only characters the
-// calculator's code page has.
+// calculator's code page has, taken as typed characters are (con::TypedByte: ő is ô).
 std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text) {
   std::string bytes;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      character = (character << 6) | (next & 0x3F);
-    }
-    valid = valid && !(length == 3 && character < 0x800) &&
-            !(length == 4 && (character < 0x10000 || character > 0x10FFFF));
-    if (!valid) return UsageFailure("the expression is not valid UTF-8");
+    const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(i));
+    if (decoded.fault != con::Utf8Fault::ufNone)
+      return UsageFailure(con::DescribeUtf8Fault("the expression", {decoded.fault, i}));
+    const char32_t character = decoded.character;
     if (character < 0x20 || character == 0x7F)
       return UsageFailure("the expression has a control character");
-    const int byte = con::FromUnicode(con::CodePage::cp437, character);
+    const int byte = con::TypedByte(con::CodePage::cp437, character);
     if (byte < 0) return UsageFailure("the expression has a character the calculator cannot take");
     bytes.push_back(static_cast<char>(byte));
     ++characters;
-    i += static_cast<std::size_t>(length);
+    i += decoded.length;
   }
   if (characters > con::kLineEditorMax) {
     return UsageFailure("the expression has " + std::to_string(characters) +

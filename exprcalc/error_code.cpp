@@ -1,9 +1,9 @@
-// The messages of the error codes, in code page 437 bytes (a0 = á, 82 = é, a1 = í, a2 = ó,
-// 81 = ü, 93 = ő). Adjacent literals keep a hexadecimal escape from swallowing a following letter
-// a..f.
+// The messages of the error codes, as code page 437 bytes.
 #include "exprcalc/error_code.h"
 
 #include <array>
+
+#include "console/page_text.h"
 
 namespace calc {
 
@@ -11,21 +11,20 @@ namespace {
 
 // Indexed by ErrorCode.
 constexpr std::array<std::string_view, kErrorCodeCount> kErrorMessages{{
-    "Ez egy \x81res kifejez\x82s!",
-    "Nem megengedett jel van a kifejez\x82sben!",
-    "Nem j\xA2 alakban adta meg a sz\xA0mot!",
-    "Nem j\xA2 helyen \xA0ll a sz\xA0m!",
-    "Nem j\xA2 helyen all a \"-\"!",
-    "Rossz helyen \xA0ll az oper\xA0tor!",
-    "Csak egy operandusa van az oper\xA0tornak!",
-    "Nem j\xA2 helyen \xA0ll a f\x81ggv\x82ny!",
-    "Rossz helyen \xA0ll a param\x82ter!",
-    "Rossz helyen van a nyit\xA2 zarojel!",
-    "Egy csuk\xA2 z\xA0r\xA2jelnek nincs nyit\xA2 p\xA0rja!",
-    "Nem j\xA2 helyen van a csuk\xA2 z\xA0r\xA2jel!",
-    "Nincsnek p\xA0rban a z\xA0r\xA2jelek!",
-    "Oper\xA0torra nem v\x82gz\x93"
-    "dhet egy kifejez\x82s!",
+    con::Cp437<"Ez egy üres kifejezés!">,
+    con::Cp437<"Nem megengedett jel van a kifejezésben!">,
+    con::Cp437<"Nem jó alakban adta meg a számot!">,
+    con::Cp437<"Nem jó helyen áll a szám!">,
+    con::Cp437<"Nem jó helyen all a \"-\"!">,
+    con::Cp437<"Rossz helyen áll az operátor!">,
+    con::Cp437<"Csak egy operandusa van az operátornak!">,
+    con::Cp437<"Nem jó helyen áll a függvény!">,
+    con::Cp437<"Rossz helyen áll a paraméter!">,
+    con::Cp437<"Rossz helyen van a nyitó zarojel!">,
+    con::Cp437<"Egy csukó zárójelnek nincs nyitó párja!">,
+    con::Cp437<"Nem jó helyen van a csukó zárójel!">,
+    con::Cp437<"Nincsnek párban a zárójelek!">,
+    con::Cp437<"Operátorra nem végzôdhet egy kifejezés!">,
 }};
 
 static_assert(static_cast<std::size_t>(ErrorCode::ecEndsWithOperator) + 1 == kErrorCodeCount,

@@ -6,6 +6,7 @@
 // instead of a value.
 #include "exprcalc/evaluate.h"
 
+#include "console/page_text.h"
 #include "exprcalc/evaluate_walk.h"
 
 namespace calc {
@@ -53,19 +54,19 @@ std::string_view FaultText(EvalFault fault) {
     case EvalFault::efNone:
       return {};
     case EvalFault::efDivisionByZero:
-      return "Null\xA0val val\xA2 oszt\xA0s!";
+      return con::Cp437<"Nullával való osztás!">;
     case EvalFault::efOverflow:
-      return "T\xA3l nagy sz\xA0m, t\xA3lcsordul\xA0s!";
+      return con::Cp437<"Túl nagy szám, túlcsordulás!">;
     case EvalFault::efLogDomain:
-      return "Nem pozit\xA1v sz\xA0m logaritmusa!";
+      return con::Cp437<"Nem pozitív szám logaritmusa!">;
     case EvalFault::efSqrtDomain:
-      return "Negat\xA1v sz\xA0m n\x82gyzetgy\x94ke!";
+      return con::Cp437<"Negatív szám négyzetgyöke!">;
     case EvalFault::efIntRange:
-      return "Az eg\x82sz \x82rt\x82k nem f\x82r el!";
+      return con::Cp437<"Az egész érték nem fér el!">;
     case EvalFault::efNegativeBasePower:
-      return "Negat\xA1v sz\xA0m nem eg\x82sz kitev\x93j\x96 hatv\xA0nya!";
+      return con::Cp437<"Negatív szám nem egész kitevôjû hatványa!">;
     case EvalFault::efBadPolishForm:
-      return "Hib\xA0s lengyelforma!";
+      return con::Cp437<"Hibás lengyelforma!">;
   }
   return {};
 }

@@ -17,14 +17,14 @@ constexpr int kInnerBottom = 23;
 constexpr int kBottomRow = 24;
 constexpr int kStatusColumn = 30;
 
-constexpr std::string_view kStatusText = "vege : Progam v\x82ge";
+constexpr std::string_view kStatusText = con::Cp437<"vege : Progam vége">;
 constexpr std::string_view kExpressionPrompt =
-    "  K\x82rem \xA1rjon be egy tetsz\x93leges kifejez\x82st, vagy f\x81ggv\x82nyt: ";
+    con::Cp437<"  Kérem írjon be egy tetszôleges kifejezést, vagy függvényt: ">;
 constexpr std::string_view kInputArrow = "----> ";
 
 // A horizontal border: `left`, 78 double lines, `right`.
 std::string BorderLine(char left, char right) {
-  return left + std::string(con::kColumns - 2, '\xCD') + right;
+  return left + std::string(con::kColumns - 2, con::Cp437Char<"═">) + right;
 }
 
 }  // namespace
@@ -37,14 +37,14 @@ void DrawFrame(std::string_view title) {
   con::RestoreStartupAttribute();
 
   con::MoveCursor(1, 1);
-  out.Write(BorderLine('\xC9', '\xBB'));
+  out.Write(BorderLine(con::Cp437Char<"╔">, con::Cp437Char<"╗">));
   con::MoveCursor(1, kBottomRow);
-  out.Write(BorderLine('\xC8', '\xBC'));
+  out.Write(BorderLine(con::Cp437Char<"╚">, con::Cp437Char<"╝">));
   con::MoveCursor(1, kInnerTop);
-  for (int row = kInnerTop; row <= kInnerBottom; ++row) out.WriteLine("\xBA");
+  for (int row = kInnerTop; row <= kInnerBottom; ++row) out.WriteLine(con::Cp437<"║">);
   for (int row = kInnerTop; row <= kInnerBottom; ++row) {
     con::MoveCursor(con::kColumns, row);
-    out.WriteLine("\xBA");
+    out.WriteLine(con::Cp437<"║">);
   }
   con::MoveCursor(kStatusColumn, con::kRows);
   out.Write(kStatusText);

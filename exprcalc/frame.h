@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/page_text.h"
+
 namespace calc {
 
 // The title of the calculator's frame (code page 437 bytes).
-inline constexpr std::string_view kFrameTitle = "Lengyelform\xA0ra hoz\xA0s";
+inline constexpr std::string_view kFrameTitle = con::Cp437<"Lengyelformára hozás">;
 
 // Clears the whole screen and draws the double-line frame in the normal attribute, the status line
 // on row 25 and ` title ` in high intensity on row 1, centred at column 39 - length/2. Leaves the

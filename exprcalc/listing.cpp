@@ -5,18 +5,20 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/page_text.h"
 
 namespace calc {
 
 namespace {
 
-constexpr std::string_view kTokenCountBefore = "     A tagokra szedett kifejez\x82s ";
-constexpr std::string_view kTokenCountAfter = " elemb\x93l \xA0ll.";
-constexpr std::string_view kPolishCountBefore = "     A lengyelform\xA0ra hozott kifejez\x82s : ";
-constexpr std::string_view kPolishCountAfter = " tagb\xA2l \xA0ll.";
-constexpr std::string_view kVariablesBefore = " A f\x81ggv\x82ny ";
-constexpr std::string_view kVariablesAfter = " v\xA0ltoz\xA2s fv.";
-constexpr std::string_view kNoVariables = " A kifejez\x82sben nincs f\x81ggetlen v\xA0ltoz\xA2.";
+constexpr std::string_view kTokenCountBefore = con::Cp437<"     A tagokra szedett kifejezés ">;
+constexpr std::string_view kTokenCountAfter = con::Cp437<" elembôl áll.">;
+constexpr std::string_view kPolishCountBefore =
+    con::Cp437<"     A lengyelformára hozott kifejezés : ">;
+constexpr std::string_view kPolishCountAfter = con::Cp437<" tagból áll.">;
+constexpr std::string_view kVariablesBefore = con::Cp437<" A függvény ">;
+constexpr std::string_view kVariablesAfter = con::Cp437<" változós fv.">;
+constexpr std::string_view kNoVariables = con::Cp437<" A kifejezésben nincs független változó.">;
 
 constexpr int kRuleLength = 76;
 
@@ -49,7 +51,7 @@ std::string PolishLine(const TokenList& polish) {
 }
 
 std::string RuleLine() {
-  return " " + std::string(kRuleLength, '\xC4');
+  return " " + std::string(kRuleLength, con::Cp437Char<"─">);
 }
 
 void ListTokens(const TokenList& tokens) {

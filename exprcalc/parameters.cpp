@@ -4,15 +4,16 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprcalc/typed_input.h"
 
 namespace calc {
 
 namespace {
 
-constexpr std::string_view kCountBefore = "A be\xA1rt kifejez\x82sben ";
-constexpr std::string_view kCountAfter = " db param\x82ter van.";
-constexpr std::string_view kAskValues = "     K\x82rem ezek \x82rt\x82k\x82t:";
+constexpr std::string_view kCountBefore = con::Cp437<"A beírt kifejezésben ">;
+constexpr std::string_view kCountAfter = con::Cp437<" db paraméter van.">;
+constexpr std::string_view kAskValues = con::Cp437<"     Kérem ezek értékét:">;
 constexpr std::string_view kPromptIndent = "          ";
 
 bool IsIndependent(const TokenText& name) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprcalc/formula.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
@@ -18,10 +19,10 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view kResultLabel = "eredm\x82ny:= ";
-constexpr std::string_view kErrorLabel = "Hib\xA0s kifejez\x82s:  ";
+constexpr std::string_view kResultLabel = con::Cp437<"eredmény:= ">;
+constexpr std::string_view kErrorLabel = con::Cp437<"Hibás kifejezés:  ">;
 constexpr std::string_view kErrorArrow = "  <--";
-constexpr std::string_view kKeyWaitText = "Nyomjon meg egy billenty\x96t!";
+constexpr std::string_view kKeyWaitText = con::Cp437<"Nyomjon meg egy billentyût!">;
 constexpr int kKeyWaitColumn = 25;
 constexpr int kResultWidth = r6::kScientificWidth;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/typed_input.h"
 #include "real6/real6.h"
@@ -20,26 +21,22 @@ namespace calc {
 namespace {
 
 constexpr std::string_view kIntervalIntro =
-    "K\x82rem adja meg az \xA0"
-    "br\xA0zoland\xA2 intervallum kezdet\x82t \x82s v\x82g\x82t!";
+    con::Cp437<"Kérem adja meg az ábrázolandó intervallum kezdetét és végét!">;
 constexpr std::string_view kIntervalStart = "    Kezdet :";
-constexpr std::string_view kIntervalEnd = "    V\x82g    :";
+constexpr std::string_view kIntervalEnd = con::Cp437<"    Vég    :">;
 constexpr std::string_view kIntervalCount =
-    "H\xA0ny db pontban sz\xA0moljunk fv.\x82rt\x82ket?   psz(1< <=800!):=";
+    con::Cp437<"Hány db pontban számoljunk fv.értéket?   psz(1< <=800!):=">;
 
 constexpr std::string_view kGridIntro =
-    "K\x82rem adja meg az \xA0"
-    "br\xA0zoland\xA2 tartom\xA0ny adatait!";
+    con::Cp437<"Kérem adja meg az ábrázolandó tartomány adatait!">;
 constexpr std::string_view kGridXStart = "   X Kezdet :";
-constexpr std::string_view kGridXEnd = "   X V\x82g    :";
+constexpr std::string_view kGridXEnd = con::Cp437<"   X Vég    :">;
 constexpr std::string_view kGridXCount =
-    "Az X tengely ment\x82n h\xA0ny db pontban sz\xA0moljunk fv.\x82rt\x82ket? (<=30)"
-    "   xpsz(>1!):=";
+    con::Cp437<"Az X tengely mentén hány db pontban számoljunk fv.értéket? (<=30)   xpsz(>1!):=">;
 constexpr std::string_view kGridYStart = "   Y Kezdet :";
-constexpr std::string_view kGridYEnd = "   Y V\x82g    :";
+constexpr std::string_view kGridYEnd = con::Cp437<"   Y Vég    :">;
 constexpr std::string_view kGridYCount =
-    "Az Y tengely ment\x82n h\xA0ny db pontban sz\xA0moljunk fv.\x82rt\x82ket? (<=30)"
-    "   ypsz(>1!):=";
+    con::Cp437<"Az Y tengely mentén hány db pontban számoljunk fv.értéket? (<=30)   ypsz(>1!):=">;
 
 // The screen lines of the points are written in runs of about this many bytes, so that a long
 // tabulation needs one small buffer and the screen still makes most of its scrolls at once.
@@ -47,12 +44,11 @@ constexpr std::size_t kShownRunBytes = 4096;
 
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
-  return "Hib\xA0s pont miatt a " + std::string(fileName) +
-         " nem \xA1r\xA2"
-         "dott fel\x81l!";
+  return std::string(con::Cp437<"Hibás pont miatt a ">) + std::string(fileName) +
+         std::string(con::Cp437<" nem íródott felül!">);
 }
 std::string NotWritableLine(std::string_view fileName) {
-  return "A " + std::string(fileName) + " file nem \xA1rhat\xA2!";
+  return "A " + std::string(fileName) + std::string(con::Cp437<" file nem írható!">);
 }
 
 // Reads start and end until both convert, start < end, and end - start is a Real6 (a difference

@@ -2,6 +2,7 @@
 #include "exprlex/dialogue.h"
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprlex/output_file.h"
 #include "redirio/redirio.h"
 #include "system/file_probe.h"
@@ -9,11 +10,10 @@
 namespace exprlex {
 namespace {
 
-constexpr std::string_view kCannotOpen = "A file nem nyithat\xA2 meg:";
-constexpr std::string_view kBadName = "  Hib\xA0s file-n\x82v.";
+constexpr std::string_view kCannotOpen = con::Cp852<"A file nem nyitható meg:">;
+constexpr std::string_view kBadName = con::Cp852<"  Hibás file-név.">;
 constexpr std::string_view kOverwriteWarning =
-    "  Ilyen file m\xA0r van. A file fel\x81l\xA1r\xA2"
-    "dik.";
+    con::Cp852<"  Ilyen file már van. A file felülíródik.">;
 
 void WriteWarningLine(std::string_view line) {
   con::SetForeground(kWarningColour);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/page_text.h"
+
 namespace exprlex {
 
 class OutputFile;
@@ -16,7 +18,7 @@ constexpr std::uint8_t kWarningColour = 4 + 128;
 constexpr std::uint8_t kDialogueColour = 0;
 
 // The title of the file dialogues.
-inline constexpr std::string_view kFileTitle = "Lengyelforma -- file-megnyit\xA0s";
+inline constexpr std::string_view kFileTitle = con::Cp852<"Lengyelforma -- file-megnyitás">;
 
 // Waits a key when `pause` is negative, else pause * 100 ms; then clears the window in the
 // current colours and writes `title` through the standard output channel centred on the

@@ -2,14 +2,15 @@
 #include "exprlex/normalise.h"
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/symbol_table.h"
 
 namespace exprlex {
 namespace {
 
-constexpr std::string_view kReadingTitle = "Lengyelforma -- kifejez\x82s-beolvas\xA0s";
-constexpr std::string_view kPrompt = "K\x82rem az aritmetikai kifejez\x82st:";
+constexpr std::string_view kReadingTitle = con::Cp852<"Lengyelforma -- kifejezés-beolvasás">;
+constexpr std::string_view kPrompt = con::Cp852<"Kérem az aritmetikai kifejezést:">;
 
 }  // namespace
 

@@ -2,13 +2,14 @@
 #include "exprlex/write_tokens.h"
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprlex/classify.h"
 #include "exprlex/dialogue.h"
 
 namespace exprlex {
 namespace {
 
-constexpr std::string_view kSplitTitle = "Lengyelforma -- kifejez\x82s-felbont\xA0s";
+constexpr std::string_view kSplitTitle = con::Cp852<"Lengyelforma -- kifejezés-felbontás">;
 
 }  // namespace
 

@@ -78,12 +78,10 @@ bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& opt
     return false;
   }
   if (name == "--title") {
-    if (IsPrintableUtf8(value)) {
-      options.title = value;
-      return true;
-    }
-    error = "--title must be valid UTF-8 without control characters";
-    return false;
+    error = TitleFault(value);
+    if (!error.empty()) return false;
+    options.title = value;
+    return true;
   }
   if (name == "--x" || name == "--y") {
     AxisRange& range = name == "--x" ? options.x : options.y;

@@ -198,7 +198,7 @@ class CurveScreen {
   void Draw() {
     FitYRange();
     ScreenCanvas canvas;
-    canvas.DrawFrame(ToPage852(kPlotTitle), ToPage852(data_.fileName), ToPage852(kPlotStatus));
+    canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kPlotStatus);
     DrawAxes(canvas);
     DrawCursorColumn(canvas);
     DrawCurve(canvas);

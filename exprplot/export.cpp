@@ -257,7 +257,7 @@ void Draw(const WorkData& data, const PlotOptions& options) {
 
 bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& error) {
   const char* device = DeviceOf(options.output);
-  if (!IsPrintableUtf8(options.title) ||
+  if (!TitleFault(options.title).empty() ||
       MeasurePlotText(options.output, options.title) > PlotTextLimit(options.output)) {
     error = "the title is not valid UTF-8 or too long for the output";
     return false;

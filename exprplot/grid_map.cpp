@@ -138,7 +138,7 @@ class GridScreen {
 
   void Draw() {
     ScreenCanvas canvas;
-    canvas.DrawFrame(ToPage852(kPlotTitle), ToPage852(data_.fileName), ToPage852(kPlotStatus));
+    canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kPlotStatus);
     DrawMap(canvas);
     DrawAxisLabels(canvas);
     DrawLegend(canvas);

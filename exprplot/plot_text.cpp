@@ -20,38 +20,7 @@ constexpr std::size_t kCairoMarkupPrefix = 68;
 // Markup bytes of "<", ">" and "&" ("&#60;" and the like).
 constexpr std::size_t kCairoMarkupEntity = 5;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // "…"
-
-// The UTF-8 character at `at`: its byte count (1..4) and code point, or 0 for a byte that does
-// not start a well-formed character (overlong forms, surrogates and values beyond U+10FFFF too).
-std::size_t DecodeCharacter(std::string_view text, std::size_t at, char32_t& code) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  std::size_t length;
-  if (byte < 0x80) {
-    code = byte;
-    return 1;
-  } else if ((byte & 0xE0) == 0xC0) {
-    length = 2;
-    code = byte & 0x1F;
-  } else if ((byte & 0xF0) == 0xE0) {
-    length = 3;
-    code = byte & 0x0F;
-  } else if ((byte & 0xF8) == 0xF0) {
-    length = 4;
-    code = byte & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t n = 1; n < length; ++n) {
-    const auto next = static_cast<unsigned char>(text[at + n]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
-}
+constexpr std::string_view kEllipsis = "…";
 
 bool IsControl(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code < 0xA0);
@@ -66,14 +35,15 @@ std::size_t MeasureCharacter(OutputKind output, char32_t code, std::size_t bytes
 
 }  // namespace
 
-bool IsPrintableUtf8(std::string_view text) {
-  char32_t code = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = DecodeCharacter(text, at, code);
-    if (length == 0 || IsControl(code)) return false;
-    at += length;
+std::string TitleFault(std::string_view title) {
+  for (std::size_t at = 0; at < title.size();) {
+    const con::Utf8Decoded decoded = con::DecodeUtf8(title.substr(at));
+    if (decoded.fault != con::Utf8Fault::ufNone)
+      return con::DescribeUtf8Fault("--title", {decoded.fault, at});
+    if (IsControl(decoded.character)) return "--title has a control character";
+    at += decoded.length;
   }
-  return true;
+  return "";
 }
 
 std::string EscapePlotText(std::string_view text) {
@@ -88,11 +58,10 @@ std::string EscapePlotText(std::string_view text) {
 
 std::size_t MeasurePlotText(OutputKind output, std::string_view text) {
   std::size_t room = 0;
-  char32_t code = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = std::max<std::size_t>(1, DecodeCharacter(text, at, code));
-    room += MeasureCharacter(output, code, length);
-    at += length;
+    const con::Utf8Decoded decoded = con::DecodeUtf8(text.substr(at));
+    room += MeasureCharacter(output, decoded.character, decoded.length);
+    at += decoded.length;
   }
   return room;
 }
@@ -114,21 +83,20 @@ std::string FitDefaultTitle(OutputKind output, std::string_view text) {
   };
   std::vector<Character> characters;
   std::size_t total = 0;
-  char32_t code = 0;
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = DecodeCharacter(text, at, code);
+    const con::Utf8Decoded decoded = con::DecodeUtf8(text.substr(at));
+    char32_t code = decoded.character;
     std::string bytes;
-    if (length == 0 || IsControl(code)) {
-      length = std::max<std::size_t>(1, length);
+    if (decoded.fault != con::Utf8Fault::ufNone || IsControl(code)) {
       code = kReplacementCharacter;
       con::AppendUtf8(bytes, code);
     } else {
-      bytes = text.substr(at, length);
+      bytes = text.substr(at, decoded.length);
     }
     const std::size_t room = MeasureCharacter(output, code, bytes.size());
     characters.push_back({bytes, room});
     total += room;
-    at += length;
+    at += decoded.length;
   }
   const std::size_t limit = PlotTextLimit(output);
   std::size_t first = 0;

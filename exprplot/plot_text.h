@@ -18,8 +18,9 @@
 
 namespace plot {
 
-// True when `text` is valid UTF-8 without control characters.
-[[nodiscard]] bool IsPrintableUtf8(std::string_view text);
+// Why `title` cannot be a title, one line without the program's name: invalid UTF-8 (the words
+// of con::DescribeUtf8Fault) or a control character (C0, DEL or C1); empty when it can.
+[[nodiscard]] std::string TitleFault(std::string_view title);
 
 // The text with PLplot's escape character doubled, so that it is drawn as it is.
 std::string EscapePlotText(std::string_view text);

@@ -2,6 +2,7 @@
 #include "exprplot/screen_canvas.h"
 
 #include "console/codepage.h"
+#include "console/page_text.h"
 
 namespace plot {
 
@@ -9,21 +10,6 @@ namespace {
 
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= con::kColumns && row >= 1 && row <= con::kRows;
-}
-
-// Decodes one UTF-8 character at `k`, advancing `k`; a malformed byte counts as one character.
-char32_t NextCharacter(std::string_view text, std::size_t& k) {
-  const auto byte = static_cast<unsigned char>(text[k++]);
-  if (byte < 0x80) return byte;
-  const int length = (byte & 0xE0) == 0xC0   ? 2
-                     : (byte & 0xF0) == 0xE0 ? 3
-                     : (byte & 0xF8) == 0xF0 ? 4
-                                             : 0;
-  if (length == 0 || k + static_cast<std::size_t>(length - 1) > text.size()) return U'?';
-  char32_t code = byte & (0x7F >> length);
-  for (int n = 1; n < length; ++n)
-    code = (code << 6) | (static_cast<unsigned char>(text[k++]) & 0x3F);
-  return code;
 }
 
 }  // namespace
@@ -57,17 +43,17 @@ char ScreenCanvas::CharAt(int column, int row) const {
 
 void ScreenCanvas::DrawFrame(std::string_view title, std::string_view label,
                              std::string_view status) {
-  Put(1, 1, '\xC9', kFrameAttribute);
-  Put(con::kColumns, 1, '\xBB', kFrameAttribute);
-  Put(1, kLastRow, '\xC8', kFrameAttribute);
-  Put(con::kColumns, kLastRow, '\xBC', kFrameAttribute);
+  Put(1, 1, con::Cp852Char<"╔">, kFrameAttribute);
+  Put(con::kColumns, 1, con::Cp852Char<"╗">, kFrameAttribute);
+  Put(1, kLastRow, con::Cp852Char<"╚">, kFrameAttribute);
+  Put(con::kColumns, kLastRow, con::Cp852Char<"╝">, kFrameAttribute);
   for (int column = 2; column < con::kColumns; ++column) {
-    Put(column, 1, '\xCD', kFrameAttribute);
-    Put(column, kLastRow, '\xCD', kFrameAttribute);
+    Put(column, 1, con::Cp852Char<"═">, kFrameAttribute);
+    Put(column, kLastRow, con::Cp852Char<"═">, kFrameAttribute);
   }
   for (int row = 2; row < kLastRow; ++row) {
-    Put(1, row, '\xBA', kFrameAttribute);
-    Put(con::kColumns, row, '\xBA', kFrameAttribute);
+    Put(1, row, con::Cp852Char<"║">, kFrameAttribute);
+    Put(con::kColumns, row, con::Cp852Char<"║">, kFrameAttribute);
   }
   const std::string shownTitle = " " + std::string(title) + " ";
   const int titleColumn = 41 - static_cast<int>(shownTitle.size() / 2);
@@ -86,10 +72,13 @@ void ScreenCanvas::Show() const {
 
 std::string ToPage852(std::string_view utf8) {
   std::string bytes;
-  std::size_t k = 0;
-  while (k < utf8.size()) {
-    const int byte = con::FromUnicode(con::CodePage::cp852, NextCharacter(utf8, k));
+  for (std::size_t offset = 0; offset < utf8.size();) {
+    const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(offset));
+    const int byte = decoded.fault == con::Utf8Fault::ufNone
+                         ? con::FromUnicode(con::CodePage::cp852, decoded.character)
+                         : -1;
     bytes += byte < 0 ? '?' : static_cast<char>(byte);
+    offset += decoded.length;
   }
   return bytes;
 }

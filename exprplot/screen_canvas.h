@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/page_text.h"
 
 namespace plot {
 
@@ -19,20 +20,20 @@ inline constexpr std::uint8_t kCurveAttribute = 0x0E;
 inline constexpr std::uint8_t kCursorAttribute = 0x0B;
 inline constexpr std::uint8_t kReadoutAttribute = 0x0F;
 
-// Code page 852 bytes of the characters the plots draw with.
+// The characters the plots draw with, as code page 852 bytes.
 namespace glyph {
-inline constexpr char kUpperHalf = '\xDF';
-inline constexpr char kLowerHalf = '\xDC';
-inline constexpr char kFullBlock = '\xDB';
-inline constexpr char kLightShade = '\xB0';
-inline constexpr char kMediumShade = '\xB1';
-inline constexpr char kDarkShade = '\xB2';
-inline constexpr char kHorizontal = '\xC4';
-inline constexpr char kVertical = '\xB3';
-inline constexpr char kCross = '\xC5';
-inline constexpr char kTeeUp = '\xC1';     // the horizontal line with a stroke up
-inline constexpr char kTeeRight = '\xC3';  // the vertical line with a stroke right
-inline constexpr char kCornerLowerLeft = '\xC0';
+inline constexpr char kUpperHalf = con::Cp852Char<"▀">;
+inline constexpr char kLowerHalf = con::Cp852Char<"▄">;
+inline constexpr char kFullBlock = con::Cp852Char<"█">;
+inline constexpr char kLightShade = con::Cp852Char<"░">;
+inline constexpr char kMediumShade = con::Cp852Char<"▒">;
+inline constexpr char kDarkShade = con::Cp852Char<"▓">;
+inline constexpr char kHorizontal = con::Cp852Char<"─">;
+inline constexpr char kVertical = con::Cp852Char<"│">;
+inline constexpr char kCross = con::Cp852Char<"┼">;
+inline constexpr char kTeeUp = con::Cp852Char<"┴">;     // the horizontal line with a stroke up
+inline constexpr char kTeeRight = con::Cp852Char<"├">;  // the vertical line with a stroke right
+inline constexpr char kCornerLowerLeft = con::Cp852Char<"└">;
 }  // namespace glyph
 
 // The last row the plots use: the frame's bottom row, which holds the status line.
@@ -59,7 +60,8 @@ class ScreenCanvas {
   con::ScreenMemory memory_{};
 };
 
-// UTF-8 text as code page 852 bytes; a character the page does not hold becomes '?'.
+// UTF-8 text from outside (a file's name) as code page 852 bytes; a character the page does not
+// hold, and each fault of invalid UTF-8, becomes '?'.
 std::string ToPage852(std::string_view utf8);
 
 }  // namespace plot

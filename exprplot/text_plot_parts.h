@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "console/page_text.h"
 #include "exprplot/command_line.h"
 #include "exprplot/screen_canvas.h"
 #include "workfile/reader.h"
 
 namespace plot {
 
-// The title of every plot screen and the status line of its bottom row (UTF-8).
-inline constexpr std::string_view kPlotTitle = "Függvényábrázolás";
+// The title of every plot screen and the status line of its bottom row.
+inline constexpr std::string_view kPlotTitle = con::Cp852<"Függvényábrázolás">;
 inline constexpr std::string_view kPlotStatus =
-    "Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége";
+    con::Cp852<"Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége">;
 
 // A key as the plots see it: a plain code, or an extended key's scan code.
 struct PlotKey {

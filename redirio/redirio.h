@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/page_text.h"
+
 namespace redirio {
 
 // The notice box's window (1-based, inclusive) and colours.
@@ -27,15 +29,11 @@ constexpr std::size_t kMaxText = 255;
 
 // The notices' texts (code page 852).
 inline constexpr std::string_view kInputFailedNotice =
-    "Nem tudom az input file-t megnyitni, konzolr\xA2l olvasok...";
+    con::Cp852<"Nem tudom az input file-t megnyitni, konzolról olvasok...">;
 inline constexpr std::string_view kSameFileNotice =
-    "Az output file azonos az input file-lal, konzolra \xA1rok...";
-inline constexpr std::string_view kRunTimeErrorNotice = "Fut\xA0si hiba t\x94rt\x82nt!";
-inline constexpr std::string_view kPressAKey =
-    "\x9A"
-    "ss\x94"
-    "n le egy billenty\xFB"
-    "t!";
+    con::Cp852<"Az output file azonos az input file-lal, konzolra írok...">;
+inline constexpr std::string_view kRunTimeErrorNotice = con::Cp852<"Futási hiba történt!">;
+inline constexpr std::string_view kPressAKey = con::Cp852<"Üssön le egy billentyűt!">;
 
 // Binds the standard channels by the number n of command-line arguments: n = 0, both to "CON";
 // n = 1, input from the file the argument names (after its notice; "CON" with a second notice

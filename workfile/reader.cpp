@@ -34,7 +34,7 @@ std::string Shown(std::string_view text) {
     shown += (c >= ' ' && c <= '~') ? c : '?';
   }
   if (text.size() > kShownTextMax) shown += "...";
-  return "\xC2\xBB" + shown + "\xC2\xAB";  // » ... «
+  return "»" + shown + "«";
 }
 
 bool IsDigit(char c) {

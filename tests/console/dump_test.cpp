@@ -24,9 +24,8 @@ TEST(Dump, TrimsEveryByteThatShowsAsABlankAtTheEndOfARow) {
       {"the same byte in the other page", con::CodePage::cp852, "a\xff ", "a\xc2\xa0"},
       {"a row of blanks is empty", con::CodePage::cp852, std::string(80, ' '), ""},
       {"a full row is whole", con::CodePage::cp852, std::string(79, '.') + "\xc5",
-       std::string(79, '.') + "\xe2\x94\xbc"},
-      {"glyphs of two and three bytes", con::CodePage::cp437, "\x82\xcd\x01",
-       "\xc3\xa9\xe2\x95\x90\xe2\x98\xba"},
+       std::string(79, '.') + "┼"},
+      {"glyphs of two and three bytes", con::CodePage::cp437, "\x82\xcd\x01", "é═☺"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

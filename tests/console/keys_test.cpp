@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/page_text.h"
 #include "console/testing.h"
 
 namespace {
@@ -46,28 +47,19 @@ TEST(Keys, BytesDecodeToCodes) {
        std::string("\0;\0\x86", 4),
        {0, 59, 0, 134}},
       {"extended key with a NUL scan code", CodePage::cp437, std::string("\0\0z", 3), {0, 0, 'z'}},
-      {"UTF-8 letters of page 437",
-       CodePage::cp437,
-       "\xc3\xa9\xc3\xbc\xc3\xb4",
-       {0x82, 0x81, 0x93}},
-      {"UTF-8 letters of page 852",
-       CodePage::cp852,
-       "\xc5\x91\xc5\xb1\xc3\x9c",
-       {0x8B, 0xFB, 0x9A}},
+      {"UTF-8 letters of page 437", CodePage::cp437, "éüô", {0x82, 0x81, 0x93}},
+      {"UTF-8 letters of page 852", CodePage::cp852, "őűÜ", {0x8B, 0xFB, 0x9A}},
       {"o, u, O and U with double acute in page 437: its circumflex and diaeresis letters",
        CodePage::cp437,
-       "\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0",
+       "őűŐŰ",
        {0x93, 0x96, 0x99, 0x9A}},
-      {"the same letters in page 852 are its own",
-       CodePage::cp852,
-       "\xc5\x90\xc5\xb0",
-       {0x8A, 0xEB}},
+      {"the same letters in page 852 are its own", CodePage::cp852, "ŐŰ", {0x8A, 0xEB}},
       {"a letter page 437 lacks is a key all the same",
        CodePage::cp437,
-       "a\xc5\x82\xe2\x82\xac"
+       "ał€"
        "b",
        {'a', con::kKeyNotInPage, con::kKeyNotInPage, 'b'}},
-      {"box drawing from UTF-8", CodePage::cp437, "\xe2\x95\x94", {0xC9}},
+      {"box drawing from UTF-8", CodePage::cp437, "╔", {0xC9}},
       {"stray high bytes are dropped",
        CodePage::cp437,
        "\xff"
@@ -147,7 +139,7 @@ TEST(Keys, TerminalBytesDecodeToKeys) {
        {"\x1b", "[", "A"},
        {extended(con::scan::kUp)}},
       {"Esc at once before a character, DEL or a letter is Esc and that key",
-       {"\x1bx\x1b\x7f\x1b\xc3\xa9y"},
+       {"\x1bx\x1b\x7f\x1béy"},
        {escape, character('x'), escape, backspace, escape, character(0x82), character('y')}},
       {"Esc and a typed line in one read",
        {"123\x1b"
@@ -164,7 +156,7 @@ TEST(Keys, TerminalBytesDecodeToKeys) {
        {"\x1b\x1b[A\x1b\x1bOP"},
        {escape, extended(con::scan::kUp), escape, extended(con::scan::kF1)}},
       {"Esc, [ and a byte no sequence goes on with are three keys",
-       {"\x1b[\xc3\xa9"},
+       {"\x1b[é"},
        {escape, character('['), character(0x82)}},
       {"an SS3 sequence of another key with a parameter is dropped whole",
        {"\x1bO2Pq"},
@@ -184,8 +176,8 @@ TEST(Keys, TerminalBytesDecodeToKeys) {
       {"Ctrl-C is the keyboard break", {"\x03"}, {con::Key{con::KeyKind::kkBreak, 0}}},
       {"Ctrl-Z is the stop key", {"\x1a"}, {con::Key{con::KeyKind::kkStop, 0}}},
       {"UTF-8 in pieces", {"\xc3", "\xa9", "\xe2\x95", "\x94"}, {character(0x82), character(0xC9)}},
-      {"a letter the page lacks is refused", {"\xc5\x82z"}, {refused, character('z')}},
-      {"o with double acute is o with circumflex", {"\xc5\x91"}, {character(0x93)}},
+      {"a letter the page lacks is refused", {"łz"}, {refused, character('z')}},
+      {"o with double acute is o with circumflex", {"ő"}, {character(0x93)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,12 +187,11 @@ TEST(Keys, TerminalBytesDecodeToKeys) {
 
 TEST(Keys, EachReadKeyWaitDumpsTheScreen) {
   con::StartInProcess(con::CodePage::cp437, std::string("x\0H", 3));
-  con::WriteLayer("\xc9\xcd\xbb");
+  con::WriteLayer(con::Cp437<"╔═╗">);
   EXPECT_EQ(con::ReadKeyCode(), 'x');
   EXPECT_EQ(con::ReadKeyCode(), 0);
   EXPECT_EQ(con::ReadKeyCode(), con::scan::kUp);  // the second code does not wait: no dump
-  const std::string dump =
-      "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n" + std::string(24, '\n') + "\f\n";
+  const std::string dump = "╔═╗\n" + std::string(24, '\n') + "\f\n";
   EXPECT_EQ(con::DumpLog(), dump + dump);
 }
 

@@ -35,7 +35,7 @@ TEST(LineEditor, EditsAndEchoesTheLine) {
        "abc", "abc"},
       {"function and other keys that do not edit are ignored", std::string("a\0;b\0I\0R\r", 10),
        "ab", "ab"},
-      {"letters of the page", "\xc3\xa1rv\xc3\xadz\r", "\xa0rv\xa1z", "\xa0rv\xa1z"},
+      {"letters of the page", "árvíz\r", "\xa0rv\xa1z", "\xa0rv\xa1z"},
       {"an empty line", "x\b\n", "", ""},
   };
   for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST(LineEditor, CursorKeysEditInsideTheLine) {
       {"at the limit a typed character rings the bell", x126 + "yz\r", {x126}, "", 2},
       {"at the limit nothing goes in in the middle either", x126 + kHome + "y\r", {x126}, "", 1},
       {"a letter the page lacks rings the bell",
-       "a\xe2\x82\xac"
+       "a€"
        "b\r",
        {"ab"},
        "ab",

@@ -32,6 +32,7 @@ const Case kCases[] = {
     {"a checker error", "sin(", {}, {}, {}},
     {"a checker error after blanks are removed", "2 * * 3", {}, {}, {}},
     {"a number the checker refuses", "1e20", {}, {}, {}},
+    {"letters with double acute, typed as the page's stand-ins", "ő+ű*Ő-Ű", {}, {}, {}},
     {"an interval", "sin(x)*exp(-x/10)+sqrt(abs(x))", {}, {"0", "10", "17"}, {}},
     {"an interval with a parameter", "a*x^2", {"A=3"}, {"-1", "1", "5"}, {}},
     {"an interval of Y alone", "y+1", {}, {"0", "1", "3"}, {}},

@@ -303,7 +303,7 @@ TEST(CalculatorTrace, EveryLineOfStandardInputGivesOneJsonObject) {
   };
   const Row rows[] = {
       {"1+1", ""},
-      {"1+\xFF", "the expression is not valid UTF-8"},
+      {"1+\xFF", "the expression is not valid UTF-8: a byte that starts no character at byte 3"},
       {std::string(200, '1'),
        "the expression has 200 characters; the calculator takes at most 126"},
       {"1+\x01", "the expression has a control character"},

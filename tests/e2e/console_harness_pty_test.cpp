@@ -13,18 +13,18 @@ constexpr int kHourMs = 3600 * 1000;
 
 TEST(HarnessPty, AWaitForAScreenNotShownEndsOnceTheProgramWaitsForAKey) {
   e2e::PtySession session(CONSOLEDEMO_BIN);
-  ASSERT_TRUE(session.WaitForText("N\xc3\xa9v:")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("Név:")) << session.ScreenText();
   EXPECT_FALSE(session.WaitForText("not on the screen", kHourMs));
   EXPECT_FALSE(session.WaitForRow(1, "not the first row", kHourMs));
   EXPECT_FALSE(session.WaitForCursor(80, 25, kHourMs));
   EXPECT_FALSE(session.WaitForOutput("never sent", 0, kHourMs));
   session.Send("x");
-  EXPECT_TRUE(session.WaitForText("N\xc3\xa9v: x", kHourMs)) << "what the keys bring is awaited";
+  EXPECT_TRUE(session.WaitForText("Név: x", kHourMs)) << "what the keys bring is awaited";
 }
 
 TEST(HarnessPty, AWaitEndsOnceTheProgramHasEnded) {
   e2e::PtySession session(CONSOLEDEMO_BIN);
-  ASSERT_TRUE(session.WaitForText("N\xc3\xa9v:")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("Név:")) << session.ScreenText();
   session.Send("\x03");
   EXPECT_FALSE(session.WaitForText("not on the screen", kHourMs));
   EXPECT_EQ(session.WaitExit(), 255);

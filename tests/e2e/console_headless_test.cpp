@@ -19,7 +19,7 @@ std::string RowOf(const std::string& dump, int row) {
 }
 
 // The name, edited with DEL, Esc and a refused Tab; Enter for the notice; F1, x, F12 and q.
-constexpr char kSessionKeys[] = "Pet\x7fter\x1bP\xc3\xa9ter\t\n\r\n\0;x\0\x86q";
+constexpr char kSessionKeys[] = "Pet\x7fter\x1bPéter\t\n\r\n\0;x\0\x86q";
 const std::string kSession(kSessionKeys, sizeof kSessionKeys - 1);
 
 TEST(ConsoleHeadless, ASessionGivesTheGoldenDumps) {
@@ -32,15 +32,14 @@ TEST(ConsoleHeadless, ASessionGivesTheGoldenDumps) {
   for (const std::string& dump : run.dumps) {
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 24);
   }
-  EXPECT_EQ(RowOf(run.dumps[0], 1).substr(0, 3), "\xe2\x95\x94");
+  EXPECT_EQ(RowOf(run.dumps[0], 1).substr(0, 3), "╔");
   EXPECT_EQ(RowOf(run.dumps[0], 11),
-            "\xe2\x95\x91                     Nyomjon meg egy billenty\xc3\xbbt!"
-            "                              \xe2\x95\x91");
-  EXPECT_EQ(RowOf(run.dumps[1], 11), "\xe2\x95\x91" + std::string(78, ' ') + "\xe2\x95\x91")
+            "║                     Nyomjon meg egy billentyût!"
+            "                              ║");
+  EXPECT_EQ(RowOf(run.dumps[1], 11), "║" + std::string(78, ' ') + "║")
       << "the notice is gone after its key";
-  EXPECT_EQ(RowOf(run.dumps[1], 12).rfind("\xe2\x95\x91 N\xc3\xa9v: P\xc3\xa9ter   ", 0), 0u);
-  EXPECT_EQ(RowOf(run.dumps[5], 23).substr(0, 63),
-            "\xe2\x95\x91" + std::string(48, ' ') + "viszl\xc3\xa1t CON");
+  EXPECT_EQ(RowOf(run.dumps[1], 12).rfind("║ Név: Péter   ", 0), 0u);
+  EXPECT_EQ(RowOf(run.dumps[5], 23).substr(0, 63), "║" + std::string(48, ' ') + "viszlát CON");
 }
 
 TEST(ConsoleHeadless, TheEndOfInputIsABreakAndKeepsFilesWrittenBefore) {
@@ -73,8 +72,7 @@ TEST(ConsoleHeadless, AnEndOfInputInTheLineEditorGivesOneLastDump) {
   const e2e::HeadlessRun run = e2e::RunHeadless(CONSOLEDEMO_BIN, "Ann");
   EXPECT_EQ(run.exitCode, 255);
   ASSERT_EQ(run.dumps.size(), 1u);
-  EXPECT_EQ(RowOf(run.dumps[0], 12),
-            "\xe2\x95\x91 N\xc3\xa9v: Ann" + std::string(69, ' ') + "\xe2\x95\x91");
+  EXPECT_EQ(RowOf(run.dumps[0], 12), "║ Név: Ann" + std::string(69, ' ') + "║");
   EXPECT_EQ(run.out.substr(run.out.size() - 2), "\f\n");
 }
 

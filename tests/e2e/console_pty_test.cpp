@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kNamePrompt[] = "N\xc3\xa9v:";
+const char kNamePrompt[] = "Név:";
 // What leaves the alternate screen: the last thing a restored terminal gets.
 const char kLeaveAlternateScreen[] = "\x1b[?1049l";
 
@@ -36,20 +36,20 @@ class ConsolePty : public ::testing::Test {
 };
 
 TEST_F(ConsolePty, TheFrameTheColoursAndTheCursorAreWhereTheModelHasThem) {
-  EXPECT_EQ(session_.Cell(1, 1).text, "\xe2\x95\x94");
-  EXPECT_EQ(session_.Cell(80, 1).text, "\xe2\x95\x97");
-  EXPECT_EQ(session_.Cell(1, 24).text, "\xe2\x95\x9a");
-  EXPECT_EQ(session_.Cell(80, 12).text, "\xe2\x95\x91");
-  EXPECT_NE(session_.RowText(1).find(" Konzol pr\xc3\xb3"
+  EXPECT_EQ(session_.Cell(1, 1).text, "╔");
+  EXPECT_EQ(session_.Cell(80, 1).text, "╗");
+  EXPECT_EQ(session_.Cell(1, 24).text, "╚");
+  EXPECT_EQ(session_.Cell(80, 12).text, "║");
+  EXPECT_NE(session_.RowText(1).find(" Konzol pró"
                                      "ba "),
             std::string::npos);
-  EXPECT_EQ(session_.RowText(25), std::string(29, ' ') + "q : kil\xc3\xa9p\xc3\xa9s");
+  EXPECT_EQ(session_.RowText(25), std::string(29, ' ') + "q : kilépés");
   EXPECT_EQ(session_.Cell(34, 1).fg, 15) << "the title is in high intensity";
   EXPECT_EQ(session_.Cell(2, 1).fg, 7);
   for (int colour = 0; colour < 16; ++colour) {
     SCOPED_TRACE(colour);
     const e2e::ScreenCell cell = session_.Cell(3 + colour, 3);
-    EXPECT_EQ(cell.text, "\xe2\x96\x88");
+    EXPECT_EQ(cell.text, "█");
     EXPECT_EQ(cell.fg, colour);
     EXPECT_EQ(cell.bg, 0);
     EXPECT_FALSE(cell.blink);
@@ -61,16 +61,15 @@ TEST_F(ConsolePty, TheFrameTheColoursAndTheCursorAreWhereTheModelHasThem) {
     EXPECT_EQ(session_.Cell(3 + 2 * colour, 4).bg, colour);
     EXPECT_EQ(session_.Cell(4 + 2 * colour, 4).bg, colour);
   }
-  EXPECT_EQ(session_.RowText(6),
-            "\xe2\x95\x91 ablak sor 4" + std::string(66, ' ') + "\xe2\x95\x91");
+  EXPECT_EQ(session_.RowText(6), "║ ablak sor 4" + std::string(66, ' ') + "║");
   EXPECT_EQ(session_.Cell(30, 9).bg, 1) << "the scrolled window's empty last row";
   EXPECT_EQ(session_.Cell(31, 9).bg, 0);
   EXPECT_TRUE(session_.WaitForCursor(8, 12));
 }
 
 TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
-  session_.Send("Pxy\x7f\x7f\xc3\xa9ter\r");
-  ASSERT_TRUE(session_.WaitForText("Szia, P\xc3\xa9ter!"));
+  session_.Send("Pxy\x7f\x7féter\r");
+  ASSERT_TRUE(session_.WaitForText("Szia, Péter!"));
   ASSERT_TRUE(session_.WaitForText("Nyomjon meg", e2e::kWaitMs, 11));
   ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.Cell(20, 10).bg, 4);
@@ -101,7 +100,7 @@ TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
       {"Tab is itself", "\t", ": 9"},
       {"Backspace", "\x7f", ": 8"},
       {"Esc", "\x1b", ": 27"},
-      {"a letter of the page", "\xc3\xbc", ": 129"},
+      {"a letter of the page", "ü", ": 129"},
   };
   int row = 16;
   for (const Case& c : cases) {
@@ -111,7 +110,7 @@ TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
         << session_.ScreenText();
     ++row;
   }
-  EXPECT_TRUE(session_.WaitForRow(11, "\xe2\x95\x91" + std::string(78, ' ') + "\xe2\x95\x91"))
+  EXPECT_TRUE(session_.WaitForRow(11, "║" + std::string(78, ' ') + "║"))
       << "the notice was restored: " << session_.RowText(11);
   session_.Send("q");
   EXPECT_EQ(session_.WaitExit(), 0);
@@ -120,7 +119,7 @@ TEST_F(ConsolePty, KeysAsATerminalSendsThem) {
 
 TEST_F(ConsolePty, EveryKindOfEndRestoresTheTerminal) {
   session_.Send("x");
-  ASSERT_TRUE(session_.WaitForText("N\xc3\xa9v: x"));
+  ASSERT_TRUE(session_.WaitForText("Név: x"));
   session_.Send("\x03");  // Ctrl-C arrives as a byte in raw mode: the keyboard break
   EXPECT_EQ(session_.WaitExit(), 255);
   ExpectRestored();
@@ -163,7 +162,7 @@ TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
   ASSERT_TRUE(session.WaitForText("sor 800 ", 3 * e2e::kWaitMs, 22)) << session.ScreenText();
   EXPECT_TRUE(session.WaitForText("sor 780 ", e2e::kWaitMs, 2));
   ASSERT_TRUE(session.WaitForKeyWait());
-  EXPECT_EQ(session.Cell(1, 12).text, "\xe2\x95\x91");
+  EXPECT_EQ(session.Cell(1, 12).text, "║");
   session.Send("x");
   EXPECT_EQ(session.WaitExit(), 0);
   EXPECT_LT(session.BytesReceived(), 200000u);
@@ -175,7 +174,7 @@ TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait());
-  EXPECT_EQ(session.Cell(1, 1).text, "\xe2\x95\x94");
+  EXPECT_EQ(session.Cell(1, 1).text, "╔");
   EXPECT_EQ(session.Cell(81, 1).text, " ");
   session.Resize(70, 25);
   ASSERT_TRUE(session.WaitForText("most 70x25"));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kNamePrompt[] = "N\xc3\xa9v:";
+const char kNamePrompt[] = "Név:";
 
 using testsupport::SignalCase;
 
@@ -67,7 +67,7 @@ using IgnoredSignalInPty = SignalInPty;
 // the signal, not an exit code.
 TEST_P(EndSignalInPty, EndsThroughTheEndSequenceThenByTheSignal) {
   session_.Send("x");
-  ASSERT_TRUE(session_.WaitForText("N\xc3\xa9v: x"));
+  ASSERT_TRUE(session_.WaitForText("Név: x"));
   ASSERT_TRUE(session_.WaitForKeyWait());
   session_.Signal(GetParam().signal);
   session_.WaitExit();
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EmergencySignalInPty,
 TEST_P(IgnoredSignalInPty, LeavesTheProgramRunning) {
   session_.Signal(GetParam().signal);
   session_.Send("x");
-  EXPECT_TRUE(session_.WaitForText("N\xc3\xa9v: x")) << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitForText("Név: x")) << session_.ScreenText();
   session_.Send("\x03");
   EXPECT_EQ(session_.WaitExit(), 255);
   ExpectRestored(session_);
@@ -126,7 +126,7 @@ TEST(SignalsIgnoredAtStart, StayIgnored) {
     ASSERT_TRUE(session.WaitForText(kNamePrompt));
     session.Signal(c.signal);
     session.Send("x");
-    EXPECT_TRUE(session.WaitForText("N\xc3\xa9v: x")) << session.ScreenText();
+    EXPECT_TRUE(session.WaitForText("Név: x")) << session.ScreenText();
     session.Send("\x03");
     EXPECT_EQ(session.WaitExit(), 255);
   }

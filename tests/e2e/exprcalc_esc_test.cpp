@@ -10,12 +10,12 @@
 
 namespace {
 
-const std::string kStatus = "vege : Progam v\xc3\xa9ge";
-const std::string kKeyWait = "Nyomjon meg egy billenty\xc3\xbbt!";
-const std::string kSide = "\xe2\x95\x91";  // ║
-const std::string kNine = "eredm\xc3\xa9ny:=  9.0000000000E+00";
-const std::string kFive = "eredm\xc3\xa9ny:=  5.0000000000E+00";
-const std::string kEuro = "\xe2\x82\xac";  // not in code page 437
+const std::string kStatus = "vege : Progam vége";
+const std::string kKeyWait = "Nyomjon meg egy billentyût!";
+const std::string kSide = "║";
+const std::string kNine = "eredmény:=  9.0000000000E+00";
+const std::string kFive = "eredmény:=  5.0000000000E+00";
+const std::string kEuro = "€";  // not in code page 437
 
 // The expression row with `line` after the prompt.
 std::string EchoRow(const std::string& line) {

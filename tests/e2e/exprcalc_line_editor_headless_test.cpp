@@ -21,26 +21,26 @@ TEST(ExprcalcLineEditorHeadless, EditingKeysGiveTheLineTheCalculatorTakes) {
   const std::string atTheLimit = "1+1" + std::string(123, ' ');  // 126 characters
   const Case cases[] = {
       {"insert in the middle", "13+1" + kLeft + kLeft + kLeft + "2\rk", "123+1",
-       "eredm\xc3\xa9ny:=  1.2400000000E+02"},
+       "eredmény:=  1.2400000000E+02"},
       {"Delete at the end does nothing", "5*2" + kDelete + "\rk", "5*2",
-       "eredm\xc3\xa9ny:=  1.0000000000E+01"},
+       "eredmény:=  1.0000000000E+01"},
       {"Delete under the cursor", "55*2" + kHome + kDelete + "\rk", "5*2",
-       "eredm\xc3\xa9ny:=  1.0000000000E+01"},
-      {"Home then typing", "+1" + kHome + "2\rk", "2+1", "eredm\xc3\xa9ny:=  3.0000000000E+00"},
+       "eredmény:=  1.0000000000E+01"},
+      {"Home then typing", "+1" + kHome + "2\rk", "2+1", "eredmény:=  3.0000000000E+00"},
       {"End and Right after Home", "2*" + kHome + kRight + kEnd + "4\rk", "2*4",
-       "eredm\xc3\xa9ny:=  8.0000000000E+00"},
+       "eredmény:=  8.0000000000E+00"},
       {"Up recalls the last expression", "7*6\rk" + kUp + "\rk", "7*6",
-       "eredm\xc3\xa9ny:=  4.2000000000E+01"},
+       "eredmény:=  4.2000000000E+01"},
       {"Up twice, Down once", "1+1\rk2+2\rk" + kUp + kUp + kDown + "\rk", "2+2",
-       "eredm\xc3\xa9ny:=  4.0000000000E+00"},
+       "eredmény:=  4.0000000000E+00"},
       {"Down below the newest gives back the line typed", "9\rk8" + kUp + kDown + "\rk", "8",
-       "eredm\xc3\xa9ny:=  8.0000000000E+00"},
+       "eredmény:=  8.0000000000E+00"},
       {"at the limit typed characters are refused", atTheLimit + "+5\rk", "1+1",
-       "eredm\xc3\xa9ny:=  2.0000000000E+00"},
+       "eredmény:=  2.0000000000E+00"},
       {"typed o with double acute shows as o with circumflex",
-       "2+3\xc5\x91"
+       "2+3ő"
        "\b\rk",
-       "2+3", "eredm\xc3\xa9ny:=  5.0000000000E+00"},
+       "2+3", "eredmény:=  5.0000000000E+00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,12 +62,11 @@ TEST(ExprcalcLineEditorHeadless, TypedHungarianLettersTakeThePagesLetters) {
   e2e::TempDir dir;
   // The calculator refuses the letters, but its echo shows what it took.
   const e2e::HeadlessRun run = e2e::RunHeadless(EXPRCALC_BIN,
-                                                "\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0\xe2\x82\xac\rk"
+                                                "őűŐŰ€\rk"
                                                 "vege\r",
                                                 {}, dir.path());
   ASSERT_GE(run.dumps.size(), 1u);
-  EXPECT_EQ(e2e::FrameInner(e2e::DumpRows(run.dumps[0])[4]),
-            "----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c")
+  EXPECT_EQ(e2e::FrameInner(e2e::DumpRows(run.dumps[0])[4]), "----> ôûÖÜ")
       << "the euro sign is refused";
 }
 

@@ -11,15 +11,15 @@
 
 namespace {
 
-const std::string kSide = "\xe2\x95\x91";  // ║
-const std::string kKeyWait = "Nyomjon meg egy billenty\xc3\xbbt!";
+const std::string kSide = "║";
+const std::string kKeyWait = "Nyomjon meg egy billentyût!";
 const char kLeaveAlternateScreen[] = "\x1b[?1049l";
 
 // Starts exprcalc in a directory of its own and waits for the prompt of the first pass.
 class ExprcalcPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", e2e::kWaitMs, 25))
+    ASSERT_TRUE(session_.WaitForText("vege : Progam vége", e2e::kWaitMs, 25))
         << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForCursor(8, 4)) << session_.ScreenText();
     ASSERT_TRUE(session_.WaitForKeyWait()) << session_.ScreenText();
@@ -27,12 +27,12 @@ class ExprcalcPty : public ::testing::Test {
 
   // The frame is whole: corners, borders and both sides of every inner row.
   void ExpectFrame() {
-    EXPECT_EQ(session_.Cell(1, 1).text, "\xe2\x95\x94");
-    EXPECT_EQ(session_.Cell(80, 1).text, "\xe2\x95\x97");
-    EXPECT_EQ(session_.Cell(1, 24).text, "\xe2\x95\x9a");
-    EXPECT_EQ(session_.Cell(80, 24).text, "\xe2\x95\x9d");
-    EXPECT_EQ(session_.Cell(40, 24).text, "\xe2\x95\x90");
-    EXPECT_NE(session_.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
+    EXPECT_EQ(session_.Cell(1, 1).text, "╔");
+    EXPECT_EQ(session_.Cell(80, 1).text, "╗");
+    EXPECT_EQ(session_.Cell(1, 24).text, "╚");
+    EXPECT_EQ(session_.Cell(80, 24).text, "╝");
+    EXPECT_EQ(session_.Cell(40, 24).text, "═");
+    EXPECT_NE(session_.RowText(1).find(" Lengyelformára hozás "), std::string::npos);
     for (int row = 2; row <= 23; ++row) {
       EXPECT_EQ(session_.Cell(1, row).text, kSide) << "row " << row;
       EXPECT_EQ(session_.Cell(80, row).text, kSide) << "row " << row;
@@ -53,7 +53,7 @@ class ExprcalcPty : public ::testing::Test {
 
 TEST_F(ExprcalcPty, TheFrameTitleAndStatusLineInTheirColours) {
   ExpectFrame();
-  EXPECT_EQ(session_.RowText(25), std::string(29, ' ') + "vege : Progam v\xc3\xa9ge");
+  EXPECT_EQ(session_.RowText(25), std::string(29, ' ') + "vege : Progam vége");
   EXPECT_EQ(session_.Cell(28, 1).fg, 7);
   for (int column = 29; column <= 50; ++column) {
     EXPECT_EQ(session_.Cell(column, 1).fg, 15) << "the title is in high intensity: " << column;
@@ -62,11 +62,10 @@ TEST_F(ExprcalcPty, TheFrameTitleAndStatusLineInTheirColours) {
   EXPECT_EQ(session_.Cell(30, 25).fg, 7);
   EXPECT_EQ(session_.Cell(1, 12).fg, 7);
   EXPECT_EQ(session_.Cell(3, 3).fg, 15) << "the prompt follows the title's attribute";
-  EXPECT_EQ(session_.RowText(3),
-            kSide +
-                "  K\xc3\xa9rem \xc3\xadrjon be egy tetsz\xc3\xb4leges kifejez\xc3\xa9st, vagy "
-                "f\xc3\xbcggv\xc3\xa9nyt:" +
-                std::string(18, ' ') + kSide);
+  EXPECT_EQ(session_.RowText(3), kSide +
+                                     "  Kérem írjon be egy tetszôleges kifejezést, vagy "
+                                     "függvényt:" +
+                                     std::string(18, ' ') + kSide);
 }
 
 TEST_F(ExprcalcPty, APassEndsWithTheKeyWaitAndTheNextPassRedrawsTheFrame) {
@@ -75,10 +74,10 @@ TEST_F(ExprcalcPty, APassEndsWithTheKeyWaitAndTheNextPassRedrawsTheFrame) {
   ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.RowText(25), std::string(24, ' ') + kKeyWait);
   EXPECT_EQ(session_.Cell(25, 25).text, "N");
-  EXPECT_NE(session_.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  EXPECT_NE(session_.ScreenText().find("eredmény:=  5.0000000000E+00"), std::string::npos);
   ExpectFrame();
   session_.Send("k");
-  ASSERT_TRUE(session_.WaitForText("vege : Progam v\xc3\xa9ge", e2e::kWaitMs, 25))
+  ASSERT_TRUE(session_.WaitForText("vege : Progam vége", e2e::kWaitMs, 25))
       << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForCursor(8, 4));
   ASSERT_TRUE(session_.WaitForKeyWait());

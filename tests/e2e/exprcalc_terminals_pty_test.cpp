@@ -12,13 +12,13 @@
 
 namespace {
 
-const std::string kStatus = "vege : Progam v\xc3\xa9ge";
-const std::string kKeyWait = "Nyomjon meg egy billenty\xc3\xbbt!";
-const std::string kTopLeft = "\xe2\x95\x94", kBottomLeft = "\xe2\x95\x9a";
-const std::string kSide = "\xe2\x95\x91";  // ║
+const std::string kStatus = "vege : Progam vége";
+const std::string kKeyWait = "Nyomjon meg egy billentyût!";
+const std::string kTopLeft = "╔", kBottomLeft = "╚";
+const std::string kSide = "║";
 const std::string kRequest =
-    "K\xc3\xa9rem, nagy\xc3\xadtsa a termin\xc3\xa1lt legal\xc3\xa1"
-    "bb 80x24 m\xc3\xa9ret\xc5\xb1re (most ";
+    "Kérem, nagyítsa a terminált legalá"
+    "bb 80x24 méretűre (most ";
 
 e2e::PtyOptions Options(const e2e::TempDir& dir, int columns = 80, int rows = 25) {
   e2e::PtyOptions options;
@@ -62,7 +62,7 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
   ASSERT_TRUE(session.WaitForCursor(8, 4)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait()) << session.ScreenText();
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
-  EXPECT_NE(session.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
+  EXPECT_NE(session.RowText(1).find(" Lengyelformára hozás "), std::string::npos);
   EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
   EXPECT_EQ(session.ScreenText().find(kStatus), std::string::npos) << "row 25 is out of view";
   session.Send("2+3");
@@ -78,13 +78,13 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
   ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 23).text, kBottomLeft);
   EXPECT_NE(session.RowText(3).find("----> 2+3"), std::string::npos);
-  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  EXPECT_NE(session.ScreenText().find("eredmény:=  5.0000000000E+00"), std::string::npos);
   EXPECT_EQ(session.Output().find("\x1b[2J", before), std::string::npos)
       << "the view moves without a cleared frame";
 
   // The next pass: rows 1-24 again.
   session.Send("k");
-  ASSERT_TRUE(session.WaitForRow(4, "\xe2\x95\x91----> " + std::string(72, ' ') + "\xe2\x95\x91"))
+  ASSERT_TRUE(session.WaitForRow(4, "║----> " + std::string(72, ' ') + "║"))
       << session.ScreenText();
   ASSERT_TRUE(session.WaitForCursor(8, 4));
   ASSERT_TRUE(session.WaitForKeyWait());
@@ -123,7 +123,7 @@ TEST(ExprcalcTerminals, ASmallTerminalShowsTheWrappedRequestAndHoldsTheKeys) {
     ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_EQ(session.Cell(1, 1).text, kTopLeft) << "the whole screen is drawn again";
     EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
-    EXPECT_EQ(session.ScreenText().find("nagy\xc3\xadtsa"), std::string::npos);
+    EXPECT_EQ(session.ScreenText().find("nagyítsa"), std::string::npos);
     EXPECT_TRUE(dir.Exists("munka1.tmp"));
     session.Send("k");
     ASSERT_TRUE(session.WaitForCursor(8, 4));
@@ -223,8 +223,8 @@ void ExpectWholeFrame(e2e::PtySession& session) {
   ASSERT_TRUE(session.WaitForKeyWait()) << session.ScreenText();
   EXPECT_EQ(session.Cell(1, 1).text, kTopLeft);
   EXPECT_EQ(session.Cell(1, 24).text, kBottomLeft);
-  EXPECT_NE(session.RowText(1).find(" Lengyelform\xc3\xa1ra hoz\xc3\xa1s "), std::string::npos);
-  EXPECT_NE(session.RowText(3).find("K\xc3\xa9rem \xc3\xadrjon be"), std::string::npos);
+  EXPECT_NE(session.RowText(1).find(" Lengyelformára hozás "), std::string::npos);
+  EXPECT_NE(session.RowText(3).find("Kérem írjon be"), std::string::npos);
 }
 
 // After a stop the terminal is given back as at the end: the alternate screen left, bracketed
@@ -259,7 +259,7 @@ void FinishTwoPlusThree(e2e::PtySession& session) {
   session.Send("3\r");
   ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait());
-  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  5.0000000000E+00"), std::string::npos);
+  EXPECT_NE(session.ScreenText().find("eredmény:=  5.0000000000E+00"), std::string::npos);
   session.Send("k");
   ASSERT_TRUE(session.WaitForCursor(8, 4));
   session.Send("vege\r");
@@ -324,7 +324,7 @@ TEST(ExprcalcTerminals, ADiscardedStopRedrawsAndGoesOn) {
   session.Send("*6\r");
   ASSERT_TRUE(session.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait());
-  EXPECT_NE(session.ScreenText().find("eredm\xc3\xa9ny:=  4.2000000000E+01"), std::string::npos);
+  EXPECT_NE(session.ScreenText().find("eredmény:=  4.2000000000E+01"), std::string::npos);
 }
 
 // 300 stops and continuations in quick succession, the last a continuation: however closely a
@@ -437,7 +437,7 @@ class ExprcalcKeys : public ::testing::Test {
     EXPECT_TRUE(session_.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session_.ScreenText();
     EXPECT_TRUE(session_.WaitForKeyWait());
     const std::string screen = session_.ScreenText();
-    const std::size_t at = screen.find("eredm\xc3\xa9ny:=");
+    const std::size_t at = screen.find("eredmény:=");
     if (at == std::string::npos) return screen;
     return screen.substr(at, screen.find(' ', at + 20) - at);
   }
@@ -457,7 +457,7 @@ class ExprcalcKeys : public ::testing::Test {
 TEST_F(ExprcalcKeys, APasteIsTypedAndOneThatDoesNotFitIsRefusedWhole) {
   session_.Send("1+\x1b[200~2*3\x1b[201~");
   ASSERT_TRUE(session_.WaitForText("----> 1+2*3", e2e::kWaitMs, 4));
-  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  7.0000000000E+00");
+  EXPECT_EQ(ResultOf(), "eredmény:=  7.0000000000E+00");
   NextPass();
 
   const std::string tooLong(125, '1');
@@ -466,12 +466,12 @@ TEST_F(ExprcalcKeys, APasteIsTypedAndOneThatDoesNotFitIsRefusedWhole) {
   ASSERT_TRUE(session_.WaitForText("----> 22+1", e2e::kWaitMs, 4)) << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_NE(session_.Output().find('\a', before), std::string::npos) << "the bell";
-  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  2.3000000000E+01");
+  EXPECT_EQ(ResultOf(), "eredmény:=  2.3000000000E+01");
   NextPass();
 
   // A line end in a paste is Enter; what follows it waits for the next line.
   session_.Send("\x1b[200~4*4\r\n\x1b[201~");
-  EXPECT_TRUE(session_.WaitForText("eredm\xc3\xa9ny:=  1.6000000000E+01")) << session_.ScreenText();
+  EXPECT_TRUE(session_.WaitForText("eredmény:=  1.6000000000E+01")) << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForText(kKeyWait, e2e::kWaitMs, 25)) << session_.ScreenText();
 }
 
@@ -486,7 +486,7 @@ TEST_F(ExprcalcKeys, ASequenceSplitOverASlowLinkIsStillOneKey) {
   ASSERT_TRUE(session_.WaitForKeyWait(e2e::KeyWait::kwTimed)) << "waits for the sequence's rest";
   session_.Send("H1");
   ASSERT_TRUE(session_.WaitForText("----> 123", e2e::kWaitMs, 4)) << session_.ScreenText();
-  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  1.2300000000E+02");
+  EXPECT_EQ(ResultOf(), "eredmény:=  1.2300000000E+02");
 }
 
 TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndSoDoesOneRightBeforeAKey) {
@@ -503,13 +503,12 @@ TEST_F(ExprcalcKeys, ALoneEscClearsOnceTheDelayPassedAndSoDoesOneRightBeforeAKey
       "2");
   ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.RowText(4), kSide + "----> 2" + std::string(71, ' ') + kSide);
-  EXPECT_EQ(ResultOf(), "eredm\xc3\xa9ny:=  2.0000000000E+00");
+  EXPECT_EQ(ResultOf(), "eredmény:=  2.0000000000E+00");
 }
 
 TEST_F(ExprcalcKeys, TypedHungarianLettersAreTakenAsThePagesLettersOthersRefused) {
-  session_.Send("\xc5\x91\xc5\xb1\xc5\x90\xc5\xb0\xe2\x82\xac");
-  ASSERT_TRUE(session_.WaitForText("----> \xc3\xb4\xc3\xbb\xc3\x96\xc3\x9c", e2e::kWaitMs, 4))
-      << session_.ScreenText();
+  session_.Send("őűŐŰ€");
+  ASSERT_TRUE(session_.WaitForText("----> ôûÖÜ", e2e::kWaitMs, 4)) << session_.ScreenText();
   ASSERT_TRUE(session_.WaitForKeyWait());
   EXPECT_EQ(session_.Cursor(), std::make_pair(12, 4)) << "the euro sign is refused";
   EXPECT_NE(session_.Output().rfind('\a'), std::string::npos) << "with the bell";

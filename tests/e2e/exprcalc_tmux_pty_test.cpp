@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kStatus = "vege : Progam v\xc3\xa9ge";
+const std::string kStatus = "vege : Progam vége";
 
 // Runs a program to its end with standard output collected; its exit code and output, or nothing
 // when it could not be started.

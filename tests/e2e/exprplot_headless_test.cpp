@@ -143,7 +143,8 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
       {"a bad title",
        {"--png", "ki.png", "--title", "\xFF"},
        64,
-       "exprplot: --title must be valid UTF-8 without control characters\nTry 'exprplot --help' "
+       "exprplot: --title is not valid UTF-8: a byte that starts no character at byte 1\nTry "
+       "'exprplot --help' "
        "for more.\n"},
       {"grid options for an interval",
        {"--x", "0:1"},

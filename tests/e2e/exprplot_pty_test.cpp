@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kUpperHalf = "\xe2\x96\x80";  // ▀
+const std::string kUpperHalf = "▀";
 
 // A grid of 4 x 14 values where row j (from the bottom, 0-based) holds j: fourteen rows in seven
 // equal bins, two rows to a bin, so each map cell shows one level over itself.
@@ -70,7 +70,7 @@ TEST(ExprplotPty, TheCurveIsYellowAndEscEnds) {
   for (int row = 2; row <= 21; ++row) {
     for (int column = 10; column <= 79; ++column) {
       const e2e::ScreenCell cell = session.Cell(column, row);
-      if (cell.text == kUpperHalf || cell.text == "\xe2\x96\x84" || cell.text == "\xe2\x96\x88") {
+      if (cell.text == kUpperHalf || cell.text == "▄" || cell.text == "█") {
         yellow += cell.fg == 14;
       }
     }

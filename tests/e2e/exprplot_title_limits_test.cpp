@@ -143,7 +143,7 @@ TEST(ExprplotTitleLimits, ALongPathAsTheDefaultTitleIsShortenedInFront) {
   const std::string path = MakeDeepPath(dir, Repeat("d", 200), 6, kInterval);
   e2e::HeadlessRun run = e2e::RunHeadless(EXPRPLOT_BIN, "", {"--svg", "ki.svg", path}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string expected = "\xE2\x80\xA6" + path.substr(path.size() - 1023);
+  const std::string expected = "…" + path.substr(path.size() - 1023);
   EXPECT_TRUE(Contains(SvgTexts(dir.File("ki.svg")), expected));
 
   // "&" takes five bytes of the cairo driver's markup: 4 x 201 of them are beyond 4882.

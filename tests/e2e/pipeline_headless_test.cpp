@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/page_text.h"
 #include "harness/headless.h"
 
 namespace {
@@ -245,10 +246,9 @@ TEST(PipelineHeadless, ThePolishStageWritesItsDialogueIntoTheOutputFile) {
   const e2e::HeadlessRun run =
       e2e::RunHeadless(EXPRPFX_BIN, "kk", {"in.txt", "out.txt"}, dir.path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string fileTitle(con::Cp852<"Lengyelforma -- file-megnyitás\r\n">);
   EXPECT_EQ(dir.Read("out.txt"), std::string(34, ' ') + "Lengyelforma\r\n" + std::string(25, ' ') +
-                                     "Lengyelforma -- file-megnyit\xA0s\r\n" +
-                                     std::string(25, ' ') +
-                                     "Lengyelforma -- file-megnyit\xA0s\r\n");
+                                     fileTitle + std::string(25, ' ') + fileTitle);
   EXPECT_EQ(dir.Read("pfKif.txt"), kExamplePolish);
 }
 
@@ -290,12 +290,9 @@ TEST(PipelineHeadless, TheEndNoticeWritesItsLinesIntoTheOutputFile) {
       e2e::RunHeadless(EXPRLEX_BIN, "kkkk", {"in.txt", "out.txt"}, dir.path());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  const std::string notice = std::string(27, ' ') + "Fut\xA0si hiba t\x94rt\x82nt!\r\n\r\n" +
-                             std::string(25, ' ') +
-                             "\x9A"
-                             "ss\x94"
-                             "n le egy billenty\xFB"
-                             "t!";
+  const std::string notice =
+      std::string(27, ' ') + std::string(con::Cp852<"Futási hiba történt!\r\n\r\n">) +
+      std::string(25, ' ') + std::string(con::Cp852<"Üssön le egy billentyűt!">);
   const std::string out = dir.Read("out.txt");
   ASSERT_GE(out.size(), notice.size());
   EXPECT_EQ(out.substr(out.size() - notice.size()), notice);

@@ -68,7 +68,7 @@ TEST(PipelinePty, WarningLinesBlinkRedOnlyThroughTheConsoleLayer) {
     SCOPED_TRACE(c.name);
     e2e::TempDir dir;
     e2e::PtySession session(EXPRPFX_BIN, c.args, dir.path());
-    ASSERT_TRUE(session.WaitForText("-n\xc3\xa9v.", e2e::kWaitMs, 3)) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("-név.", e2e::kWaitMs, 3)) << session.ScreenText();
     ASSERT_TRUE(session.WaitForKeyWait());
     EXPECT_EQ(session.RowText(2), "A file nem nyitható meg:");
     for (const int row : {2, 3}) {

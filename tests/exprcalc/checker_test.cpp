@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "console/page_text.h"
 #include "exprcalc/error_code.h"
 #include "exprcalc/scanner.h"
 #include "logic_test_support.h"
@@ -15,7 +16,7 @@ namespace {
 using enum ErrorCode;
 
 struct CodeCase {
-  const char* input;
+  std::string_view input;
   std::optional<ErrorCode> code;  // nothing: accepted
 };
 
@@ -68,7 +69,7 @@ TEST(Checker, FirstFaultGivesItsCode) {
       {"2^-1", kAccepted},
       {"-", ecEndsWithOperator},
       {"X=1", ecForbiddenCharacter},
-      {"2\xA0", ecForbiddenCharacter},
+      {con::Cp437<"2á">, ecForbiddenCharacter},
       {"1 +2", ecForbiddenCharacter},
       {"SIN(X)+COS(Y)", kAccepted},
       {"vege", kAccepted},

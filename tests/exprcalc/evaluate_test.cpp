@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/page_text.h"
 #include "exprcalc/evaluate.h"
 #include "logic_test_support.h"
 #include "tests/support/screen.h"
@@ -390,7 +391,7 @@ TEST(Evaluator, FaultTextsAreTheCalculatorsMessages) {
   EXPECT_TRUE(FaultText(EvalFault::efNone).empty());
   // ő and ű as the code page's "ô" and "û".
   EXPECT_EQ(FaultText(EvalFault::efNegativeBasePower),
-            "Negat\xA1v sz\xA0m nem eg\x82sz kitev\x93j\x96 hatv\xA0nya!");
+            con::Cp437<"Negatív szám nem egész kitevôjû hatványa!">);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "console/testing.h"
 #include "exprcalc/frame.h"
 #include "exprcalc/listing.h"
@@ -32,7 +33,7 @@ TokenList TokensOf(std::string_view text) {
 }
 
 TEST(Listing, TheRuleLineIsABlankAnd76Lines) {
-  EXPECT_EQ(RuleLine(), " " + std::string(76, '\xC4'));
+  EXPECT_EQ(RuleLine(), " " + std::string(76, con::Cp437Char<"─">));
 }
 
 TEST(ListTokens, ShowsTheCountAndEveryTokenFollowedByABlank) {

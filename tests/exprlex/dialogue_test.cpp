@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "console/testing.h"
 #include "exprlex/dialogue.h"
 #include "exprlex/output_file.h"
@@ -138,7 +139,8 @@ TEST(WriteTokens, ListsEveryTokenAndWritesItsLine) {
                 ASSERT_TRUE(file.Close());
               }),
               0);
-    EXPECT_EQ(TrimmedRow(1), std::string(22, ' ') + "Lengyelforma -- kifejez\x82s-felbont\xA0s");
+    EXPECT_EQ(TrimmedRow(1), std::string(22, ' ') +
+                                 std::string(con::Cp852<"Lengyelforma -- kifejezés-felbontás">));
     for (std::size_t i = 0; i < c.screen.size(); ++i)
       EXPECT_EQ(TrimmedRow(2 + int(i)), c.screen[i]);
     EXPECT_EQ(TrimmedRow(2 + int(c.screen.size())), "");

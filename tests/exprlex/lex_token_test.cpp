@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/page_text.h"
 #include "exprlex/lex_token.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(ReadFrom, GivesBackWhatWasWritten) {
   const LexToken written[] = {
       exprlex::MakeLexToken(LexKind::lxOperation, "SQRT"),
       exprlex::MakeLexToken(LexKind::lxNumber, "3.1415926"),
-      exprlex::MakeLexToken(LexKind::lxVariable, "\x82\xA0"),
+      exprlex::MakeLexToken(LexKind::lxVariable, con::Cp852<"éá">),
   };
   std::string bytes;
   for (const LexToken& token : written) bytes += exprlex::FormatLexTokenLine(token) + "\r\n";

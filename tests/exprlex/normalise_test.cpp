@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/page_text.h"
 #include "exprlex/normalise.h"
 
 namespace {
@@ -33,7 +34,8 @@ TEST(Normalise, TypedLinesGiveTheirNormalForm) {
       {"blanks only", "     ", ""},
       {"a tab is no blank", "a\tb", "A\tB"},
       {"tabs stay around a symbol", "\t+\t", "\t + \t"},
-      {"lower-case accented letters stay", "\xA0\x82x\x81", "\xA0\x82X\x81"},
+      {"lower-case accented letters stay", std::string(con::Cp852<"áéxü">),
+       std::string(con::Cp852<"áéXü">)},
       {"parentheses and all operators", "(a^b)/c-d", "( A ^ B ) / C - D"},
       {"sqrt whole", "sqrt(tg(x))", "SQRT ( TG ( X ) )"},
   };
@@ -70,7 +72,7 @@ TEST(Normalise, EachPassSetsEveryOccurrenceApart) {
   EXPECT_EQ(exprlex::SetSymbolApart("PIPI", "PI"), " PI  PI ");
   EXPECT_EQ(exprlex::SetSymbolApart("X", "PI"), "X");
   EXPECT_EQ(exprlex::CleanBlanks("  A   B  "), "A B");
-  EXPECT_EQ(exprlex::UpperCase("az\x82Z{}"), "AZ\x82Z{}");
+  EXPECT_EQ(exprlex::UpperCase(con::Cp852<"azéZ{}">), con::Cp852<"AZéZ{}">);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
       {{"--svg", "a.svg", "--size", "800x-600"},
        "--size wants WIDTHxHEIGHT, each 16 to 10000, not '800x-600'"},
       {{"--svg", "a.svg", "--title", "bad \xC3"},
-       "--title must be valid UTF-8 without control characters"},
+       "--title is not valid UTF-8: a truncated character at byte 5"},
       {{"--x", "1:1"}, "--x wants START:END, two numbers with START below END, not '1:1'"},
       {{"--y", "a:b"}, "--y wants START:END, two numbers with START below END, not 'a:b'"},
       {{"--x", "5"}, "--x wants START:END, two numbers with START below END, not '5'"},
@@ -113,26 +113,28 @@ TEST(PlotCommandLine, TheExportProgramGetsTheSameWork) {
   EXPECT_FALSE(again.options.y.given);
 }
 
-TEST(PlotCommandLine, TellsPrintableUtf8) {
+// A title may hold any character but a control one; invalid UTF-8 is told in the decoder's words.
+TEST(PlotCommandLine, TellsWhyATitleCannotBeTaken) {
   struct Case {
     std::string text;
-    bool printable;
+    std::string fault;
   };
   const Case cases[] = {
-      {"plain", true},
-      {"árvíztűrő ŐŰ", true},
-      {"\xF0\x9F\x93\x88", true},
-      {"tab\there", false},
-      {"\xC3", false},
-      {"\xC0\xAF", false},  // overlong
-      {"\xED\xA0\x80", false},
-      {"\xF4\x90\x80\x80", false},
-      {"\xC2\x85", false},  // C1 control
-      {"\x80", false},
+      {"plain", ""},
+      {"árvíztűrő ŐŰ €", ""},
+      {"📈", ""},
+      {"tab\there", "--title has a control character"},
+      {"\x7F", "--title has a control character"},
+      {"\xC2\x85", "--title has a control character"},  // C1 control
+      {"bad \xC3", "--title is not valid UTF-8: a truncated character at byte 5"},
+      {"\xC0\xAF", "--title is not valid UTF-8: an overlong form at byte 1"},
+      {"\xED\xA0\x80", "--title is not valid UTF-8: a surrogate at byte 1"},
+      {"\xF4\x90\x80\x80", "--title is not valid UTF-8: a code point above U+10FFFF at byte 1"},
+      {"a\x80", "--title is not valid UTF-8: a byte that starts no character at byte 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(plot::IsPrintableUtf8(c.text), c.printable);
+    EXPECT_EQ(plot::TitleFault(c.text), c.fault);
   }
 }
 

@@ -16,7 +16,7 @@ std::string Repeat(std::string_view text, std::size_t times) {
   return repeated;
 }
 
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+constexpr std::string_view kEllipsis = "…";
 
 TEST(PlotText, EscapesOnlyTheEscapeCharacter) {
   EXPECT_EQ(plot::EscapePlotText("a#b##c <&> é"), "a##b####c <&> é");
@@ -30,13 +30,8 @@ TEST(PlotText, MeasuresAsEachDriverTakesTheText) {
     std::size_t cairo;  // markup bytes
   };
   const Case cases[] = {
-      {"", 0, 0},
-      {"abc", 3, 3},
-      {"#", 2, 1},
-      {"<&>", 3, 15},
-      {"é", 1, 2},
-      {"\xE2\x82\xAC", 1, 3},      // €
-      {"\xF0\x9F\x93\x88", 1, 4},  // a character beyond the basic plane
+      {"", 0, 0},     {"abc", 3, 3}, {"#", 2, 1}, {"<&>", 3, 15},
+      {"é", 1, 2},    {"€", 1, 3},   {"📈", 1, 4},  // a character beyond the basic plane
       {"x#<é", 5, 9},
   };
   for (const Case& c : cases) {
@@ -87,12 +82,12 @@ TEST(PlotText, ALongDefaultTitleKeepsItsEndBehindAnEllipsis) {
 TEST(PlotText, ADefaultTitleOfAnyBytesBecomesPrintableUtf8) {
   const std::string fitted = plot::FitDefaultTitle(OutputKind::okSvg, "a\xFF\tb\xC3");
   EXPECT_EQ(fitted,
-            "a\xEF\xBF\xBD\xEF\xBF\xBD"
-            "b\xEF\xBF\xBD");
-  EXPECT_TRUE(plot::IsPrintableUtf8(fitted));
+            "a��"
+            "b�");
+  EXPECT_EQ(plot::TitleFault(fitted), "");
   const std::string longPath = Repeat("\xFF", 2000);
   const std::string cut = plot::FitDefaultTitle(OutputKind::okPng, longPath);
-  EXPECT_TRUE(plot::IsPrintableUtf8(cut));
+  EXPECT_EQ(plot::TitleFault(cut), "");
   EXPECT_LE(plot::MeasurePlotText(OutputKind::okPng, cut), 4882u);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/codepage.h"
+#include "console/page_text.h"
 #include "console/testing.h"
 #include "exprplot/text_plot.h"
 #include "tests/exprplot/work_file_text.h"
@@ -140,8 +141,8 @@ TEST(TextPlotCurve, AConstantLiesAtMidHeightWithItsValueInTheLabels) {
   // The field has rows 2..21; the curve's dots are in the middle rows.
   int curveRow = 0;
   for (int row = 2; row <= 21; ++row) {
-    if (con::RowText(row).find('\xDC') != std::string::npos ||
-        con::RowText(row).find('\xDF') != std::string::npos) {
+    if (con::RowText(row).find(con::Cp852Char<"▄">) != std::string::npos ||
+        con::RowText(row).find(con::Cp852Char<"▀">) != std::string::npos) {
       curveRow = row;
     }
   }
@@ -172,15 +173,15 @@ TEST(TextPlotGrid, TheMapShowsTwoGridRowsPerCellInTheLevelColours) {
   const plot::WorkData data = ProductGrid(30, 30);  // 0 .. 841
   RunPlot(data, "");
   // Top-left: rows j = 30 and 29 at i = 1, both 0: the lowest level, blue over blue.
-  EXPECT_EQ(con::RowText(2)[10], '\xDF');
+  EXPECT_EQ(con::RowText(2)[10], con::Cp852Char<"▀">);
   EXPECT_EQ(AttributeAt(11, 2), 0x11);
   // Top-right: i = 30, j = 30 (841, the highest level, light grey) over j = 29 (812, grey too).
   EXPECT_EQ(AttributeAt(70, 2), 0x77);
   // i = 30, j = 16 and 15: 435 and 406 lie in level 4 (brown) of seven.
   EXPECT_EQ(AttributeAt(70, 9), 0x66);
   // A 30 x 30 grid takes 60 x 15 cells.
-  EXPECT_EQ(con::RowText(16)[10], '\xDF');
-  EXPECT_NE(con::RowText(17)[10], '\xDF');
+  EXPECT_EQ(con::RowText(16)[10], con::Cp852Char<"▀">);
+  EXPECT_NE(con::RowText(17)[10], con::Cp852Char<"▀">);
   EXPECT_EQ(con::RowText(2)[70], ' ');
 }
 

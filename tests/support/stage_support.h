@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/page_text.h"
 #include "tests/support/dumps.h"
 
 namespace stagetest {
@@ -17,12 +18,11 @@ inline std::vector<std::vector<std::string>> SplitDumps(std::string_view log) {
 // The file dialogues' texts (code page 852) and the attribute of the dialogue screens.
 inline constexpr unsigned kGreyBackground = 0x70;
 inline constexpr std::string_view kFileTitleRow =
-    "                         Lengyelforma -- file-megnyit\xA0s";
-inline constexpr std::string_view kCannotOpen = "A file nem nyithat\xA2 meg:";
-inline constexpr std::string_view kBadName = "  Hib\xA0s file-n\x82v.";
+    con::Cp852<"                         Lengyelforma -- file-megnyitás">;
+inline constexpr std::string_view kCannotOpen = con::Cp852<"A file nem nyitható meg:">;
+inline constexpr std::string_view kBadName = con::Cp852<"  Hibás file-név.">;
 inline constexpr std::string_view kOverwriteWarning =
-    "  Ilyen file m\xA0r van. A file fel\x81l\xA1r\xA2"
-    "dik.";
+    con::Cp852<"  Ilyen file már van. A file felülíródik.">;
 
 // Starts an in-process console over `keys` in the stage programs' dialogue colours (black on
 // light grey).

@@ -11,8 +11,10 @@
 // stores to an address that is not mapped: a real fault of an instruction.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "system/process_start.h"
 
 namespace {
@@ -21,22 +23,20 @@ void DrawFrame() {
   con::SetWindow(1, 1, 80, 25);
   con::ClearWindow();
   con::MoveCursor(1, 1);
-  con::WriteLayer("\xc9" + std::string(78, '\xcd') + "\xbb");
+  con::WriteLayer(con::Cp437Char<"╔"> + std::string(78, con::Cp437Char<"═">) + con::Cp437Char<"╗">);
   con::MoveCursor(1, 24);
-  con::WriteLayer("\xc8" + std::string(78, '\xcd') + "\xbc");
+  con::WriteLayer(con::Cp437Char<"╚"> + std::string(78, con::Cp437Char<"═">) + con::Cp437Char<"╝">);
   for (int row = 2; row <= 23; ++row) {
     con::MoveCursor(1, row);
-    con::WriteLayer("\xba");
+    con::WriteLayer(con::Cp437<"║">);
     con::MoveCursor(80, row);
-    con::WriteLayer("\xba");
+    con::WriteLayer(con::Cp437<"║">);
   }
   con::MoveCursor(30, 25);
-  con::WriteLayer("q : kil\x82p\x82s");
+  con::WriteLayer(con::Cp437<"q : kilépés">);
   con::SetHighIntensity();
   con::MoveCursor(33, 1);
-  con::WriteLayer(
-      " Konzol pr\xa2"
-      "ba ");
+  con::WriteLayer(con::Cp437<" Konzol próba ">);
   con::RestoreStartupAttribute();
 }
 
@@ -44,7 +44,7 @@ void DrawColours() {
   con::MoveCursor(3, 3);
   for (int colour = 0; colour < 16; ++colour) {
     con::SetForeground(static_cast<std::uint8_t>(colour));
-    con::WriteLayer("\xdb");
+    con::WriteLayer(con::Cp437<"█">);
   }
   con::SetForeground(14 + con::kBlink);
   con::WriteLayer(" villog");
@@ -68,7 +68,7 @@ void DrawScrollingWindow() {
   con::RestoreStartupAttribute();
 }
 
-void ShowNotice(const std::string& text) {
+void ShowNotice(std::string_view text) {
   const con::ScreenMemory saved = con::SaveScreen();
   con::SetWindow(20, 10, 60, 12);
   con::SetBackground(4);
@@ -94,7 +94,7 @@ void ShowKeysUntilQ() {
   con::SetWindow(3, 16, 78, 22);
   for (;;) {
     const std::uint8_t key = con::ReadKeyCode();
-    std::string line = "billenty\x96: " + std::to_string(key);
+    std::string line = std::string(con::Cp437<"billentyû: ">) + std::to_string(key);
     if (key == 0) line.append(1, ' ').append(std::to_string(con::ReadKeyCode()));
     con::Output().WriteLine(line);
     if (key == 'q') return;
@@ -105,7 +105,7 @@ void SayGoodbyeThroughTheDevice() {
   con::SetWindow(1, 1, 80, 25);
   con::MoveCursor(50, 23);
   con::TextFile device("CON");
-  if (!device.CreateForWriting() || !device.Write("viszl\xa0t CON") || !device.Close()) {
+  if (!device.CreateForWriting() || !device.Write(con::Cp437<"viszlát CON">) || !device.Close()) {
     con::RunTimeError("writing CON", device.LastError());
   }
 }
@@ -138,12 +138,12 @@ void Body() {
   DrawScrollingWindow();
   con::SetWindow(2, 2, 79, 23);
   con::MoveCursor(2, 11);
-  con::Output().Write("N\x82v: ");
+  con::Output().Write(con::Cp437<"Név: ">);
   const std::string name = con::Input().ReadLine();
   con::MoveCursor(2, 12);
   con::Output().WriteLine("Szia, " + name + "!");
   if (con::ArgumentCount() >= 1) WriteNameFile(name);
-  ShowNotice("  Nyomjon meg egy billenty\x96t!");
+  ShowNotice(con::Cp437<"  Nyomjon meg egy billentyût!">);
   ShowKeysUntilQ();
   SayGoodbyeThroughTheDevice();
 }

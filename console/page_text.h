@@ -1,0 +1,83 @@
+// Screen texts written in UTF-8 in the source and turned into a code page's bytes at compile
+// time: con::Cp437<"Hibás kifejezés!"> is a std::string_view of a constant array of code page 437
+// bytes, con::Cp437Char<"═"> one such byte; Cp852 and Cp852Char the same for code page 852. ASCII,
+// control characters included, stands for itself. A character the page lacks, or invalid UTF-8,
+// stops the build at the text (a call of CharacterMissingFromCodePage or InvalidUtf8InText in
+// the compiler's message).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "console/codepage.h"
+#include "console/types.h"
+
+namespace con {
+
+// A string literal as a template argument.
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N] = {};
+  consteval Utf8Literal(const char (&text)[N]) { std::copy_n(text, N, bytes); }
+  constexpr std::string_view View() const { return {bytes, N - 1}; }
+};
+
+namespace page_text {
+
+// Not constant: reaching either while a text is converted makes the conversion no constant
+// expression, so the build fails and names the fault. The conversions run only where a constant
+// is required (the static members below).
+void CharacterMissingFromCodePage();
+void InvalidUtf8InText();
+
+constexpr std::uint8_t ConvertCharacter(CodePage page, char32_t character) {
+  if (character < 0x80) return static_cast<std::uint8_t>(character);
+  const int byte = FromUnicode(page, character);
+  if (byte < 0) CharacterMissingFromCodePage();
+  return static_cast<std::uint8_t>(byte);
+}
+
+// Converts `utf8` into `out` (when given) and returns its number of characters.
+constexpr std::size_t ConvertText(CodePage page, std::string_view utf8, char* out) {
+  std::size_t count = 0;
+  for (std::size_t offset = 0; offset < utf8.size(); ++count) {
+    const Utf8Decoded decoded = DecodeUtf8(utf8.substr(offset));
+    if (decoded.fault != Utf8Fault::ufNone) InvalidUtf8InText();
+    if (out != nullptr) out[count] = static_cast<char>(ConvertCharacter(page, decoded.character));
+    offset += decoded.length;
+  }
+  return count;
+}
+
+template <CodePage page, Utf8Literal text>
+struct Converted {
+  static constexpr std::size_t kLength = ConvertText(page, text.View(), nullptr);
+  static constexpr std::array<char, kLength> kBytes = [] {
+    std::array<char, kLength> bytes{};
+    ConvertText(page, text.View(), bytes.data());
+    return bytes;
+  }();
+  static constexpr std::string_view kView{kBytes.data(), kLength};
+};
+
+template <CodePage page, Utf8Literal text>
+consteval char ConvertOneCharacter() {
+  static_assert(Converted<page, text>::kLength == 1, "a character is one character");
+  return Converted<page, text>::kBytes[0];
+}
+
+}  // namespace page_text
+
+template <Utf8Literal text>
+inline constexpr std::string_view Cp437 = page_text::Converted<CodePage::cp437, text>::kView;
+template <Utf8Literal text>
+inline constexpr std::string_view Cp852 = page_text::Converted<CodePage::cp852, text>::kView;
+
+template <Utf8Literal text>
+inline constexpr char Cp437Char = page_text::ConvertOneCharacter<CodePage::cp437, text>();
+template <Utf8Literal text>
+inline constexpr char Cp852Char = page_text::ConvertOneCharacter<CodePage::cp852, text>();
+
+}  // namespace con
