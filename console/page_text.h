@@ -13,6 +13,7 @@
 
 #include "console/codepage.h"
 #include "console/types.h"
+#include "system/messages.h"
 
 namespace con {
 
@@ -79,5 +80,34 @@ template <Utf8Literal text>
 inline constexpr char Cp437Char = page_text::ConvertOneCharacter<CodePage::cp437, text>();
 template <Utf8Literal text>
 inline constexpr char Cp852Char = page_text::ConvertOneCharacter<CodePage::cp852, text>();
+
+// A screen text in the dialogue's two languages: the system's Hungarian text, and the English one
+// that `--lang en` shows in its place (ScreenLanguage()). Both are converted at compile time; the
+// English text may not be longer than `room` characters, which is the Hungarian text's length
+// unless a larger place on the screen is given, so that it fits where the Hungarian one stands.
+template <CodePage page, Utf8Literal hungarian, Utf8Literal english, std::size_t room = 0>
+struct ScreenText {
+  static constexpr std::string_view kHungarian = page_text::Converted<page, hungarian>::kView;
+  static constexpr std::string_view kEnglish = page_text::Converted<page, english>::kView;
+  static constexpr std::size_t kRoom = room == 0 ? kHungarian.size() : room;
+  static_assert(kEnglish.size() <= kRoom,
+                "the English text is longer than its place on the screen");
+  static_assert(room == 0 || kHungarian.size() <= room,
+                "the Hungarian text is longer than its room");
+
+  // The text in the screens' language.
+  static std::string_view Text() {
+    return ScreenLanguage() == Language::lgEnglish ? kEnglish : kHungarian;
+  }
+  // The text in the messages' language, for a standard-error line that repeats a screen text.
+  static std::string_view MessageForm() {
+    return MessageLanguage() == Language::lgEnglish ? kEnglish : kHungarian;
+  }
+};
+
+template <Utf8Literal hungarian, Utf8Literal english, std::size_t room = 0>
+using Cp437Text = ScreenText<CodePage::cp437, hungarian, english, room>;
+template <Utf8Literal hungarian, Utf8Literal english, std::size_t room = 0>
+using Cp852Text = ScreenText<CodePage::cp852, hungarian, english, room>;
 
 }  // namespace con

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "system/messages.h"
 #include "system/safe_write.h"
 
 #ifndef EXPR_PROJECT_VERSION
@@ -18,12 +19,14 @@ namespace {
 
 constexpr OptionDefinition kHelpOption{"--help", "-h", 0, ""};
 constexpr OptionDefinition kVersionOption{"--version", "", 0, ""};
+constexpr OptionDefinition kLanguageOption{"--lang", "", 1, "LANGUAGE"};
 
 // The definition a word names: a long option (the part before any "="), or a short one.
 const OptionDefinition* FindDefinition(std::span<const OptionDefinition> options,
                                        std::string_view word) {
   if (word == kHelpOption.longName || word == kHelpOption.shortName) return &kHelpOption;
   if (word == kVersionOption.longName) return &kVersionOption;
+  if (word == kLanguageOption.longName) return &kLanguageOption;
   for (const OptionDefinition& option : options) {
     if (word == option.longName || (!option.shortName.empty() && word == option.shortName))
       return &option;
@@ -72,10 +75,35 @@ std::vector<char*> CommandLine::OperandVector() {
   return vector;
 }
 
+namespace {
+
+// The value of the last --lang before "--" ("--lang VALUE" or "--lang=VALUE"), so that the language
+// is chosen before anything is printed, whatever the options' order.
+std::optional<std::string_view> FindLanguageValue(int argc, char** argv) {
+  std::optional<std::string_view> value;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view word = argv[index] ? argv[index] : "";
+    if (word == "--") break;
+    if (word == kLanguageOption.longName && index + 1 < argc) {
+      value = argv[++index] ? argv[index] : "";
+    } else if (word.starts_with("--lang=")) {
+      value = word.substr(7);
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
 std::optional<int> ScanCommandLine(const ProgramText& program,
                                    std::span<const OptionDefinition> options, int argc, char** argv,
                                    CommandLine& line) {
   line = CommandLine{};
+  if (const std::optional<std::string_view> value = FindLanguageValue(argc, argv)) {
+    const std::optional<Language> language = ParseLanguage(*value);
+    if (!language) return ReportUsageError(program, "--lang takes hu or en, not " + Quoted(*value));
+    ChooseLanguage(*language);
+  }
   line.programPath = argc > 0 && argv[0] ? argv[0] : std::string(program.name);
   bool optionsEnded = false;
   for (int index = 1; index < argc; ++index) {
@@ -118,6 +146,7 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
       for (int taken = 0; taken < definition->argumentCount; ++taken)
         given.arguments.emplace_back(argv[++index] ? argv[index] : "");
     }
+    if (definition == &kLanguageOption) continue;  // chosen before the scan
     line.options.push_back(std::move(given));
   }
   return std::nullopt;

@@ -62,7 +62,8 @@ struct CommandLine {
   std::vector<char*> OperandVector();
 };
 
-// Scans `argc`/`argv` against `options` (plus --help and --version). On --help or --version
+// Scans `argc`/`argv` against `options` (plus --help, --version and --lang, which chooses the
+// languages (system/messages.h) before anything is printed). On --help or --version
 // prints that text on standard output and returns 0 (2 if the write fails); on a usage error
 // prints one line and "Try '<name> --help' for more." on standard error and returns
 // kUsageExitCode. Otherwise fills

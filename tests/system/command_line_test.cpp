@@ -3,6 +3,7 @@
 #include "system/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "system/messages.h"
 
 namespace {
 
@@ -129,6 +132,11 @@ TEST(CommandLine, UsageErrorsGiveOneLineAndAPointerToHelp) {
       {"argument on a flag", {"--polish=yes"}, "prog: option '--polish' takes no argument"},
       {"value on --help", {"--help=all"}, "prog: option '--help' takes no argument"},
       {"-h takes no value either", {"-h=all"}, "prog: unknown option '-h=all'"},
+      {"an unknown language", {"--lang", "de"}, "prog: --lang takes hu or en, not 'de'"},
+      {"a language written otherwise",
+       {"-e", "1", "--lang=HU"},
+       "prog: --lang takes hu or en, not 'HU'"},
+      {"no language", {"--lang"}, "prog: option '--lang' needs LANGUAGE"},
       {"equals sign on three arguments",
        {"--interval=1"},
        "prog: option '--interval' takes its arguments as separate words"},
@@ -139,6 +147,32 @@ TEST(CommandLine, UsageErrorsGiveOneLineAndAPointerToHelp) {
     EXPECT_EQ(scan.code, con::kUsageExitCode);
     EXPECT_TRUE(scan.out.empty());
     EXPECT_EQ(scan.err, row.firstLine + "\nTry 'prog --help' for more.\n");
+  }
+}
+
+// --lang is every program's: it chooses the languages before anything is printed and is no option
+// the program sees. Each case runs in a child, as the choice holds for the whole process.
+TEST(CommandLine, LangChoosesTheLanguagesWhereverItStands) {
+  struct Row {
+    std::initializer_list<const char*> words;
+    con::Language language;
+  };
+  const Row rows[] = {
+      {{"--lang", "en", "-e", "1"}, con::Language::lgEnglish},
+      {{"-e", "1", "--lang=hu"}, con::Language::lgHungarian},
+      {{"--lang", "hu", "--lang", "en"}, con::Language::lgEnglish},
+  };
+  for (const Row& row : rows) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const Scan scan = RunScan(row.words);
+      const bool held = !scan.code && con::ScreenLanguage() == row.language &&
+                        con::MessageLanguage() == row.language && !scan.line.Has("--lang");
+      _exit(held ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << *row.words.begin();
   }
 }
 
