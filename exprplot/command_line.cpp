@@ -16,9 +16,10 @@ constexpr int kMinSide = 16;
 constexpr int kMaxSide = 10000;
 
 constexpr con::OptionDefinition kOptions[] = {
-    {"--svg", "", 1, "OUT.svg"}, {"--png", "", 1, "OUT.png"},       {"--pdf", "", 1, "OUT.pdf"},
-    {"--tsv", "", 0, ""},        {"--size", "", 1, "WIDTHxHEIGHT"}, {"--title", "", 1, "TEXT"},
-    {"--x", "", 1, "START:END"}, {"--y", "", 1, "START:END"},       {"--surface", "", 0, ""},
+    {"--svg", "", 1, "OUT.svg"},   {"--png", "", 1, "OUT.png"},       {"--pdf", "", 1, "OUT.pdf"},
+    {"--tsv", "", 0, ""},          {"--size", "", 1, "WIDTHxHEIGHT"}, {"--title", "", 1, "TEXT"},
+    {"--x", "", 1, "START:END"},   {"--y", "", 1, "START:END"},       {"--surface", "", 0, ""},
+    {"--force-format", "", 0, ""},
 };
 
 // "WIDTHxHEIGHT", each a whole number of kMinSide..kMaxSide.
@@ -91,7 +92,12 @@ bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& opt
     return false;
   }
   options.surface = options.surface || name == "--surface";
+  options.forceFormat = options.forceFormat || name == "--force-format";
   return true;
+}
+
+const char* FormatName(OutputKind kind) {
+  return kind == OutputKind::okSvg ? "SVG" : kind == OutputKind::okPng ? "PNG" : "PDF";
 }
 
 // The title within what the export's driver takes (the name of the output kind for a message).
@@ -99,11 +105,41 @@ bool CheckTitleFits(const PlotOptions& options, std::string& error) {
   const std::size_t room = MeasurePlotText(options.output, options.title);
   const std::size_t limit = PlotTextLimit(options.output);
   if (room <= limit) return true;
-  const char* kind = options.output == OutputKind::okSvg   ? "SVG"
-                     : options.output == OutputKind::okPng ? "PNG"
-                                                           : "PDF";
-  error = std::string("--title is too long for ") + kind + ": " + std::to_string(room) + " " +
-          std::string(PlotTextUnit(options.output)) + ", at most " + std::to_string(limit);
+  error = std::string("--title is too long for ") + FormatName(options.output) + ": " +
+          std::to_string(room) + " " + std::string(PlotTextUnit(options.output)) + ", at most " +
+          std::to_string(limit);
+  return false;
+}
+
+// The text with its ASCII letters in lower case.
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower;
+}
+
+// The format an output file's extension names (".svg", ".png" or ".pdf" in any case), or okScreen
+// for any other name.
+OutputKind FormatOfExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return OutputKind::okScreen;
+  const std::string extension = LowerCase(name.substr(dot + 1));
+  if (extension == "svg") return OutputKind::okSvg;
+  if (extension == "png") return OutputKind::okPng;
+  if (extension == "pdf") return OutputKind::okPdf;
+  return OutputKind::okScreen;
+}
+
+// An output whose name's extension names another of the three formats is refused, so that
+// "--png out.svg" makes no PNG named .svg by mistake; --force-format writes it all the same.
+bool CheckExtension(const PlotOptions& options, std::string& error) {
+  const OutputKind named = FormatOfExtension(options.outputPath);
+  if (options.forceFormat || named == OutputKind::okScreen || named == options.output) return true;
+  const std::string format = FormatName(options.output);
+  error = "--" + LowerCase(format) + " " + options.outputPath + ": the extension names " +
+          FormatName(named) + " (--force-format writes " + format + " all the same)";
   return false;
 }
 
@@ -112,11 +148,11 @@ bool CheckCombination(const PlotOptions& options, bool sizeGiven, bool titleGive
                       std::string& error) {
   const bool exporting = options.output == OutputKind::okSvg ||
                          options.output == OutputKind::okPng || options.output == OutputKind::okPdf;
-  if (!exporting && (sizeGiven || titleGiven || options.surface)) {
-    error = "--size, --title and --surface go with --svg, --png or --pdf";
+  if (!exporting && (sizeGiven || titleGiven || options.surface || options.forceFormat)) {
+    error = "--size, --title, --surface and --force-format go with --svg, --png or --pdf";
     return false;
   }
-  return CheckTitleFits(options, error);
+  return CheckExtension(options, error) && CheckTitleFits(options, error);
 }
 
 }  // namespace
@@ -177,6 +213,7 @@ std::vector<std::string> ExportArguments(const PlotOptions& options, const std::
     args.push_back(range->text);
   }
   if (options.surface) args.push_back("--surface");
+  if (options.forceFormat) args.push_back("--force-format");
   args.push_back("--");
   args.push_back(file);
   return args;
@@ -186,7 +223,8 @@ const con::ProgramText kPlotProgramText{
     "exprplot",
     "Usage: exprplot [FILE]\n"
     "       exprplot --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
-    "                [--title TEXT] [--x START:END] [--y START:END] [--surface] [FILE]\n"
+    "                [--title TEXT] [--x START:END] [--y START:END] [--surface]\n"
+    "                [--force-format] [FILE]\n"
     "       exprplot --tsv [--x START:END] [--y START:END] [FILE]\n"
     "       exprplot --help | --version\n",
     "Plots a work file of exprcalc: munka1.tmp (a function tabulated over an interval) or\n"
@@ -198,10 +236,12 @@ const con::ProgramText kPlotProgramText{
     "                   write the plot to OUT instead of showing it (no screen)\n"
     "  --size WxH       size of the export: pixels for PNG, points for SVG and PDF\n"
     "                   (default 800x600)\n"
-    "  --title TEXT     title of the export (UTF-8; default the file's name)\n"
+    "  --title TEXT     title of the export (UTF-8; default the file's base name)\n"
     "  --x START:END    grid only: the x range the grid spans (default: point numbers)\n"
     "  --y START:END    grid only: the y range the grid spans\n"
     "  --surface        grid only: a 3D surface instead of the shaded map with a colour bar\n"
+    "  --force-format   write the export even when OUT's extension names another format\n"
+    "                   (without it, --png out.svg is a usage error)\n"
     "  --tsv            print the data as tab-separated text: x, f(x) or x, y, z per line,\n"
     "                   each value in the 17-character form of the work file\n"
     "  --               end of the options: a later word is the FILE even if it starts with -\n"
@@ -214,8 +254,9 @@ const con::ProgramText kPlotProgramText{
     "  Home, End        the first or last point (grid: column)\n"
     "  PgUp, PgDn       a tenth of the points back or on; grid: the top or bottom row, or,\n"
     "                   without colours, the rows a page up or down\n"
-    "  + and -          halve or double the x range around the cursor (the y range refits)\n"
-    "  0                show all the points again\n"
+    "  + and -          curve only: halve or double the x range around the cursor (the y\n"
+    "                   range refits); the map shows every grid point already\n"
+    "  0                curve only: show all the points again\n"
     "  Esc, q           end\n"
     "The grid's map has seven colour levels, or five shades (blank, light to full) when the\n"
     "terminal shows no colours or NO_COLOR is set.\n"

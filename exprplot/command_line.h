@@ -1,7 +1,7 @@
 // The plotter's command line: what to show or write, from which file, and how.
 //
 //   exprplot [--svg OUT | --png OUT | --pdf OUT | --tsv] [--size WxH] [--title TEXT]
-//            [--x START:END] [--y START:END] [--surface] [--] [FILE]
+//            [--x START:END] [--y START:END] [--surface] [--force-format] [--] [FILE]
 //
 // The words are scanned by the console's command-line scanner (console/command_line.h); here
 // the options' values are read and checked, and nothing is printed.
@@ -38,8 +38,9 @@ struct PlotOptions {
   std::string title;  // UTF-8; empty: the file's name
   AxisRange x;        // grid coordinates; without them the axes count the grid points
   AxisRange y;
-  bool surface = false;  // a 3D surface instead of the shaded map
-  std::string file;      // empty: munka1.tmp or munka2.tmp, whichever is newer
+  bool surface = false;      // a 3D surface instead of the shaded map
+  bool forceFormat = false;  // an output name whose extension names another format is taken
+  std::string file;          // empty: munka1.tmp or munka2.tmp, whichever is newer
 };
 
 // The options exprplot takes, beside --help and --version, for con::ScanCommandLine; and its
@@ -49,7 +50,8 @@ extern const con::ProgramText kPlotProgramText;
 
 // Reads the scanned options (in the order given) and the one FILE operand into `options`. False,
 // with `error` (one line without the program's name), when a value is wrong, an output is given
-// twice, or options that go only with an export come without one.
+// twice, an output's name has the extension of another format (without --force-format), or
+// options that go only with an export come without one.
 [[nodiscard]] bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options,
                                    std::string& error);
 

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,10 +31,20 @@ namespace {
 constexpr PLINT kBackgroundIndex = 0;
 constexpr PLINT kAxisIndex = 1;
 constexpr PLINT kCurveIndex = 2;
-constexpr int kShadeLevels = 10;
 constexpr int kColourBarLabelColour = kAxisIndex;
 // Room above and below the curve, as a share of its height.
 constexpr double kCurveMargin = 0.05;
+// The page whose lines are drawn at their given widths; a larger page scales them as PLplot
+// scales the fonts, by the mean of its sides.
+constexpr double kReferenceSides = 800 + 600;
+constexpr double kFrameWidth = 1.0;
+constexpr double kCurveWidth = 1.5;
+// About this many major ticks along an axis.
+constexpr int kTickTarget = 4;
+// An axis whose largest label lies in this range is labelled by us, in plain decimals; PLplot's
+// own labels elsewhere (which carry a separate "(x10^n)" factor when they need one).
+constexpr double kPlainLabelLow = 1e-3;
+constexpr double kPlainLabelHigh = 1e4;
 
 // What the export in progress needs in PLplot's callbacks, which take no context of their own.
 struct ActiveExport {
@@ -41,6 +53,8 @@ struct ActiveExport {
   int writeError = 0;   // errno of the first failed write
   std::string aborted;  // PLplot's first complaint
   std::string target;
+  bool buffered = false;  // SVG: the bytes are kept until the end, for the title to go in
+  std::string bytes;
 };
 ActiveExport* gActive = nullptr;
 
@@ -48,6 +62,10 @@ ActiveExport* gActive = nullptr;
 ssize_t WriteToPending(void* cookie, const char* bytes, size_t size) {
   auto* active = static_cast<ActiveExport*>(cookie);
   if (active->writeError != 0) return -1;
+  if (active->buffered) {
+    active->bytes.append(bytes, size);
+    return static_cast<ssize_t>(size);
+  }
   if (!con::WriteAll(active->file.Descriptor(), std::string_view(bytes, size))) {
     active->writeError = errno != 0 ? errno : EIO;
     return -1;
@@ -122,7 +140,70 @@ bool HasDevice(const char* device) {
   return false;
 }
 
-void DrawCurve(const WorkData& data, const std::string& title) {
+// How the labels of one axis are made: PLplot's own, or ours ("o" in the axis's options) as plain
+// decimals at the places of the tick step, or as the texts of given values (the colour bar's level
+// bounds, at one precision).
+struct AxisLabels {
+  bool ours = false;
+  double step = 0;
+  int decimals = 0;
+  std::vector<double> values;
+  std::vector<std::string> texts;
+};
+// By PLplot's axis numbers (PL_X_AXIS, PL_Y_AXIS, PL_Z_AXIS) less one; PLplot's label callback
+// has this as its data.
+std::array<AxisLabels, 3> gAxisLabels;
+
+// PLplot's label callback: the label of `value` on `axis` into `label` (room for `length` bytes).
+void WriteAxisLabel(PLINT axis, PLFLT value, char* label, PLINT length, PLPointer data) {
+  const auto& all = *static_cast<const std::array<AxisLabels, 3>*>(data);
+  const AxisLabels& labels = all[static_cast<std::size_t>(std::clamp(axis, 1, 3) - 1)];
+  std::string text;
+  if (!labels.texts.empty()) {
+    std::size_t nearest = 0;
+    for (std::size_t k = 1; k < labels.values.size(); ++k) {
+      if (std::fabs(labels.values[k] - value) < std::fabs(labels.values[nearest] - value)) {
+        nearest = k;
+      }
+    }
+    text = labels.texts[nearest];
+  } else {
+    if (std::fabs(value) < labels.step * 1e-6) value = 0;
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*f", labels.decimals, value);
+    text = digits;
+  }
+  std::snprintf(label, static_cast<std::size_t>(std::max(length, 1)), "%s", text.c_str());
+}
+
+bool IsPlainLabel(double largest) {
+  return largest >= kPlainLabelLow && largest <= kPlainLabelHigh;
+}
+
+// The ticks of an axis over `range`: their step (for PLplot, which puts them at its multiples),
+// and the labels, ours when the largest lies in the plain range.
+AxisLabels PlanAxis(ValueRange range) {
+  AxisLabels labels;
+  double largest = 0;
+  for (const double tick : RoundTicks(range, kTickTarget, labels.step)) {
+    largest = std::max(largest, std::fabs(tick));
+  }
+  labels.ours = IsPlainLabel(largest);
+  labels.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(labels.step) + 1e-9)));
+  return labels;
+}
+
+// The axis options of PLplot with "o" for our labels.
+std::string AxisOptions(const char* options, const AxisLabels& labels) {
+  return std::string(options) + (labels.ours ? "o" : "");
+}
+
+// The page's lines at `width` scaled to its size.
+void SetLineWidth(double width, double scale) {
+  plwidth(width * scale);
+}
+
+void DrawCurve(const WorkData& data, const std::string& title, double scale) {
   std::vector<PLFLT> xs, ys;
   for (int point = 0; point < data.xCount; ++point) {
     xs.push_back(data.X(point));
@@ -132,11 +213,17 @@ void DrawCurve(const WorkData& data, const std::string& title) {
   ValueRange y = FitRange(ys);
   const double margin = (y.high / 2 - y.low / 2) * 2 * kCurveMargin;
   y = {y.low - margin, y.high + margin};
+  gAxisLabels[0] = PlanAxis(x);
+  gAxisLabels[1] = PlanAxis(y);
   plcol0(kAxisIndex);
-  plenv(x.low, x.high, y.low, y.high, 0, 1);
+  SetLineWidth(kFrameWidth, scale);
+  plenv(x.low, x.high, y.low, y.high, 0, -2);
+  // The frame, its ticks and labels, and the zero axes where 0 lies in range.
+  plbox(AxisOptions("abcnst", gAxisLabels[0]).c_str(), gAxisLabels[0].step, 0,
+        AxisOptions("abcnstv", gAxisLabels[1]).c_str(), gAxisLabels[1].step, 0);
   pllab("x", "f(x)", title.c_str());
   plcol0(kCurveIndex);
-  plwidth(1.5);
+  SetLineWidth(kCurveWidth, scale);
   plline(data.xCount, xs.data(), ys.data());
 }
 
@@ -175,14 +262,27 @@ void SetColourMap() {
   plscmap1l(1, 4, position, red, green, blue, nullptr);
 }
 
-void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::string& title) {
+// The colour bar's labels: the level bounds at one precision, when the largest lies in the plain
+// range (on the axis PLplot labels the bar along, whichever that is).
+void PlanColourBarLabels(const std::vector<PLFLT>& levels) {
+  double largest = 0;
+  for (const double level : levels) largest = std::max(largest, std::fabs(level));
+  AxisLabels labels;
+  labels.ours = IsPlainLabel(largest);
+  labels.values.assign(levels.begin(), levels.end());
+  labels.texts = FormatLabelsAlike(labels.values, (levels.back() - levels.front()) / kMapLevels);
+  gAxisLabels.fill(labels);
+}
+
+void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::string& title,
+                  double scale) {
   const GridMatrix matrix = MatrixOf(data, options);
+  // The levels of the text screen's colour map: the same bins over the same range.
   const ValueRange z = FitRange(data.numbers);
   std::vector<PLFLT> levels;
-  for (int k = 0; k <= kShadeLevels; ++k) {
-    levels.push_back(z.low + (z.high / 2 - z.low / 2) * 2 * k / kShadeLevels);
+  for (int level = 0; level <= kMapLevels; ++level) {
+    levels.push_back(MapLevelBound(z, level, kMapLevels));
   }
-  levels.back() = z.high;
   const PLFLT xLow = matrix.xs.front(), xHigh = matrix.xs.back();
   const PLFLT yLow = matrix.ys.front(), yHigh = matrix.ys.back();
   pladv(0);
@@ -190,15 +290,22 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
   plwind(xLow, xHigh, yLow, yHigh);
   SetColourMap();
   plshades(matrix.rows.data(), data.xCount, data.yCount, nullptr, xLow, xHigh, yLow, yHigh,
-           levels.data(), static_cast<PLINT>(levels.size()), 1, 0, 0, plfill, 1, nullptr, nullptr);
+           levels.data(), static_cast<PLINT>(levels.size()), kFrameWidth * scale, 0, 0, plfill, 1,
+           nullptr, nullptr);
   plcol0(kAxisIndex);
-  plbox("bcnst", 0, 0, "bcnstv", 0, 0);
+  SetLineWidth(kFrameWidth, scale);
+  gAxisLabels[0] = PlanAxis({xLow, xHigh});
+  gAxisLabels[1] = PlanAxis({yLow, yHigh});
+  plbox(AxisOptions("bcnst", gAxisLabels[0]).c_str(), gAxisLabels[0].step, 0,
+        AxisOptions("bcnstv", gAxisLabels[1]).c_str(), gAxisLabels[1].step, 0);
   pllab("x", "y", title.c_str());
 
+  PlanColourBarLabels(levels);
   PLFLT width = 0, height = 0;
   const PLINT labelOptions[] = {PL_COLORBAR_LABEL_BOTTOM};
   const char* labels[] = {"z"};
-  const char* axisOptions[] = {"bcvtm"};
+  const std::string barOptions = AxisOptions("bcvtm", gAxisLabels[1]);
+  const char* axisOptions[] = {barOptions.c_str()};
   const PLFLT ticks[] = {0};
   const PLINT subTicks[] = {0};
   const PLINT valueCounts[] = {static_cast<PLINT>(levels.size())};
@@ -208,16 +315,23 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
              axisOptions, ticks, subTicks, valueCounts, values);
 }
 
-void DrawSurface(const WorkData& data, const PlotOptions& options, const std::string& title) {
+void DrawSurface(const WorkData& data, const PlotOptions& options, const std::string& title,
+                 double scale) {
   const GridMatrix matrix = MatrixOf(data, options);
   const ValueRange z = FitRange(data.numbers);
   pladv(0);
   plvpor(0.0, 1.0, 0.0, 0.9);
   plwind(-1.0, 1.0, -0.75, 1.35);
   plcol0(kAxisIndex);
+  SetLineWidth(kFrameWidth, scale);
   plw3d(1.0, 1.0, 0.8, matrix.xs.front(), matrix.xs.back(), matrix.ys.front(), matrix.ys.back(),
         z.low, z.high, 30, 30);
-  plbox3("bnstu", "x", 0, 0, "bnstu", "y", 0, 0, "bcdmnstuv", "z", 0, 0);
+  gAxisLabels[0] = PlanAxis({matrix.xs.front(), matrix.xs.back()});
+  gAxisLabels[1] = PlanAxis({matrix.ys.front(), matrix.ys.back()});
+  gAxisLabels[2] = PlanAxis(z);
+  plbox3(AxisOptions("bnstu", gAxisLabels[0]).c_str(), "x", gAxisLabels[0].step, 0,
+         AxisOptions("bnstu", gAxisLabels[1]).c_str(), "y", gAxisLabels[1].step, 0,
+         AxisOptions("bcdmnstuv", gAxisLabels[2]).c_str(), "z", gAxisLabels[2].step, 0);
   SetColourMap();
   plsurf3d(matrix.xs.data(), matrix.ys.data(), matrix.rows.data(), data.xCount, data.yCount,
            MAG_COLOR | FACETED, nullptr, 0);
@@ -235,22 +349,53 @@ void ForgetFontFamilies() {
   }
 }
 
-// The title as PLplot gets it: the given one (its length checked with the options), or the
-// file's name made to fit.
+// The title: the given one (its length checked with the options), or the work file's base name
+// made to fit.
 std::string TitleOf(const WorkData& data, const PlotOptions& options) {
-  return EscapePlotText(options.title.empty() ? FitDefaultTitle(options.output, data.fileName)
-                                              : options.title);
+  if (!options.title.empty()) return options.title;
+  const std::size_t slash = data.fileName.rfind('/');
+  const std::string base =
+      slash == std::string::npos ? data.fileName : data.fileName.substr(slash + 1);
+  return FitDefaultTitle(options.output, base);
 }
 
-void Draw(const WorkData& data, const PlotOptions& options) {
-  const std::string title = TitleOf(data, options);
+void Draw(const WorkData& data, const PlotOptions& options, const std::string& title) {
+  // Lines as wide as the fonts are large: PLplot scales those by the page's mean side.
+  const double scale = (options.width + options.height) / kReferenceSides;
+  const std::string text = EscapePlotText(title);
+  plslabelfunc(WriteAxisLabel, &gAxisLabels);
   if (data.kind == WorkKind::wkInterval) {
-    DrawCurve(data, title);
+    DrawCurve(data, text, scale);
   } else if (options.surface) {
-    DrawSurface(data, options, title);
+    DrawSurface(data, options, text, scale);
   } else {
-    DrawShadeMap(data, options, title);
+    DrawShadeMap(data, options, text, scale);
   }
+}
+
+// The SVG's bytes with `title` as the document's <title>, the first element inside <svg>.
+std::string InsertSvgTitle(const std::string& svg, std::string_view title) {
+  const std::size_t root = svg.find("<svg");
+  const std::size_t end = root == std::string::npos ? root : svg.find('>', root);
+  if (end == std::string::npos) return svg;
+  std::string element = "\n  <title>";
+  for (const char c : title) {
+    switch (c) {
+      case '<':
+        element += "&lt;";
+        break;
+      case '>':
+        element += "&gt;";
+        break;
+      case '&':
+        element += "&amp;";
+        break;
+      default:
+        element += c;
+    }
+  }
+  element += "</title>";
+  return svg.substr(0, end + 1) + element + svg.substr(end + 1);
 }
 
 }  // namespace
@@ -264,6 +409,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   }
   ActiveExport active;
   active.target = options.outputPath;
+  active.buffered = options.output == OutputKind::okSvg;
   if (!active.file.Open(options.outputPath)) {
     error = "cannot write " + options.outputPath + ": " + active.file.LastError();
     return false;
@@ -278,6 +424,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   plsexit(OnPlplotExit);
   plsabort(OnPlplotAbort);
   ForgetFontFamilies();
+  const std::string title = TitleOf(data, options);
   const bool hasDevice = HasDevice(device);
   if (hasDevice) {
     plsdev(device);
@@ -287,7 +434,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
     plscol0(kAxisIndex, 0x20, 0x20, 0x20);
     plscol0(kCurveIndex, kCurveRed, kCurveGreen, kCurveBlue);
     plinit();
-    Draw(data, options);
+    Draw(data, options, title);
     plend();
   } else {
     std::fclose(stream);
@@ -303,6 +450,9 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
     error = "cannot write " + options.outputPath + ": " + std::strerror(active.writeError);
   } else if (!active.aborted.empty()) {
     error = "cannot draw " + options.outputPath + ": PLplot: " + active.aborted;
+  } else if (active.buffered &&
+             !con::WriteAll(active.file.Descriptor(), InsertSvgTitle(active.bytes, title))) {
+    error = "cannot write " + options.outputPath + ": " + std::strerror(errno);
   } else if (!active.file.Commit()) {
     error = "cannot write " + options.outputPath + ": " + active.file.LastError();
   } else {

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "exprplot/plot_scale.h"
 #include "exprplot/text_plot_parts.h"
@@ -26,9 +28,14 @@ constexpr int kLabelLeft = 2;
 constexpr int kLabelWidth = 8;
 constexpr int kLegendRow = 19;
 constexpr int kLegendColumns[] = {3, 28, 53};
+// Without colours the legend's entries are longer ("[..] " before each): two to a row.
+constexpr int kShadeLegendColumns[] = {3, 40};
 constexpr int kIndexRow = 22;
 constexpr int kCoordinateRow = 23;
 constexpr int kValueWidth = 17;
+// The key line offers only the keys that act on the map: every grid point has its own pair of
+// cells, so there is nothing to zoom.
+constexpr std::string_view kGridStatus = con::Cp852<"Nyilak: mozgás  Esc: vége">;
 
 // The level colours, low to high.
 constexpr std::array<std::uint8_t, 7> kLevelColours = {1, 3, 2, 6, 4, 5, 7};
@@ -59,6 +66,7 @@ class GridScreen {
 
  private:
   int Levels() const { return colours_ ? static_cast<int>(kLevelColours.size()) : 5; }
+  static_assert(kLevelColours.size() == kMapLevels);
   bool Constant() const { return !(low_ < high_); }
 
   int LevelOf(double z) const {
@@ -67,10 +75,7 @@ class GridScreen {
     return std::clamp(static_cast<int>(place), 0, Levels() - 1);
   }
   // The bounds of level `level`'s bin.
-  double LevelBound(int level) const {
-    if (level >= Levels()) return high_;
-    return low_ + (high_ - low_) * level / Levels();
-  }
+  double LevelBound(int level) const { return MapLevelBound({low_, high_}, level, Levels()); }
 
   // Shades mode: the screen rows show grid rows firstRow_ .. down from the top.
   int VisibleRows() const { return std::min(data_.yCount, kMapRows); }
@@ -138,7 +143,7 @@ class GridScreen {
 
   void Draw() {
     ScreenCanvas canvas;
-    canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kPlotStatus);
+    canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kGridStatus);
     DrawMap(canvas);
     DrawAxisLabels(canvas);
     DrawLegend(canvas);
@@ -202,6 +207,14 @@ class GridScreen {
   }
 
   void DrawLegend(ScreenCanvas& canvas) const {
+    if (colours_) {
+      DrawColourLegend(canvas);
+    } else {
+      DrawShadeLegend(canvas);
+    }
+  }
+
+  void DrawColourLegend(ScreenCanvas& canvas) const {
     const int entries = Constant() ? 1 : Levels();
     for (int entry = 0; entry < entries; ++entry) {
       const int level = Constant() ? LevelOf(low_) : entry;
@@ -209,15 +222,29 @@ class GridScreen {
       const int row = kLegendRow + entry / 3;
       std::string range = FormatTickLabel(LevelBound(level), 0, kLabelWidth);
       if (!Constant()) range += " .. " + FormatTickLabel(LevelBound(level + 1), 0, kLabelWidth);
-      if (colours_) {
-        const std::uint8_t colour = kLevelColours[static_cast<std::size_t>(level)];
-        canvas.Write(column, row, std::string(2, glyph::kFullBlock), colour);
-        canvas.Write(column + 3, row, range, kLabelAttribute);
-      } else {
-        const char shade = kShades[static_cast<std::size_t>(level)];
-        canvas.Write(column, row, std::string("[") + shade + shade + "]", con::kNormalAttribute);
-        canvas.Write(column + 5, row, range, kLabelAttribute);
-      }
+      const std::uint8_t colour = kLevelColours[static_cast<std::size_t>(level)];
+      canvas.Write(column, row, std::string(2, glyph::kFullBlock), colour);
+      canvas.Write(column + 3, row, range, kLabelAttribute);
+    }
+  }
+
+  // Each shade with its bin, every bound at the same precision.
+  void DrawShadeLegend(ScreenCanvas& canvas) const {
+    const int entries = Constant() ? 1 : Levels();
+    std::vector<double> bounds;
+    for (int level = 0; level <= Levels(); ++level) bounds.push_back(LevelBound(level));
+    const std::vector<std::string> labels =
+        FormatLabelsAlike(bounds, (high_ - low_) / Levels(), kLabelWidth);
+    for (int entry = 0; entry < entries; ++entry) {
+      const int level = Constant() ? LevelOf(low_) : entry;
+      const int column = kShadeLegendColumns[entry % 2];
+      const int row = kLegendRow + entry / 2;
+      const std::string range = Constant() ? FormatTickLabel(low_, 0, kLabelWidth)
+                                           : labels[static_cast<std::size_t>(level)] + " .. " +
+                                                 labels[static_cast<std::size_t>(level) + 1];
+      const char shade = kShades[static_cast<std::size_t>(level)];
+      canvas.Write(column, row, std::string("[") + shade + shade + "]", con::kNormalAttribute);
+      canvas.Write(column + 5, row, range, kLabelAttribute);
     }
   }
 

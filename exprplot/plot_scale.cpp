@@ -44,6 +44,30 @@ std::string FormatTickLabel(double value, double step, std::size_t width) {
   return std::string(text).substr(0, width);
 }
 
+std::vector<std::string> FormatLabelsAlike(std::span<const double> values, double step,
+                                           std::size_t width) {
+  std::vector<std::string> labels;
+  for (int precision = 6; precision >= 1; --precision) {
+    labels.clear();
+    bool fits = true;
+    for (double value : values) {
+      if (std::fabs(value) < std::fabs(step) * 1e-6) value = 0;
+      char text[32];
+      std::snprintf(text, sizeof text, "%.*g", precision, value);
+      fits = fits && std::string_view(text).size() <= width;
+      labels.emplace_back(text);
+    }
+    if (fits) return labels;
+  }
+  for (std::string& label : labels) label = label.substr(0, width);
+  return labels;
+}
+
+double MapLevelBound(ValueRange range, int level, int levels) {
+  if (level >= levels) return range.high;
+  return range.low + (range.high - range.low) * level / levels;
+}
+
 double GridCoordinate(const AxisRange& range, int index, int count) {
   if (!range.given) return index + 1;
   if (index == count - 1) return r6::ToDouble(range.end);

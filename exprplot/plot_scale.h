@@ -29,6 +29,19 @@ std::vector<double> RoundTicks(ValueRange range, int target, double& step);
 // that fits; values within a millionth of `step` of zero are 0.
 std::string FormatTickLabel(double value, double step, std::size_t width = 8);
 
+// Labels of `values` at one precision: the most significant digits (6 at most) at which every
+// label fits in `width` characters, in the %g form; values within a millionth of `step` of zero
+// are 0.
+std::vector<std::string> FormatLabelsAlike(std::span<const double> values, double step,
+                                           std::size_t width = 8);
+
+// The levels of a grid's map, on the screen in colour and in the export: equal-width bins from
+// the smallest value to the largest.
+inline constexpr int kMapLevels = 7;
+// The lower bound of 0-based `level` of `levels` bins over `range`; `levels` itself gives
+// range.high.
+double MapLevelBound(ValueRange range, int level, int levels);
+
 // The coordinate of 0-based grid point `index` of `count` along an axis: start + index x (end -
 // start) / (count - 1) for a given range, else the point's number counted from 1.
 double GridCoordinate(const AxisRange& range, int index, int count);

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,157 @@ TEST(ExprplotExport, ThePdfHasOnePageOfTheGivenSize) {
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Page size:       500 x 400 pts"), std::string::npos) << info.out;
+}
+
+// What an SVG says beyond its curve: its <title>, the texts drawn, the stroke widths of the
+// curve's colour and of the frame's, the font sizes, and the fills of the map's shades.
+struct SvgFacts {
+  std::string title;
+  std::vector<std::string> texts;
+  std::vector<double> curveWidths, frameWidths, fontSizes;
+  std::vector<std::string> fills;
+};
+
+constexpr const char* kFrameStroke = "#202020";
+
+void CollectFacts(xmlNode* node, SvgFacts& facts) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    const std::string name = reinterpret_cast<const char*>(node->name);
+    if (name == "title" || name == "text") {
+      xmlChar* content = xmlNodeGetContent(node);
+      (name == "title" ? facts.title : facts.texts.emplace_back()) =
+          reinterpret_cast<const char*>(content);
+      xmlFree(content);
+      if (name == "text") facts.fontSizes.push_back(std::stod(Attribute(node, "font-size")));
+      continue;
+    }
+    const std::string stroke = Attribute(node, "stroke"), width = Attribute(node, "stroke-width");
+    if (name == "polyline" && stroke == kCurveStroke) facts.curveWidths.push_back(std::stod(width));
+    if (name == "polyline" && stroke == kFrameStroke) facts.frameWidths.push_back(std::stod(width));
+    const std::string fill = Attribute(node, "fill");
+    if (name == "polyline" && !fill.empty() && fill != "none" && fill != kFrameStroke) {
+      facts.fills.push_back(fill);
+    }
+    CollectFacts(node->children, facts);
+  }
+}
+
+SvgFacts ReadSvgFacts(const std::string& path) {
+  SvgFacts facts;
+  xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+  EXPECT_NE(document, nullptr) << "not well-formed XML";
+  if (document == nullptr) return facts;
+  CollectFacts(xmlDocGetRootElement(document), facts);
+  xmlFreeDoc(document);
+  return facts;
+}
+
+bool HasText(const SvgFacts& facts, const std::string& text) {
+  return std::find(facts.texts.begin(), facts.texts.end(), text) != facts.texts.end();
+}
+
+TEST(ExprplotExport, TheSvgCarriesItsTitleAndTheDefaultIsTheBaseName) {
+  e2e::TempDir dir;
+  Tabulate(dir, "x*x\n-1\n1\n5\n");
+  ASSERT_EQ(mkdir(dir.File("al").c_str(), 0755), 0);
+  ASSERT_EQ(std::rename(dir.File("munka1.tmp").c_str(), dir.File("al/munka1.tmp").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string title;
+  };
+  const Case cases[] = {
+      {{"--svg", "ki.svg", "al/munka1.tmp"}, "munka1.tmp"},
+      {{"--svg", "ki.svg", "--title", "Parabola <&> #1", "./al/munka1.tmp"}, "Parabola <&> #1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const e2e::HeadlessRun run = RunPlot(dir, c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const SvgFacts facts = ReadSvgFacts(dir.File("ki.svg"));
+    EXPECT_EQ(facts.title, c.title);
+    EXPECT_TRUE(HasText(facts, c.title)) << "and it is drawn on the page";
+  }
+}
+
+TEST(ExprplotExport, LinesAndFontsScaleWithTheSize) {
+  e2e::TempDir dir;
+  Tabulate(dir, "SIN(X)\n0\n6\n100\n");
+  ASSERT_EQ(RunPlot(dir, {"--svg", "kicsi.svg"}).exitCode, 0);
+  ASSERT_EQ(RunPlot(dir, {"--svg", "nagy.svg", "--size", "1600x1200"}).exitCode, 0);
+  const SvgFacts small = ReadSvgFacts(dir.File("kicsi.svg"));
+  const SvgFacts large = ReadSvgFacts(dir.File("nagy.svg"));
+  ASSERT_FALSE(small.curveWidths.empty());
+  ASSERT_FALSE(small.frameWidths.empty());
+  ASSERT_FALSE(small.fontSizes.empty());
+  EXPECT_DOUBLE_EQ(small.curveWidths.front(), 1.5);
+  EXPECT_DOUBLE_EQ(large.curveWidths.front(), 3.0);
+  EXPECT_DOUBLE_EQ(small.frameWidths.front(), 1.0);
+  EXPECT_DOUBLE_EQ(large.frameWidths.front(), 2.0);
+  EXPECT_NEAR(large.fontSizes.front() / small.fontSizes.front(), 2.0, 0.1);
+
+  // In the PNG the curve takes twice the ink: the darkness summed down a column it crosses.
+  ASSERT_EQ(RunPlot(dir, {"--png", "kicsi.png"}).exitCode, 0);
+  ASSERT_EQ(RunPlot(dir, {"--png", "nagy.png", "--size", "1600x1200"}).exitCode, 0);
+  const auto curveInk = [](const PngImage& image, unsigned column) {
+    double ink = 0;
+    for (unsigned row = 0; row < image.height; ++row) {
+      const std::size_t at = (static_cast<std::size_t>(row) * image.width + column) * 3;
+      if (image.rgb[at + 2] > image.rgb[at] + 0x10) ink += (255.0 - image.rgb[at]) / 255.0;
+    }
+    return ink;
+  };
+  const double thin = curveInk(ReadPng(dir.File("kicsi.png")), 300);
+  const double thick = curveInk(ReadPng(dir.File("nagy.png")), 600);
+  EXPECT_GT(thin, 0.5);
+  EXPECT_NEAR(thick / thin, 2.0, 0.4) << thin << " and " << thick;
+}
+
+TEST(ExprplotExport, PlainAxisLabelsWithoutAFactorInTheMiddleRange) {
+  e2e::TempDir dir;
+  Tabulate(dir, "SIN(X)*COS(Y)\n-3.1416\n3.1416\n30\n-3.1416\n3.1416\n30\n");
+  ASSERT_EQ(RunPlot(dir, {"--svg", "ki.svg", "--surface", "--x", "-3.1416:3.1416"}).exitCode, 0);
+  const SvgFacts surface = ReadSvgFacts(dir.File("ki.svg"));
+  for (const char* label : {"-0.5", "0.0", "0.5", "-2", "2"}) {
+    EXPECT_TRUE(HasText(surface, label)) << label;
+  }
+  for (const std::string& text : surface.texts) {
+    EXPECT_EQ(text.find("x10"), std::string::npos) << "no separate factor: " << text;
+  }
+  // Beyond 10^4 PLplot's own labels with their factor stay.
+  Tabulate(dir, "X*1000000\n0\n1\n3\n");
+  ASSERT_EQ(RunPlot(dir, {"--svg", "nagy.svg", "munka1.tmp"}).exitCode, 0);
+  const SvgFacts large = ReadSvgFacts(dir.File("nagy.svg"));
+  EXPECT_TRUE(std::any_of(large.texts.begin(), large.texts.end(), [](const std::string& text) {
+    return text.find("x10") == 0 || text.find("(x10") == 0;
+  }));
+}
+
+TEST(ExprplotExport, TheMapHasTheScreensSevenLevelsAndBounds) {
+  e2e::TempDir dir;
+  Tabulate(dir, "SIN(X)*COS(Y)\n-3.1416\n3.1416\n30\n-3.1416\n3.1416\n30\n");
+  ASSERT_EQ(RunPlot(dir, {"--svg", "ki.svg"}).exitCode, 0);
+  const SvgFacts map = ReadSvgFacts(dir.File("ki.svg"));
+  std::vector<std::string> fills = map.fills;
+  std::sort(fills.begin(), fills.end());
+  fills.erase(std::unique(fills.begin(), fills.end()), fills.end());
+  fills.erase(std::remove(fills.begin(), fills.end(), "#FFFFFF"), fills.end());
+  EXPECT_EQ(fills.size(), 7u);
+  // The colour bar is labelled with the bounds of the screen's seven bins, at one precision.
+  for (const char* bound : {"-0.99853", "-0.71324", "-0.42794", "-0.14265", "0.14265", "0.42794",
+                            "0.71324", "0.99853"}) {
+    EXPECT_TRUE(HasText(map, bound)) << bound;
+  }
+}
+
+TEST(ExprplotExport, ForceFormatWritesTheNamedFileInTheGivenFormat) {
+  e2e::TempDir dir;
+  Tabulate(dir, "x*x\n-1\n1\n5\n");
+  EXPECT_EQ(RunPlot(dir, {"--png", "ki.svg"}).exitCode, 64);
+  EXPECT_FALSE(dir.Exists("ki.svg"));
+  const e2e::HeadlessRun run = RunPlot(dir, {"--png", "ki.svg", "--force-format"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(dir.Read("ki.svg").substr(0, 8), "\x89PNG\r\n\x1A\n");
 }
 
 TEST(ExprplotExport, AFailedExportLeavesTheOldFile) {

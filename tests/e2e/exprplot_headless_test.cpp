@@ -86,6 +86,23 @@ TEST(ExprplotHeadless, AnXTimesYGridInColourAndInShades) {
   ExpectGolden(shades, "grid_shades.out");
 }
 
+TEST(ExprplotHeadless, TheShadesLegendKeepsItsEntriesApartAtOnePrecision) {
+  e2e::TempDir dir;
+  Tabulate(dir, "SIN(X)*COS(Y)\n-3.1416\n3.1416\n30\n-3.1416\n3.1416\n30\n");
+  setenv("NO_COLOR", "1", 1);
+  const e2e::HeadlessRun run = RunPlot(dir, kEscape);
+  unsetenv("NO_COLOR");
+  ASSERT_EQ(run.dumps.size(), 1u) << run.err;
+  EXPECT_EQ(Row(run.dumps[0], 19),
+            "║ [  ] -0.99853 .. -0.59912            [░░] -0.59912 .. -0.19971               ║");
+  EXPECT_EQ(Row(run.dumps[0], 20),
+            "║ [▒▒] -0.19971 .. 0.19971             [▓▓] 0.19971 .. 0.59912                 ║");
+  EXPECT_EQ(Row(run.dumps[0], 21),
+            "║ [██] 0.59912 .. 0.99853                                                      ║");
+  EXPECT_NE(Row(run.dumps[0], 24).find(" Nyilak: mozgás  Esc: vége "), std::string::npos)
+      << "the map's key line offers only the keys that act on it";
+}
+
 TEST(ExprplotHeadless, TheWorkFileWrittenLastIsShown) {
   e2e::TempDir dir;
   Tabulate(dir, "X*Y\n-1\n1\n3\n-1\n1\n3\n");
@@ -151,6 +168,11 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
        64,
        "exprplot: --x, --y and --surface go with a grid file (munka2.tmp); munka1.tmp is an "
        "interval\nTry 'exprplot --help' for more.\n"},
+      {"an export whose name is of another format",
+       {"--png", "ki.svg"},
+       64,
+       "exprplot: --png ki.svg: the extension names SVG (--force-format writes PNG all the "
+       "same)\nTry 'exprplot --help' for more.\n"},
       {"an export into a missing folder",
        {"--svg", "nincs/ki.svg"},
        1,

@@ -1,6 +1,6 @@
 // The texts an export hands to PLplot stay within what each driver takes: a given title at the
 // limit of SVG, PNG and PDF is drawn, one past it is a usage error, for a curve, a shaded map and
-// a surface alike; a default title (the file's path) too long for the driver is shortened.
+// a surface alike; the default title is the work file's base name, whatever its path.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -137,14 +137,15 @@ std::string MakeDeepPath(const e2e::TempDir& dir, const std::string& name, int d
   return relative;
 }
 
-TEST(ExprplotTitleLimits, ALongPathAsTheDefaultTitleIsShortenedInFront) {
+TEST(ExprplotTitleLimits, TheDefaultTitleIsTheWorkFilesBaseNameHoweverLongThePath) {
   e2e::TempDir dir;
   // 6 x 201 characters, beyond SVG's 1024.
   const std::string path = MakeDeepPath(dir, Repeat("d", 200), 6, kInterval);
   e2e::HeadlessRun run = e2e::RunHeadless(EXPRPLOT_BIN, "", {"--svg", "ki.svg", path}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string expected = "…" + path.substr(path.size() - 1023);
-  EXPECT_TRUE(Contains(SvgTexts(dir.File("ki.svg")), expected));
+  const std::vector<std::string> texts = SvgTexts(dir.File("ki.svg"));
+  EXPECT_TRUE(Contains(texts, "munka1.tmp"));
+  for (const std::string& text : texts) EXPECT_EQ(text.find("ddd"), std::string::npos) << text;
 
   // "&" takes five bytes of the cairo driver's markup: 4 x 201 of them are beyond 4882.
   const std::string ampersands = MakeDeepPath(dir, Repeat("&", 200), 4, kInterval);
@@ -153,6 +154,10 @@ TEST(ExprplotTitleLimits, ALongPathAsTheDefaultTitleIsShortenedInFront) {
     run = e2e::RunHeadless(EXPRPLOT_BIN, "", {option, "ki.out", ampersands}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }
+  run = e2e::RunHeadless(EXPRPLOT_BIN, "", {"--svg", "ki.svg", "--title", "saját", ampersands},
+                         dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Contains(SvgTexts(dir.File("ki.svg")), "saját")) << "--title still wins";
 }
 
 }  // namespace

@@ -87,8 +87,18 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
       {{"--y", "a:b"}, "--y wants START:END, two numbers with START below END, not 'a:b'"},
       {{"--x", "5"}, "--x wants START:END, two numbers with START below END, not '5'"},
       {{"a", "b"}, "only one FILE may be given"},
-      {{"--size", "100x100"}, "--size, --title and --surface go with --svg, --png or --pdf"},
-      {{"--surface"}, "--size, --title and --surface go with --svg, --png or --pdf"},
+      {{"--size", "100x100"},
+       "--size, --title, --surface and --force-format go with --svg, --png or --pdf"},
+      {{"--surface"},
+       "--size, --title, --surface and --force-format go with --svg, --png or --pdf"},
+      {{"--tsv", "--force-format"},
+       "--size, --title, --surface and --force-format go with --svg, --png or --pdf"},
+      {{"--png", "ki.svg"},
+       "--png ki.svg: the extension names SVG (--force-format writes PNG all the same)"},
+      {{"--svg", "dir.png/ki.PDF"},
+       "--svg dir.png/ki.PDF: the extension names PDF (--force-format writes SVG all the same)"},
+      {{"--pdf", "ki.Png"},
+       "--pdf ki.Png: the extension names PNG (--force-format writes PDF all the same)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -96,6 +106,26 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
     EXPECT_FALSE(line.ok);
     EXPECT_EQ(line.error, c.error);
   }
+}
+
+TEST(PlotCommandLine, AnOutputNameOfAnotherFormatIsTakenOnlyWithForceFormat) {
+  const std::vector<std::vector<std::string>> accepted = {
+      {"--png", "ki.png"},   {"--png", "ki.PNG"},
+      {"--svg", "ki"},       {"--pdf", "ki.out"},
+      {"--svg", "svg.d/ki"}, {"--png", ".svg"},
+      {"--pdf", "ki.pdf."},  {"--png", "ki.svg", "--force-format"},
+  };
+  for (const std::vector<std::string>& args : accepted) {
+    SCOPED_TRACE(args[1]);
+    const Parsed line = Parse(args);
+    EXPECT_TRUE(line.ok) << line.error;
+  }
+  const Parsed forced = Parse({"--force-format", "--svg", "ki.pdf"});
+  ASSERT_TRUE(forced.ok) << forced.error;
+  const std::vector<std::string> args = plot::ExportArguments(forced.options, "adat");
+  EXPECT_EQ(args, (std::vector<std::string>{"--svg", "ki.pdf", "--size", "800x600",
+                                            "--force-format", "--", "adat"}));
+  EXPECT_TRUE(Parse(args).ok) << "the export program takes what exprplot passed on";
 }
 
 TEST(PlotCommandLine, TheExportProgramGetsTheSameWork) {
