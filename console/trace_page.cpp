@@ -4,6 +4,7 @@
 #include <nettle/base64.h>
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -384,28 +385,34 @@ constexpr std::string_view kScript = R"(
 })();
 )";
 
-// The page's texts as HTML text: "&", "<", ">" and '"' by their references.
-std::string EscapeHtml(std::string_view text) {
+// A character and the text written in its place.
+struct Replacement {
+  char character;
+  std::string_view text;
+};
+
+// `text` with each character of `replacements` written as its text.
+std::string ReplaceCharacters(std::string_view text, std::span<const Replacement> replacements) {
   std::string out;
+  out.reserve(text.size());
   for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
+    const auto found = std::find_if(replacements.begin(), replacements.end(),
+                                    [c](const Replacement& entry) { return entry.character == c; });
+    if (found == replacements.end())
+      out.push_back(c);
+    else
+      out += found->text;
   }
   return out;
+}
+
+constexpr Replacement kHtmlReferences[] = {
+    {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+constexpr Replacement kScriptEscapes[] = {{'<', "\\u003c"}, {'>', "\\u003e"}, {'&', "\\u0026"}};
+
+// The page's texts as HTML text.
+std::string EscapeHtml(std::string_view text) {
+  return ReplaceCharacters(text, kHtmlReferences);
 }
 
 std::string FillField(std::string_view text, std::string_view name, std::string_view value) {
@@ -440,24 +447,7 @@ std::span<const PageText> TracePageTexts() {
 }
 
 std::string EscapeJsonForScript(std::string_view json) {
-  std::string out;
-  out.reserve(json.size());
-  for (const char c : json) {
-    switch (c) {
-      case '<':
-        out += "\\u003c";
-        break;
-      case '>':
-        out += "\\u003e";
-        break;
-      case '&':
-        out += "\\u0026";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
+  return ReplaceCharacters(json, kScriptEscapes);
 }
 
 std::string HashForPolicy(std::string_view bytes) {
