@@ -333,7 +333,9 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
     trace.refusal = failure->message;
     failure->message.clear();
   }
-  out += request.json ? FormatTraceJson(trace) : FormatTraceText(trace);
+  out += request.html   ? FormatTraceHtml(trace)
+         : request.json ? FormatTraceJson(trace)
+                        : FormatTraceText(trace);
   return failure;
 }
 

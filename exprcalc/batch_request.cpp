@@ -19,6 +19,7 @@ constexpr std::string_view kNoWorkFileOption = "--no-workfile";
 constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kTraceOption = "--trace";
 constexpr std::string_view kJsonOption = "--json";
+constexpr std::string_view kHtmlOption = "--html";
 
 constexpr con::OptionDefinition kOptions[] = {
     {kExpressionOption, "-e", 1, "EXPR"},
@@ -29,6 +30,7 @@ constexpr con::OptionDefinition kOptions[] = {
     {kOutputOption, "", 1, "FILE"},
     {kTraceOption, "", 0, ""},
     {kJsonOption, "", 0, ""},
+    {kHtmlOption, "", 0, ""},
 };
 
 std::string Quoted(std::string_view word) {
@@ -108,6 +110,13 @@ std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
     return UsageFailure("--no-workfile and --output exclude each other");
   if (line.Has(kJsonOption) && !line.Has(kTraceOption))
     return UsageFailure("option '--json' needs --trace");
+  if (line.Has(kHtmlOption)) {
+    if (!line.Has(kTraceOption)) return UsageFailure("option '--html' needs --trace");
+    if (line.Has(kJsonOption)) return UsageFailure("--json and --html exclude each other");
+    if (line.Find(kExpressionOption)->arguments.front() == kReadStandardInput)
+      return UsageFailure(
+          "--html makes the page of one expression: give it with -e EXPR, not -e -");
+  }
   return std::nullopt;
 }
 
@@ -119,6 +128,7 @@ std::optional<Failure> ReadRequest(const con::CommandLine& line, BatchRequest& r
   request.polish = line.Has(kPolishOption);
   request.trace = line.Has(kTraceOption);
   request.json = line.Has(kJsonOption);
+  request.html = line.Has(kHtmlOption);
   if (const con::GivenOption* interval = line.Find(kIntervalOption)) {
     request.axisCount = 1;
     if (auto failure =

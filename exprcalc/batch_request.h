@@ -40,6 +40,7 @@ struct BatchRequest {
   bool polish = false;
   bool trace = false;
   bool json = false;  // the trace as JSON
+  bool html = false;  // the trace as an HTML page
   int axisCount = 0;  // 0: a value; 1: an interval (xAxis); 2: a grid (xAxis, yAxis)
   Axis xAxis;
   Axis yAxis;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "console/codepage.h"
+#include "console/trace_page.h"
 #include "console/trace_text.h"
 #include "exprcalc/listing.h"
 
@@ -359,6 +360,10 @@ std::string FormatTraceJson(const ExpressionTrace& trace) {
                                                 : nlohmann::ordered_json(tabulation.workFile)}};
   }
   return json.dump() + "\n";
+}
+
+std::string FormatTraceHtml(const ExpressionTrace& trace) {
+  return con::FormatTracePage("exprcalc", FormatTraceJson(trace));
 }
 
 std::string FormatRefusalJson(std::string_view message) {

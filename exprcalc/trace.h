@@ -2,7 +2,8 @@
 // every step of the conversion with its rule, the operator stack and the output, the Polish form
 // before and after the parameters, and every step of the evaluation with the value stack. The
 // steps are recorded by watches of the conversion and the evaluation the calculator itself runs
-// (the batch run attaches them), and printed as aligned text or as one JSON object (UTF-8 both).
+// (the batch run attaches them), and printed as aligned text, as one JSON object or as an HTML
+// page over that object (UTF-8 all).
 #pragma once
 
 #include <cstddef>
@@ -109,6 +110,9 @@ std::optional<std::size_t> FaultStep(const ExpressionTrace& trace);
 // end.
 std::string FormatTraceText(const ExpressionTrace& trace);
 std::string FormatTraceJson(const ExpressionTrace& trace);
+
+// The trace as one self-contained HTML page that steps through it (console/trace_page.h).
+std::string FormatTraceHtml(const ExpressionTrace& trace);
 
 // The JSON line of a text refused before it could be read as an expression (not UTF-8, too long,
 // a character the calculator cannot take): `message` as its error.

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/codepage.h"
+#include "console/trace_page.h"
 #include "console/trace_text.h"
 #include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
@@ -23,12 +24,17 @@ namespace {
 constexpr std::string_view kTraceOption = "--trace";
 constexpr std::string_view kJsonOption = "--json";
 constexpr std::string_view kNoOutputOption = "--no-output";
+constexpr std::string_view kHtmlOption = "--html";
 
 constexpr con::OptionDefinition kOptions[] = {
     {kTraceOption, "", 0, ""},
     {kJsonOption, "", 0, ""},
     {kNoOutputOption, "", 0, ""},
+    {kHtmlOption, "", 0, ""},
 };
+
+// The form a trace is printed in.
+enum class TraceForm { tfText, tfJson, tfHtml };
 
 constexpr std::string_view kEndWord = "end";
 
@@ -127,7 +133,7 @@ bool ReadWholeFile(const char* name, std::string& bytes) {
   return true;
 }
 
-int RunTrace(bool json, bool writeOutput) {
+int RunTrace(TraceForm form, bool writeOutput) {
   // A closed pipe ends the run by SIGPIPE, as a pipeline expects.
   std::signal(SIGPIPE, SIG_DFL);
   const std::string_view name = kPolishProgramText.name;
@@ -147,8 +153,18 @@ int RunTrace(bool json, bool writeOutput) {
       return con::kFileExitCode;
     }
   }
-  const std::string out =
-      json ? FormatStageTraceJson(trace, writeOutput) : FormatStageTraceText(trace, writeOutput);
+  std::string out;
+  switch (form) {
+    case TraceForm::tfText:
+      out = FormatStageTraceText(trace, writeOutput);
+      break;
+    case TraceForm::tfJson:
+      out = FormatStageTraceJson(trace, writeOutput);
+      break;
+    case TraceForm::tfHtml:
+      out = con::FormatTracePage(name, FormatStageTraceJson(trace, writeOutput));
+      break;
+  }
   return con::WriteStandardOutput(name, out);
 }
 
@@ -251,7 +267,7 @@ std::span<const con::OptionDefinition> PolishOptions() {
 std::optional<int> RunCommandLine(const con::CommandLine& line) {
   const bool trace = line.Has(kTraceOption);
   if (!trace) {
-    for (std::string_view option : {kJsonOption, kNoOutputOption}) {
+    for (std::string_view option : {kJsonOption, kNoOutputOption, kHtmlOption}) {
       if (line.Has(option))
         return con::ReportUsageError(kPolishProgramText,
                                      "option '" + std::string(option) + "' needs --trace");
@@ -262,7 +278,12 @@ std::optional<int> RunCommandLine(const con::CommandLine& line) {
     return con::ReportUsageError(kPolishProgramText, "--trace takes no file names (argument '" +
                                                          line.operands.front() + "')");
   }
-  return RunTrace(line.Has(kJsonOption), !line.Has(kNoOutputOption));
+  if (line.Has(kJsonOption) && line.Has(kHtmlOption))
+    return con::ReportUsageError(kPolishProgramText, "--json and --html exclude each other");
+  const TraceForm form = line.Has(kHtmlOption)   ? TraceForm::tfHtml
+                         : line.Has(kJsonOption) ? TraceForm::tfJson
+                                                 : TraceForm::tfText;
+  return RunTrace(form, !line.Has(kNoOutputOption));
 }
 
 }  // namespace exprpfx

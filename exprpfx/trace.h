@@ -1,7 +1,8 @@
 // exprpfx's trace for the command line: the tokens of lexKif.txt and every step of the stage's
-// own conversion with its stack of waiting symbols and the output, as aligned text or as one JSON
-// object on standard output. No screen and no dialogue: pfKif.txt is replaced through the safe
-// writing (or left as it is), and a token file that cannot be read is one line on standard error.
+// own conversion with its stack of waiting symbols and the output, as aligned text, as one JSON
+// object or as an HTML page over that object on standard output. No screen and no dialogue:
+// pfKif.txt is replaced through the safe writing (or left as it is), and a token file that cannot
+// be read is one line on standard error.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +59,7 @@ std::span<const con::OptionDefinition> PolishOptions();
 
 // Runs the trace when the command line has --trace: reads lexKif.txt, replaces pfKif.txt (not
 // with --no-output) and prints the trace. Returns the exit code, or nothing when the dialogue is
-// to run (no --trace, and neither --json nor --no-output, which need it).
+// to run (no --trace, and none of --json, --html and --no-output, which need it).
 [[nodiscard]] std::optional<int> RunCommandLine(const con::CommandLine& line);
 
 }  // namespace exprpfx

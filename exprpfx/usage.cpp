@@ -6,7 +6,7 @@ namespace exprpfx {
 const con::ProgramText kPolishProgramText{
     "exprpfx",
     "Usage: exprpfx [--] [INPUT [OUTPUT]]\n"
-    "       exprpfx --trace [--json] [--no-output]\n"
+    "       exprpfx --trace [--json | --html] [--no-output]\n"
     "       exprpfx --help | --version\n",
     "Reads the token file lexKif.txt that exprlex wrote and writes the tokens in Polish\n"
     "(postfix) order to pfKif.txt in the current directory, in the same layout: one line per\n"
@@ -19,6 +19,10 @@ const con::ProgramText kPolishProgramText{
     "                lexKif.txt (step, token, action, stack of waiting symbols, output) on\n"
     "                standard output and replace pfKif.txt\n"
     "  --json        with --trace: the same trace as one line of JSON\n"
+    "  --html        with --trace: the same trace as one HTML page on standard output, which\n"
+    "                steps through the conversion (Back, Next, the Left and Right arrows,\n"
+    "                Home, End); self-contained, it opens from a file and loads nothing:\n"
+    "                exprpfx --trace --html > trace.html\n"
     "  --no-output   with --trace: leave pfKif.txt as it is\n"
     "  --            end of the options: a later word is a file name even if it starts with -\n"
     "  -h, --help    print this text and exit\n"

@@ -261,6 +261,13 @@ TEST(CalculatorTrace, UsageErrorsAndLinesOfStandardInput) {
   };
   const Row rows[] = {
       {"json without trace", {"-e", "1", "--json"}, "exprcalc: option '--json' needs --trace"},
+      {"html without trace", {"-e", "1", "--html"}, "exprcalc: option '--html' needs --trace"},
+      {"html and json",
+       {"--trace", "--json", "--html", "-e", "1"},
+       "exprcalc: --json and --html exclude each other"},
+      {"a page of the lines of standard input",
+       {"--trace", "--html", "-e", "-"},
+       "exprcalc: --html makes the page of one expression: give it with -e EXPR, not -e -"},
       {"a variable without its value, as without the trace",
        {"--trace", "-e", "x+1"},
        "exprcalc: X needs a value (X=VALUE), or --interval for a tabulation"},
@@ -503,7 +510,11 @@ TEST(StageTrace, FilesAndErrors) {
     EXPECT_EQ(run.err.rfind("exprpfx: cannot write pfKif.txt: ", 0), 0u) << run.err;
   }
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--json"}, {"--no-output"}, {"--trace", "in.txt"}}) {
+       std::vector<std::vector<std::string>>{{"--json"},
+                                             {"--no-output"},
+                                             {"--trace", "in.txt"},
+                                             {"--html"},
+                                             {"--trace", "--json", "--html"}}) {
     SCOPED_TRACE(args.back());
     e2e::TempDir dir;
     const e2e::HeadlessRun run = e2e::RunHeadless(EXPRPFX_BIN, "", args, dir.path());
