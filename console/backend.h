@@ -27,6 +27,14 @@ class Backend {
   // reported yet; the layer asks before the programs' output.
   virtual void EndIfSignalled() {}
   virtual void Bell() {}
+  // The size of the terminal the screen is shown on (headless and in-process: 80x25, unless a
+  // test gave another).
+  virtual ScreenSize TerminalSize() const { return {}; }
+  // From now on a change of the terminal's size comes from NextKey as a kkResize key, for the
+  // layer to resize the screen (until then the backend shows the screen at the new size itself).
+  virtual void ReportSizeChanges() {}
+  // In-process only: a test changes the size of the terminal, reported at the next NextKey.
+  virtual void ChangeTerminalSize(ScreenSize size) { (void)size; }
   // Whether the screen's colours reach the user (a terminal without colours shows none).
   virtual bool ShowsColours() const { return true; }
   virtual void Pause(const Screen& screen, int milliseconds) {
@@ -41,8 +49,8 @@ class Backend {
   virtual int BellsRung() const { return 0; }
 };
 
-// The screen as a dump: 25 lines, each row's characters as UTF-8 without trailing blanks and
-// ending in "\n", then a line holding one form feed.
+// The screen as a dump: a line for each row (25 of them on the 80x25 screen), each row's characters
+// as UTF-8 without trailing blanks and ending in "\n", then a line holding one form feed.
 std::string FormatDump(CodePage page, const Screen& screen);
 
 std::unique_ptr<Backend> MakeInProcessBackend(CodePage page, std::string keys);

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -34,6 +35,17 @@ void WriteScreen(WriteMode mode, std::string_view bytes) {
   NotifyChanged();
 }
 
+namespace {
+
+// Gives the screen the terminal's size, within 80x25 and the largest screen.
+void TakeTerminalSize() {
+  State& s = GetState();
+  const ScreenSize terminal = s.backend->TerminalSize();
+  s.screen.Resize(std::max(terminal.width, kColumns), std::max(terminal.height, kRows));
+}
+
+}  // namespace
+
 Key NextKeyOrBreak() {
   State& s = GetState();
   Key key;
@@ -44,6 +56,10 @@ Key NextKeyOrBreak() {
     s.pendingKeys.pop_front();
   }
   if (key.kind == KeyKind::kkBreak) EndProgram(kBreakExitCode);
+  if (key.kind == KeyKind::kkResize && s.followsSize) {
+    TakeTerminalSize();
+    NotifyChanged();
+  }
   return key;
 }
 
@@ -124,14 +140,20 @@ void StartInProcess(CodePage page, std::string_view keys, std::vector<std::strin
   GetState().programName = "program";
 }
 
-const ScreenMemory& Cells() {
+std::span<const std::uint8_t> Cells() {
   return GetState().screen.Cells();
+}
+
+void SetInProcessTerminalSize(int columns, int rows) {
+  State& s = GetState();
+  if (s.backend) s.backend->ChangeTerminalSize({columns, rows});
 }
 
 std::string RowText(int row) {
   std::string text;
-  if (row < 1 || row > kRows) return text;
-  for (int column = 1; column <= kColumns; ++column) {
+  const Screen& screen = GetState().screen;
+  if (row < 1 || row > screen.height()) return text;
+  for (int column = 1; column <= screen.width(); ++column) {
     text += static_cast<char>(GetState().screen.CharAt(column, row));
   }
   return text;
@@ -149,6 +171,22 @@ const std::string& DumpLog() {
 int BellsRung() {
   const State& s = GetState();
   return s.backend ? s.backend->BellsRung() : 0;
+}
+
+void FollowTerminalSize() {
+  State& s = GetState();
+  s.followsSize = true;
+  s.backend->ReportSizeChanges();
+  detail::TakeTerminalSize();
+  detail::NotifyChanged();
+}
+
+int ScreenColumns() {
+  return GetState().screen.width();
+}
+
+int ScreenRows() {
+  return GetState().screen.height();
 }
 
 void SetWindow(int left, int top, int right, int bottom) {
@@ -225,6 +263,10 @@ std::uint8_t ReadKeyCode() {
         return kKeyNotInPage;
       case KeyKind::kkCharacter:
         return key.code;
+      case KeyKind::kkResize:
+        if (!s.followsSize) break;
+        s.pendingScan = scan::kScreenResized;
+        return 0;
       default:  // a paste's bounds: its keys count as typed
         break;
     }
@@ -272,11 +314,16 @@ Channel& Output() {
 }
 
 ScreenMemory SaveScreen() {
-  return GetState().screen.Cells();
+  return GetState().screen.Memory();
 }
 
 void RestoreScreen(const ScreenMemory& memory) {
   GetState().screen.SetCells(memory);
+  detail::NotifyChanged();
+}
+
+void RestoreScreen(const ScreenImage& image) {
+  GetState().screen.SetCells(image);
   detail::NotifyChanged();
 }
 

@@ -1,6 +1,13 @@
 // The console layer: an 80x25 colour text screen, a keyboard, text channels and text files, and
 // the end sequence: everything the programs need of the machine they run on.
 //
+// The screen is 80x25 for every program that does not ask for more, whatever the terminal's size:
+// its memory is then the 4000 bytes of ScreenMemory, which SaveScreen and RestoreScreen, the
+// dumps and the console device "CON" rely on. A program that can use a larger terminal opts in
+// with FollowTerminalSize(): the same screen model then takes the terminal's size (never less than
+// 80x25, at most kMostColumns x kMostRows) at once and at every change of it, and the program
+// draws whole screens of that size as a ScreenImage. Headless and in-process the terminal is
+// 80x25, so the screen is too.
 // One console exists per process. Start() picks the backend: the terminal (ncursesw) when standard
 // input and standard output are both terminals, headless otherwise. Tests build an
 // in-process console over scripted keys through console/testing.h.
@@ -36,9 +43,23 @@ void Start(CodePage page, int argc, char** argv);
 // colour alone draws them another way then. Headless and in-process the model's colours count.
 bool ColoursShown();
 
+// ---- The screen's size -------------------------------------------------------------------------
+
+// Makes the screen follow the terminal's size from now on: at least 80x25, else the terminal's
+// columns and rows (at most kMostColumns x kMostRows). A terminal of 80x24 keeps the 80x25 screen,
+// shown as a 24-row view that follows the cursor. When the size changes while ReadKeyCode waits,
+// the screen takes the new size (its cells kept where both sizes have them, the window as
+// Screen::Resize keeps it) and ReadKeyCode gives 0, then scan::kScreenResized, for the program to
+// draw the screen again; the line editor passes over a change.
+void FollowTerminalSize();
+// The screen's size now (80x25 unless FollowTerminalSize() was called).
+int ScreenColumns();
+int ScreenRows();
+
 // ---- Window, cursor, attributes ----------------------------------------------------------------
 
 // Sets the output window by its corners (1-based, inclusive) and puts the cursor at its top-left.
+// After a resize it is the whole screen unless it still fits (see FollowTerminalSize).
 // Corners outside the screen, or a right or bottom edge before the left or top one, are ignored.
 void SetWindow(int left, int top, int right, int bottom);
 // Clears the window with the current attribute; the cursor goes to its top-left.
@@ -95,19 +116,23 @@ std::string Argument(int index);
 
 // ---- Screen memory ----------------------------------------------------------------------------
 
+// The 80x25 screen's memory (on a larger screen, its top-left 80x25 cells).
 ScreenMemory SaveScreen();
 void RestoreScreen(const ScreenMemory& memory);
+// Shows a whole screen in one step: the image's cells where the screen has them, blanks in the
+// normal attribute on the rest of the screen.
+void RestoreScreen(const ScreenImage& image);
 
 // ---- Text files ---------------------------------------------------------------------------------
 
 // A text file: assigned a name, then opened for reading, writing or appending. Lines are written
 // with CR LF; reading takes CR, LF or CR LF as a line end. The name "CON" (any letter case) is the
 // console device: reads a line with its own echo, writes at the cursor over the whole screen,
-// wrapping at column 80 and scrolling the whole screen, keeping each cell's attribute.
-// Operations report failure by their result, reading excepted (see PeekByte); the file owns its
-// descriptor (RAII), and Close() reports what a destructor could not; a file moved from is closed
-// and has no name. Opening never waits for the other end of a FIFO: one that nobody serves does
-// not open (console/file_probe.h).
+// wrapping at the screen's last column (80) and scrolling the whole screen, keeping each cell's
+// attribute. Operations report failure by their result, reading excepted (see PeekByte); the file
+// owns its descriptor (RAII), and Close() reports what a destructor could not; a file moved from is
+// closed and has no name. Opening never waits for the other end of a FIFO: one that nobody serves
+// does not open (console/file_probe.h).
 class TextFile {
  public:
   TextFile();

@@ -38,7 +38,8 @@ enum class KeyKind : std::uint8_t {
   kkRefused,     // a typed character the code page has not
   kkPasteStart,  // the keys up to kkPasteEnd were pasted, not typed
   kkPasteEnd,
-  kkStop,  // the terminal's Ctrl-Z: stop the program as a shell job
+  kkStop,    // the terminal's Ctrl-Z: stop the program as a shell job
+  kkResize,  // no key: the terminal's size changed (reported only when the layer asks for it)
 };
 
 struct Key {

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace con {
 namespace {
-
-constexpr WindowRect kWholeScreen{1, 1, kColumns, kRows};
 
 // The bytes that do something other than show themselves.
 bool IsControl(std::uint8_t byte) {
@@ -42,22 +41,74 @@ std::size_t GlyphRunLength(const char* bytes, std::size_t limit) {
   return run;
 }
 
-}  // namespace
-
-Screen::Screen() {
-  for (std::size_t i = 0; i < cells_.size(); i += 2) {
-    cells_[i] = ' ';
-    cells_[i + 1] = kNormalAttribute;
+// Copies the top-left `columns` x `rows` cells of cells `fromColumns` wide into cells `toColumns`
+// wide.
+void CopyCorner(const std::uint8_t* from, int fromColumns, std::uint8_t* to, int toColumns,
+                int columns, int rows) {
+  const std::size_t width = 2 * static_cast<std::size_t>(columns);
+  for (int row = 1; row <= rows; ++row) {
+    std::memcpy(to + CellOffset(1, row, toColumns), from + CellOffset(1, row, fromColumns), width);
   }
 }
 
+}  // namespace
+
+Screen::Screen()
+    : cells_(std::move(ScreenImage(kColumns, kRows).cells)),
+      entries_(static_cast<std::size_t>(kRows)) {}
+
+void Screen::Resize(int columnCount, int rowCount) {
+  columnCount = std::clamp(columnCount, 1, kMostColumns);
+  rowCount = std::clamp(rowCount, 1, kMostRows);
+  if (columnCount == columns_ && rowCount == rows_) return;
+  ScreenImage image(columnCount, rowCount);
+  CopyCorner(cells_.data(), columns_, image.cells.data(), columnCount,
+             std::min(columns_, columnCount), std::min(rows_, rowCount));
+  const bool whole = window_ == WholeScreen();
+  cells_ = std::move(image.cells);
+  columns_ = columnCount;
+  rows_ = rowCount;
+  entries_.resize(static_cast<std::size_t>(rows_));
+  if (whole || window_.right > columns_ || window_.bottom > rows_) window_ = WholeScreen();
+  column_ = std::min(column_, columns_);
+  row_ = std::min(row_, rows_);
+  ++version_;
+}
+
+ScreenMemory Screen::Memory() const {
+  ScreenMemory memory;
+  if (columns_ == kColumns && rows_ == kRows) {
+    std::memcpy(memory.data(), cells_.data(), kScreenBytes);
+    return memory;
+  }
+  const ScreenImage blank(kColumns, kRows);
+  std::memcpy(memory.data(), blank.cells.data(), kScreenBytes);
+  CopyCorner(cells_.data(), columns_, memory.data(), kColumns, std::min(columns_, kColumns),
+             std::min(rows_, kRows));
+  return memory;
+}
+
 void Screen::SetCells(const ScreenMemory& cells) {
-  cells_ = cells;
+  CopyCorner(cells.data(), kColumns, cells_.data(), columns_, std::min(columns_, kColumns),
+             std::min(rows_, kRows));
+  ++version_;
+}
+
+void Screen::SetCells(const ScreenImage& image) {
+  if (image.width < 1) return;
+  const int imageRows =
+      std::min(image.height,
+               static_cast<int>(image.cells.size() / (2 * static_cast<std::size_t>(image.width))));
+  if (image.width != columns_ || imageRows != rows_) {
+    cells_ = std::move(ScreenImage(columns_, rows_).cells);
+  }
+  CopyCorner(image.cells.data(), image.width, cells_.data(), columns_,
+             std::min(columns_, image.width), std::min(rows_, imageRows));
   ++version_;
 }
 
 bool Screen::SetWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kColumns || bottom > kRows || left > right || top > bottom) {
+  if (left < 1 || top < 1 || right > columns_ || bottom > rows_ || left > right || top > bottom) {
     return false;
   }
   window_ = {left, top, right, bottom};
@@ -82,12 +133,12 @@ void Screen::ClearWindow() {
 }
 
 void Screen::SetCursor(int column, int row) {
-  column_ = std::clamp(column, 1, kColumns);
-  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, columns_);
+  row_ = std::clamp(row, 1, rows_);
 }
 
 Screen::Area Screen::EnterArea(WriteMode mode) {
-  if (mode == WriteMode::wmScreen) return {kWholeScreen, kKeepAttribute};
+  if (mode == WriteMode::wmScreen) return {WholeScreen(), kKeepAttribute};
   column_ = std::clamp(column_, window_.left, window_.right);
   row_ = std::clamp(row_, window_.top, window_.bottom);
   return {window_, attr_};
@@ -104,7 +155,7 @@ void Screen::ScrollUp(const Area& area, int rows) {
   const WindowRect& r = area.rect;
   const std::size_t width = 2 * static_cast<std::size_t>(r.right - r.left + 1);
   const int moved = r.bottom - r.top + 1 - rows;
-  if (width == 2 * kColumns) {
+  if (width == 2 * static_cast<std::size_t>(columns_)) {
     // Full rows lie one after another: the whole block moves at once.
     std::memmove(cells_.data() + Index(1, r.top), cells_.data() + Index(1, r.top + rows),
                  width * static_cast<std::size_t>(moved));
@@ -154,7 +205,7 @@ int Screen::Follow(std::string_view bytes, const Area& area, int& cursorColumn, 
   std::size_t next = 0;
   const auto nextRow = [&] {
     ++row;
-    if (entries != nullptr) entries[row % kRows] = {next, column};
+    if (entries != nullptr) entries[row % rows_] = {next, column};
   };
   while (next < bytes.size()) {
     // The glyphs up to the next control byte that fit in the cursor's row, as one run.
@@ -203,15 +254,14 @@ int Screen::Write(WriteMode mode, std::string_view bytes) {
   if (bytes.size() <= static_cast<std::size_t>(area.rect.bottom - row_)) {
     return Follow(bytes, area, column_, row_, true, nullptr);
   }
-  RowEntry entries[kRows];
   int column = column_, row = row_;
-  const int bells = Follow(bytes, area, column, row, false, entries);
+  const int bells = Follow(bytes, area, column, row, false, entries_.data());
   const int scrolls = std::max(0, row - area.rect.bottom);
   if (scrolls > 0) {
     ScrollUp(area, std::min(scrolls, area.rect.bottom - area.rect.top + 1));
     const int firstShown = area.rect.top + scrolls;  // counted as in the first walk
     if (firstShown > row_) {
-      const RowEntry& entry = entries[firstShown % kRows];
+      const RowEntry& entry = entries_[static_cast<std::size_t>(firstShown % rows_)];
       bytes.remove_prefix(entry.offset);
       column_ = entry.column;
       row_ = firstShown;

@@ -1,12 +1,16 @@
-// The screen model: 80x25 cells of (character byte, attribute byte), kept as the 4000 bytes of
-// screen memory, with an output window, a cursor and the current attribute.
+// The screen model: cells of (character byte, attribute byte), row by row in the layout of screen
+// memory, with an output window, a cursor and the current attribute. It is 80x25 (the 4000 bytes
+// of ScreenMemory) until it is resized, which only a program that follows the terminal's size
+// asks for.
 //
 // Coordinates are 1-based (column, row) on the whole screen unless a name says "in window".
 // The model knows nothing of terminals: backends read Cells() and the cursor to show it.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "console/types.h"
 
@@ -31,8 +35,25 @@ class Screen {
  public:
   Screen();
 
-  const ScreenMemory& Cells() const { return cells_; }
+  int width() const { return columns_; }  // in columns
+  int height() const { return rows_; }    // in rows
+  // The whole screen as a window rectangle.
+  WindowRect WholeScreen() const { return {1, 1, columns_, rows_}; }
+  // Gives the screen a new size (clamped to 1..kMostColumns x 1..kMostRows). The cells both sizes
+  // have keep their contents, the others are blanks in the normal attribute; a window that covered
+  // the whole screen covers the new one, another window stays where it fits the new size and
+  // becomes the whole screen where it does not; the cursor is brought onto the screen.
+  void Resize(int columnCount, int rowCount);
+
+  // All cells, row by row, width() cells to a row.
+  std::span<const std::uint8_t> Cells() const { return cells_; }
+  // The top-left 80x25 cells (all of them on an 80x25 screen).
+  ScreenMemory Memory() const;
+  // Sets the top-left 80x25 cells.
   void SetCells(const ScreenMemory& cells);
+  // Sets the cells the image and the screen both have; the rest of the screen becomes blanks in
+  // the normal attribute.
+  void SetCells(const ScreenImage& image);
   std::uint8_t CharAt(int column, int row) const { return cells_[Index(column, row)]; }
   std::uint8_t AttrAt(int column, int row) const { return cells_[Index(column, row) + 1]; }
 
@@ -72,7 +93,7 @@ class Screen {
   };
   static constexpr int kKeepAttribute = -1;
 
-  static std::size_t Index(int column, int row) { return CellOffset(column, row); }
+  std::size_t Index(int column, int row) const { return CellOffset(column, row, columns_); }
   // The area of `mode`, with the cursor brought inside it.
   Area EnterArea(WriteMode mode);
   void SetCell(int column, int row, std::uint8_t character, int attribute);
@@ -86,14 +107,17 @@ class Screen {
   };
   // Moves the cursor (column, row) over `bytes` as a write does, but with rows counted on past
   // the area's bottom instead of scrolling; with `put`, writes the glyphs into the cells (the
-  // rows must then stay inside the area). With `entries` (kRows of them), notes where the cursor
-  // entered each row, by row modulo kRows. Returns how many bells (7) there were.
+  // rows must then stay inside the area). With `entries` (height() of them), notes where the
+  // cursor entered each row, by row modulo height(). Returns how many bells (7) there were.
   int Follow(std::string_view bytes, const Area& area, int& column, int& row, bool put,
              RowEntry* entries);
   // Writes a run of glyphs from (column, row) on, all inside the area's row.
   void PutGlyphs(std::string_view glyphs, int column, int row, int attribute);
 
-  ScreenMemory cells_{};
+  int columns_ = kColumns;
+  int rows_ = kRows;
+  std::vector<std::uint8_t> cells_;
+  std::vector<RowEntry> entries_;  // rows_ of them, for Write
   WindowRect window_;
   int column_ = 1;
   int row_ = 1;

@@ -29,6 +29,7 @@ struct State {
   std::array<std::deque<std::string>, kLineHistoryKinds> histories;  // by LineHistory
   std::string programName;                                           // for the run-time error line
   std::vector<std::string> args;  // args[0] is the program itself
+  bool followsSize = false;       // the program asked for the terminal's size (FollowTerminalSize)
   EndHandler endHandler = nullptr;
   int exitCode = 0;
   bool runTimeError = false;
@@ -42,7 +43,8 @@ void NotifyChanged();
 // write path of the layer, the console device and the line editor.
 void WriteScreen(WriteMode mode, std::string_view bytes);
 // The next key: one read ahead, else the backend's; a keyboard break ends the program (exit
-// code 255).
+// code 255). A kkResize has resized the screen to the terminal's size when it comes (every reader
+// but ReadKeyCode passes over it).
 Key NextKeyOrBreak();
 // Ends the program when a signal asked for its end (see Backend::EndIfSignalled).
 void EndIfSignalled();

@@ -2,6 +2,8 @@
 // its screen model and of the dumps it would have written.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,14 @@ namespace con {
 // arguments (without the program name). Replaces any console started before.
 void StartInProcess(CodePage page, std::string_view keys, std::vector<std::string> args = {});
 
-// The screen model's cells (same layout as ScreenMemory).
-const ScreenMemory& Cells();
-// Convenience for tests: the character bytes of one row (1-based), 80 of them.
+// The in-process terminal's size from now on (80x25 at the start): the screen takes it when the
+// program starts following the terminal's size, or at its next key wait when it already follows
+// it (FollowTerminalSize). The headless backend's terminal is 80x25 always.
+void SetInProcessTerminalSize(int columns, int rows);
+
+// The screen model's cells (the layout of ScreenMemory, ScreenColumns() cells to a row).
+std::span<const std::uint8_t> Cells();
+// Convenience for tests: the character bytes of one row (1-based), ScreenColumns() of them.
 std::string RowText(int row);
 // The dumps the headless backend has written so far (in-process: what it would have written).
 const std::string& DumpLog();

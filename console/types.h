@@ -5,22 +5,37 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace con {
 
+// The screen's size: 80x25, unless a program asks for the terminal's size (FollowTerminalSize in
+// console.h); it is then at least 80x25 and at most kMostColumns x kMostRows.
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
+constexpr int kMostColumns = 512;
+constexpr int kMostRows = 256;
 constexpr std::size_t kScreenBytes = 2 * kColumns * kRows;  // character, attribute per cell
 
-// The 4000 bytes of screen memory: row by row, each cell a character byte then an attribute byte.
+// A size in cells: of the screen, or of the terminal that shows it.
+struct ScreenSize {
+  int width = kColumns;  // columns
+  int height = kRows;    // rows
+
+  bool operator==(const ScreenSize&) const = default;
+};
+
+// The 4000 bytes of screen memory of the 80x25 screen: row by row, each cell a character byte
+// then an attribute byte.
 using ScreenMemory = std::array<std::uint8_t, kScreenBytes>;
 
 enum class CodePage : std::uint8_t { cp437, cp852 };
 
-// The offset in ScreenMemory of the character byte of the cell at (column, row), 1-based; its
-// attribute byte follows it.
-constexpr std::size_t CellOffset(int column, int row) {
-  return 2 * (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1));
+// The offset in ScreenMemory (or in the cells of a screen `width` columns wide) of the character
+// byte of the cell at (column, row), 1-based; its attribute byte follows it.
+constexpr std::size_t CellOffset(int column, int row, int width = kColumns) {
+  return 2 * (static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
+              static_cast<std::size_t>(column - 1));
 }
 
 // Attribute bits: foreground colour in bits 0..3 (bit 3 is high intensity), background colour in
@@ -28,6 +43,30 @@ constexpr std::size_t CellOffset(int column, int row) {
 constexpr std::uint8_t kNormalAttribute = 0x07;
 constexpr std::uint8_t kBlink = 0x80;
 constexpr std::uint8_t kHighIntensity = 0x08;
+
+// The cells of a whole screen of any size, in the layout of ScreenMemory with `width` cells to a
+// row: what a program that follows the terminal's size builds and shows in one step.
+struct ScreenImage {
+  int width = kColumns;             // columns
+  int height = kRows;               // rows
+  std::vector<std::uint8_t> cells;  // 2 * width * height bytes
+
+  ScreenImage() : ScreenImage(kColumns, kRows) {}
+  // Blanks in the normal attribute.
+  ScreenImage(int columnCount, int rowCount)
+      : width(columnCount),
+        height(rowCount),
+        cells(2 * static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rowCount)) {
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+      cells[i] = ' ';
+      cells[i + 1] = kNormalAttribute;
+    }
+  }
+  std::size_t Offset(int column, int row) const { return CellOffset(column, row, width); }
+  bool Holds(int column, int row) const {
+    return column >= 1 && column <= width && row >= 1 && row <= height;
+  }
+};
 
 // Second codes of the extended keys (ReadKeyCode() gives 0, then one of these).
 namespace scan {
@@ -45,6 +84,9 @@ constexpr std::uint8_t kDown = 80;
 constexpr std::uint8_t kPageDown = 81;
 constexpr std::uint8_t kInsert = 82;
 constexpr std::uint8_t kDelete = 83;
+// No key: what ReadKeyCode() gives a program that follows the terminal's size when the size
+// changed while it waited; the screen has its new size then, and the program draws it again.
+constexpr std::uint8_t kScreenResized = 255;
 }  // namespace scan
 
 // Key codes the line editor and the programs test.

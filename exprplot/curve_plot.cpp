@@ -1,10 +1,12 @@
 // The curve of an interval: the points joined in file order over a field of 70 columns and 20
-// rows, each cell two dots high (the half-block characters), so 70 x 40 dots. The axes lie at 0
-// where 0 is in view, else along the field's left and bottom edges; tick labels stand in the left
-// margin and in the row below the field. A column of light shade marks the cursor's point, whose
-// number and values the readout row shows.
+// rows on the 80x25 screen (on a larger one, every column right of the margin and every row
+// between the frame's top and the rows of the labels and the readout), each cell two dots high
+// (the half-block characters), so 70 x 40 dots. The axes lie at 0 where 0 is in view, else along
+// the field's left and bottom edges; tick labels stand in the left margin and in the row below the
+// field. A column of light shade marks the cursor's point, whose number and values the readout row
+// shows, above the frame's bottom row.
 //
-// Field coordinates: dot column 0..69 from the left, dot row 0..39 from the top.
+// Field coordinates: dot column 0..69 from the left, dot row 0..39 from the top (at 80x25).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -19,30 +21,50 @@ namespace plot {
 namespace {
 
 constexpr int kFieldLeft = 10;
-constexpr int kFieldRight = 79;
 constexpr int kFieldTop = 2;
-constexpr int kFieldBottom = 21;
-constexpr int kFieldColumns = kFieldRight - kFieldLeft + 1;
-constexpr int kFieldRows = kFieldBottom - kFieldTop + 1;
-constexpr int kDotRows = 2 * kFieldRows;
 constexpr int kLabelLeft = 2;
 constexpr int kLabelWidth = 8;
-constexpr int kXLabelRow = 22;
-constexpr int kReadoutRow = 23;
-constexpr int kXTickTarget = 6;
-constexpr int kYTickTarget = 5;
 constexpr int kValueWidth = 17;
+
+// Where the field, the labels and the readout lie on a canvas: on the 80x25 screen the field is
+// columns 10..79 and rows 2..21, the x labels are in row 22 and the readout in row 23.
+struct CurveLayout {
+  int fieldRight;
+  int fieldBottom;
+  int xLabelRow;
+  int readoutRow;
+  int readoutEnd;  // the readout's last column
+
+  // For a canvas of `lastColumn` columns whose frame ends in row `lastRow`.
+  CurveLayout(int lastColumn, int lastRow)
+      : fieldRight(lastColumn - 1),
+        fieldBottom(lastRow - 3),
+        xLabelRow(lastRow - 2),
+        readoutRow(lastRow - 1),
+        readoutEnd(lastColumn - 1) {}
+  int FieldColumns() const { return fieldRight - kFieldLeft + 1; }
+  int FieldRows() const { return fieldBottom - kFieldTop + 1; }
+  int DotRows() const { return 2 * FieldRows(); }
+  // About one tick for every 12 columns and every 4 rows of the field (6 and 5 at 80x25).
+  int XTickTarget() const { return std::max(6, FieldColumns() / 12); }
+  int YTickTarget() const { return std::max(5, FieldRows() / 4); }
+};
 
 // The dots of the field.
 class DotField {
  public:
+  DotField(int columns, int rows)
+      : columns_(columns),
+        rows_(rows),
+        dots_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
+
   void Set(int column, int row) {
-    if (column >= 0 && column < kFieldColumns && row >= 0 && row < kDotRows) {
-      dots_[static_cast<std::size_t>(row * kFieldColumns + column)] = true;
+    if (column >= 0 && column < columns_ && row >= 0 && row < rows_) {
+      dots_[static_cast<std::size_t>(row * columns_ + column)] = true;
     }
   }
   bool At(int column, int row) const {
-    return dots_[static_cast<std::size_t>(row * kFieldColumns + column)];
+    return dots_[static_cast<std::size_t>(row * columns_ + column)];
   }
 
   // The straight line between two points in dot coordinates, clipped to the field first
@@ -63,8 +85,8 @@ class DotField {
       return true;
     };
     constexpr double kEdge = 0.5;
-    if (!clip(-dc, c0 + kEdge) || !clip(dc, kFieldColumns - kEdge - c0) || !clip(-dr, r0 + kEdge) ||
-        !clip(dr, kDotRows - kEdge - r0)) {
+    if (!clip(-dc, c0 + kEdge) || !clip(dc, columns_ - kEdge - c0) || !clip(-dr, r0 + kEdge) ||
+        !clip(dr, rows_ - kEdge - r0)) {
       return;
     }
     const double startC = c0 + enter * dc, startR = r0 + enter * dr;
@@ -78,7 +100,9 @@ class DotField {
   }
 
  private:
-  std::vector<bool> dots_ = std::vector<bool>(static_cast<std::size_t>(kFieldColumns * kDotRows));
+  int columns_;
+  int rows_;
+  std::vector<bool> dots_;
 };
 
 class CurveScreen {
@@ -103,10 +127,10 @@ class CurveScreen {
   int Count() const { return data_.xCount; }
 
   double DotColumn(double x) const {
-    return (x - view_.low) / (view_.high - view_.low) * (kFieldColumns - 1);
+    return (x - view_.low) / (view_.high - view_.low) * (layout_.FieldColumns() - 1);
   }
   double DotRow(double y) const {
-    return (yRange_.high - y) / (yRange_.high - yRange_.low) * (kDotRows - 1);
+    return (yRange_.high - y) / (yRange_.high - yRange_.low) * (layout_.DotRows() - 1);
   }
   bool InView(double x) const { return x >= view_.low && x <= view_.high; }
 
@@ -198,13 +222,14 @@ class CurveScreen {
   void Draw() {
     FitYRange();
     ScreenCanvas canvas;
+    layout_ = CurveLayout(canvas.LastColumn(), canvas.LastRow());
     canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kPlotStatus);
     DrawAxes(canvas);
     DrawCursorColumn(canvas);
     DrawCurve(canvas);
     DrawReadout(canvas);
     canvas.Show();
-    PlaceCursor(3, kReadoutRow);
+    PlaceCursor(3, layout_.readoutRow);
   }
 
   // The axes with their ticks, and the tick labels beside the field.
@@ -213,28 +238,28 @@ class CurveScreen {
     const bool xAxisInside = yRange_.low < 0 && yRange_.high >= 0;
     const int axisColumn =
         kFieldLeft + (yAxisInside ? static_cast<int>(std::lround(DotColumn(0))) : 0);
-    const int axisRow =
-        kFieldTop + (xAxisInside ? static_cast<int>(std::lround(DotRow(0))) / 2 : kFieldRows - 1);
-    for (int column = kFieldLeft; column <= kFieldRight; ++column) {
+    const int axisRow = kFieldTop + (xAxisInside ? static_cast<int>(std::lround(DotRow(0))) / 2
+                                                 : layout_.FieldRows() - 1);
+    for (int column = kFieldLeft; column <= layout_.fieldRight; ++column) {
       canvas.Put(column, axisRow, glyph::kHorizontal, kAxisAttribute);
     }
-    for (int row = kFieldTop; row <= kFieldBottom; ++row) {
+    for (int row = kFieldTop; row <= layout_.fieldBottom; ++row) {
       canvas.Put(axisColumn, row, glyph::kVertical, kAxisAttribute);
     }
 
     double step = 0;
     int lastLabelEnd = 0;
-    for (const double tick : RoundTicks(view_, kXTickTarget, step)) {
+    for (const double tick : RoundTicks(view_, layout_.XTickTarget(), step)) {
       const int column = kFieldLeft + static_cast<int>(std::lround(DotColumn(tick)));
       canvas.Put(column, axisRow, xAxisInside ? glyph::kCross : glyph::kTeeUp, kAxisAttribute);
       const std::string label = FormatTickLabel(tick, step, kLabelWidth);
       const int start = std::clamp(column - static_cast<int>(label.size() - 1) / 2, kLabelLeft,
-                                   kFieldRight - static_cast<int>(label.size()) + 1);
+                                   layout_.fieldRight - static_cast<int>(label.size()) + 1);
       if (start <= lastLabelEnd + 1) continue;
-      canvas.Write(start, kXLabelRow, label, kLabelAttribute, kFieldRight);
+      canvas.Write(start, layout_.xLabelRow, label, kLabelAttribute, layout_.fieldRight);
       lastLabelEnd = start + static_cast<int>(label.size()) - 1;
     }
-    for (const double tick : RoundTicks(yRange_, kYTickTarget, step)) {
+    for (const double tick : RoundTicks(yRange_, layout_.YTickTarget(), step)) {
       const int row = kFieldTop + static_cast<int>(std::lround(DotRow(tick))) / 2;
       canvas.Put(axisColumn, row, yAxisInside ? glyph::kCross : glyph::kTeeRight, kAxisAttribute);
       const std::string label = FormatTickLabel(tick, step, kLabelWidth);
@@ -250,7 +275,7 @@ class CurveScreen {
 
   void DrawCursorColumn(ScreenCanvas& canvas) const {
     const int column = kFieldLeft + static_cast<int>(std::lround(DotColumn(data_.X(cursor_))));
-    for (int row = kFieldTop; row <= kFieldBottom; ++row) {
+    for (int row = kFieldTop; row <= layout_.fieldBottom; ++row) {
       if (canvas.CharAt(column, row) == ' ') {
         canvas.Put(column, row, glyph::kLightShade, kCursorAttribute);
       }
@@ -258,7 +283,7 @@ class CurveScreen {
   }
 
   void DrawCurve(ScreenCanvas& canvas) const {
-    DotField field;
+    DotField field(layout_.FieldColumns(), layout_.DotRows());
     for (int point = 0; point < Count(); ++point) {
       const double c = DotColumn(data_.X(point)), r = DotRow(data_.Y(point));
       if (point == 0) {
@@ -268,8 +293,8 @@ class CurveScreen {
       }
     }
     const int cursorColumn = static_cast<int>(std::lround(DotColumn(data_.X(cursor_))));
-    for (int row = 0; row < kFieldRows; ++row) {
-      for (int column = 0; column < kFieldColumns; ++column) {
+    for (int row = 0; row < layout_.FieldRows(); ++row) {
+      for (int column = 0; column < layout_.FieldColumns(); ++column) {
         const bool upper = field.At(column, 2 * row), lower = field.At(column, 2 * row + 1);
         if (!upper && !lower) continue;
         const char dots = upper && lower ? glyph::kFullBlock
@@ -287,10 +312,11 @@ class CurveScreen {
         r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_)], kValueWidth) +
         "   f(x) = " +
         r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_) + 1], kValueWidth);
-    canvas.Write(3, kReadoutRow, readout, kReadoutAttribute, con::kColumns - 1);
+    canvas.Write(3, layout_.readoutRow, readout, kReadoutAttribute, layout_.readoutEnd);
   }
 
   const WorkData& data_;
+  CurveLayout layout_{con::kColumns, kLastRow};  // of the screen drawn last
   ValueRange full_;
   ValueRange view_;
   ValueRange yRange_;

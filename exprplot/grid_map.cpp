@@ -2,8 +2,11 @@
 // In colour, a cell holds two grid rows: the upper half-block in the upper row's level colour over
 // the lower row's as background, seven levels in equal-width bins from the smallest value to the
 // largest. Without colours, one grid row per screen row in five shades, scrolled with PgUp/PgDn
-// when the rows do not fit. Markers beside the map point at the cursor's column and row; the
-// readout shows its indices and value (and coordinates when --x or --y gives them).
+// when the rows do not fit. A screen wider than 80 columns gives each point as many columns as the
+// map's room allows, and one taller than 25 rows each grid row as many half cells (in colour) or
+// screen rows (in shades); the legend and the readout keep to the rows above the frame's bottom.
+// Markers beside the map point at the cursor's column and row; the readout shows its indices and
+// value (and coordinates when --x or --y gives them).
 //
 // Grid coordinates: column i 0..xCount-1 from the left, row j 0..yCount-1 from the bottom.
 #include <algorithm>
@@ -23,19 +26,41 @@ namespace {
 
 constexpr int kMapLeft = 11;
 constexpr int kMapTop = 2;
-constexpr int kMapRows = 15;  // screen rows for the map
 constexpr int kLabelLeft = 2;
 constexpr int kLabelWidth = 8;
-constexpr int kLegendRow = 19;
 constexpr int kLegendColumns[] = {3, 28, 53};
 // Without colours the legend's entries are longer ("[..] " before each): two to a row.
 constexpr int kShadeLegendColumns[] = {3, 40};
-constexpr int kIndexRow = 22;
-constexpr int kCoordinateRow = 23;
 constexpr int kValueWidth = 17;
 // The key line offers only the keys that act on the map: every grid point has its own pair of
 // cells, so there is nothing to zoom.
 constexpr std::string_view kGridStatus = con::Cp852<"Nyilak: mozgás  Esc: vége">;
+
+// Where the parts of the map's screen lie on a canvas of `lastColumn` columns whose frame ends in
+// row `lastRow`, and how large a grid point is drawn: on the 80x25 screen 15 rows for the map, the
+// legend from row 19, the readout in rows 22 and 23, and a point two cells wide and one grid row
+// half a cell (colour) or a screen row (shades) high.
+struct MapLayout {
+  int mapRows;        // screen rows the map may take
+  int legendRow;      // the legend's first row
+  int indexRow;       // the readout's rows
+  int coordinateRow;  //
+  int readoutEnd;     // the readout's last column
+  int pointColumns;   // cells a grid point is wide
+  int rowDots;        // colour: half cells a grid row is high
+  int rowScreenRows;  // shades: screen rows a grid row is high
+
+  MapLayout(int lastColumn, int lastRow, int xCount, int yCount)
+      : mapRows(lastRow - 9),
+        legendRow(lastRow - 5),
+        indexRow(lastRow - 2),
+        coordinateRow(lastRow - 1),
+        readoutEnd(lastColumn - 1),
+        pointColumns(lastColumn > con::kColumns ? std::max(2, (lastColumn - kMapLeft) / xCount)
+                                                : 2),
+        rowDots(lastRow > kLastRow ? std::max(1, 2 * mapRows / yCount) : 1),
+        rowScreenRows(lastRow > kLastRow ? std::max(1, mapRows / yCount) : 1) {}
+};
 
 // The level colours, low to high.
 constexpr std::array<std::uint8_t, 7> kLevelColours = {1, 3, 2, 6, 4, 5, 7};
@@ -48,7 +73,10 @@ constexpr int kConstantShadeLevel = 2;
 class GridScreen {
  public:
   GridScreen(const WorkData& data, const PlotOptions& options)
-      : data_(data), options_(options), colours_(con::ColoursShown()) {
+      : data_(data),
+        options_(options),
+        colours_(con::ColoursShown()),
+        layout_(con::kColumns, kLastRow, data.xCount, data.yCount) {
     const auto [low, high] = std::minmax_element(data.numbers.begin(), data.numbers.end());
     low_ = *low;
     high_ = *high;
@@ -77,16 +105,32 @@ class GridScreen {
   // The bounds of level `level`'s bin.
   double LevelBound(int level) const { return MapLevelBound({low_, high_}, level, Levels()); }
 
-  // Shades mode: the screen rows show grid rows firstRow_ .. down from the top.
-  int VisibleRows() const { return std::min(data_.yCount, kMapRows); }
-  int MapRows() const { return colours_ ? (data_.yCount + 1) / 2 : VisibleRows(); }
-  // The grid row shown in the upper part of screen row `row` (0-based from the map's top).
-  int GridRowAt(int row) const {
-    return colours_ ? data_.yCount - 1 - 2 * row : data_.yCount - 1 - topRow_ - row;
+  // Shades mode: the grid rows shown, from topRow_ (counted from the top) down.
+  int VisibleRows() const {
+    return std::min(data_.yCount, layout_.mapRows / layout_.rowScreenRows);
   }
+  // The screen rows the map takes.
+  int MapRows() const {
+    return colours_ ? (data_.yCount * layout_.rowDots + 1) / 2
+                    : VisibleRows() * layout_.rowScreenRows;
+  }
+  // The grid row shown in half cell `dot` of the map (0-based from its top; colour), -1 below it.
+  int GridRowAtDot(int dot) const {
+    const int fromTop = dot / layout_.rowDots;
+    return fromTop < data_.yCount ? data_.yCount - 1 - fromTop : -1;
+  }
+  // The grid row shown in screen row `row` of the map (0-based from its top; shades).
+  int GridRowAtRow(int row) const {
+    return data_.yCount - 1 - topRow_ - row / layout_.rowScreenRows;
+  }
+  // The highest and lowest grid rows in view.
+  int TopGridRow() const { return colours_ ? data_.yCount - 1 : GridRowAtRow(0); }
+  int BottomGridRow() const { return colours_ ? 0 : GridRowAtRow(MapRows() - 1); }
+  // The screen row where grid row j starts.
   int ScreenRowOf(int j) const {
     const int fromTop = data_.yCount - 1 - j;
-    return kMapTop + (colours_ ? fromTop / 2 : fromTop - topRow_);
+    return kMapTop +
+           (colours_ ? fromTop * layout_.rowDots / 2 : (fromTop - topRow_) * layout_.rowScreenRows);
   }
 
   void KeepCursorInView() {
@@ -143,23 +187,27 @@ class GridScreen {
 
   void Draw() {
     ScreenCanvas canvas;
+    layout_ = MapLayout(canvas.LastColumn(), canvas.LastRow(), data_.xCount, data_.yCount);
+    // A new size may show more or fewer rows.
+    topRow_ = std::clamp(topRow_, 0, data_.yCount - VisibleRows());
+    KeepCursorInView();
     canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kGridStatus);
     DrawMap(canvas);
     DrawAxisLabels(canvas);
     DrawLegend(canvas);
     DrawReadout(canvas);
     canvas.Show();
-    PlaceCursor(3, kIndexRow);
+    PlaceCursor(3, layout_.indexRow);
   }
 
   void DrawMap(ScreenCanvas& canvas) const {
     for (int row = 0; row < MapRows(); ++row) {
-      const int upper = GridRowAt(row);
+      const int upper = colours_ ? GridRowAtDot(2 * row) : GridRowAtRow(row);
       for (int i = 0; i < data_.xCount; ++i) {
         char character;
         std::uint8_t attribute;
         if (colours_) {
-          const int lower = upper - 1;
+          const int lower = GridRowAtDot(2 * row + 1);
           const std::uint8_t background =
               lower >= 0 ? kLevelColours[static_cast<std::size_t>(LevelOf(data_.Z(i, lower)))] : 0;
           character = glyph::kUpperHalf;
@@ -170,8 +218,10 @@ class GridScreen {
           character = kShades[static_cast<std::size_t>(LevelOf(data_.Z(i, upper)))];
           attribute = con::kNormalAttribute;
         }
-        canvas.Put(kMapLeft + 2 * i, kMapTop + row, character, attribute);
-        canvas.Put(kMapLeft + 2 * i + 1, kMapTop + row, character, attribute);
+        for (int cell = 0; cell < layout_.pointColumns; ++cell) {
+          canvas.Put(kMapLeft + layout_.pointColumns * i + cell, kMapTop + row, character,
+                     attribute);
+        }
       }
     }
   }
@@ -184,7 +234,7 @@ class GridScreen {
   void DrawAxisLabels(ScreenCanvas& canvas) const {
     const int markerRow = kMapTop + MapRows();
     const int labelRow = markerRow + 1;
-    const int mapRight = kMapLeft + 2 * data_.xCount - 1;
+    const int mapRight = kMapLeft + layout_.pointColumns * data_.xCount - 1;
     const std::string first = CoordinateLabel(options_.x, 0, data_.xCount);
     const std::string last = CoordinateLabel(options_.x, data_.xCount - 1, data_.xCount);
     canvas.Write(kMapLeft, labelRow, first, kLabelAttribute);
@@ -192,15 +242,17 @@ class GridScreen {
     if (lastStart > kMapLeft + static_cast<int>(first.size())) {
       canvas.Write(lastStart, labelRow, last, kLabelAttribute);
     }
-    canvas.Write(kMapLeft + 2 * cursorI_, markerRow, "^^", kCursorAttribute);
+    canvas.Write(kMapLeft + layout_.pointColumns * cursorI_, markerRow,
+                 std::string(static_cast<std::size_t>(layout_.pointColumns), '^'),
+                 kCursorAttribute);
 
     const auto writeRowLabel = [&](int j) {
       const std::string label = CoordinateLabel(options_.y, j, data_.yCount);
       canvas.Write(kLabelLeft + kLabelWidth - static_cast<int>(label.size()), ScreenRowOf(j), label,
                    kLabelAttribute);
     };
-    const int topJ = GridRowAt(0);
-    const int bottomJ = std::max(0, GridRowAt(MapRows() - 1) - (colours_ ? 1 : 0));
+    const int topJ = TopGridRow();
+    const int bottomJ = BottomGridRow();
     writeRowLabel(topJ);
     if (ScreenRowOf(bottomJ) != ScreenRowOf(topJ)) writeRowLabel(bottomJ);
     canvas.Put(kMapLeft - 1, ScreenRowOf(cursorJ_), '>', kCursorAttribute);
@@ -219,7 +271,7 @@ class GridScreen {
     for (int entry = 0; entry < entries; ++entry) {
       const int level = Constant() ? LevelOf(low_) : entry;
       const int column = kLegendColumns[entry % 3];
-      const int row = kLegendRow + entry / 3;
+      const int row = layout_.legendRow + entry / 3;
       std::string range = FormatTickLabel(LevelBound(level), 0, kLabelWidth);
       if (!Constant()) range += " .. " + FormatTickLabel(LevelBound(level + 1), 0, kLabelWidth);
       const std::uint8_t colour = kLevelColours[static_cast<std::size_t>(level)];
@@ -238,7 +290,7 @@ class GridScreen {
     for (int entry = 0; entry < entries; ++entry) {
       const int level = Constant() ? LevelOf(low_) : entry;
       const int column = kShadeLegendColumns[entry % 2];
-      const int row = kLegendRow + entry / 2;
+      const int row = layout_.legendRow + entry / 2;
       const std::string range = Constant() ? FormatTickLabel(low_, 0, kLabelWidth)
                                            : labels[static_cast<std::size_t>(level)] + " .. " +
                                                  labels[static_cast<std::size_t>(level) + 1];
@@ -255,7 +307,7 @@ class GridScreen {
     const std::string indices = "i = " + std::to_string(cursorI_ + 1) +
                                 "   j = " + std::to_string(cursorJ_ + 1) +
                                 "   z = " + r6::FormatScientific(data_.values[index], kValueWidth);
-    canvas.Write(3, kIndexRow, indices, kReadoutAttribute, con::kColumns - 1);
+    canvas.Write(3, layout_.indexRow, indices, kReadoutAttribute, layout_.readoutEnd);
     std::string coordinates;
     if (options_.x.given) {
       coordinates +=
@@ -268,12 +320,13 @@ class GridScreen {
           "y = " +
           r6::FormatScientific(GridCoordinateReal(options_.y, cursorJ_, data_.yCount), kValueWidth);
     }
-    canvas.Write(3, kCoordinateRow, coordinates, kReadoutAttribute, con::kColumns - 1);
+    canvas.Write(3, layout_.coordinateRow, coordinates, kReadoutAttribute, layout_.readoutEnd);
   }
 
   const WorkData& data_;
   const PlotOptions& options_;
   const bool colours_;
+  MapLayout layout_;  // of the screen drawn last
   double low_ = 0;
   double high_ = 0;
   int cursorI_ = 0;

@@ -1,4 +1,5 @@
 // The text-screen plot: picks the screen for the kind of file, and the keys both screens read.
+// The plot takes the whole terminal: the screen follows its size.
 #include "exprplot/text_plot.h"
 
 #include "console/console.h"
@@ -18,11 +19,12 @@ bool IsEndKey(PlotKey key) {
 }
 
 void PlaceCursor(int column, int row) {
-  con::SetWindow(1, 1, con::kColumns, con::kRows);
+  con::SetWindow(1, 1, con::ScreenColumns(), con::ScreenRows());
   con::MoveCursor(column, row);
 }
 
 void ShowPlot(const WorkData& data, const PlotOptions& options) {
+  con::FollowTerminalSize();
   if (data.kind == WorkKind::wkInterval) {
     ShowCurve(data);
   } else {

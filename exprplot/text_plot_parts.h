@@ -16,7 +16,8 @@ inline constexpr std::string_view kPlotTitle = con::Cp852<"Függvényábrázolá
 inline constexpr std::string_view kPlotStatus =
     con::Cp852<"Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége">;
 
-// A key as the plots see it: a plain code, or an extended key's scan code.
+// A key as the plots see it: a plain code, or an extended key's scan code (con::scan::
+// kScreenResized when the terminal's size changed: the plot is drawn again at the new size).
 struct PlotKey {
   std::uint8_t code = 0;  // 0 for an extended key
   std::uint8_t scan = 0;

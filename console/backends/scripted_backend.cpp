@@ -35,6 +35,10 @@ class ScriptedBackend : public Backend {
   }
 
   Key NextKey(const Screen&) override {
+    if (reportsSizes_ && sizeChanged_) {
+      sizeChanged_ = false;
+      return {KeyKind::kkResize};
+    }
     for (;;) {
       if (toStdout_) EndIfSignalArrived(true);
       if (std::optional<Key> key = decoder_.Next()) return *key;
@@ -50,7 +54,18 @@ class ScriptedBackend : public Backend {
 
   void Finish(const Screen& screen) override {
     std::string dump = FormatDump(page_, screen);
-    if (dump != (dumped_ ? lastDump_ : BlankDump())) WriteDump(std::move(dump));
+    if (dump != (dumped_ ? lastDump_ : BlankDump(screen.height()))) WriteDump(std::move(dump));
+  }
+
+  ScreenSize TerminalSize() const override { return terminalSize_; }
+  void ReportSizeChanges() override {
+    reportsSizes_ = true;
+    sizeChanged_ = false;
+  }
+  void ChangeTerminalSize(ScreenSize size) override {
+    if (toStdout_ || size == terminalSize_) return;
+    terminalSize_ = size;
+    sizeChanged_ = true;
   }
 
   const std::string& DumpLog() const override { return log_; }
@@ -82,7 +97,9 @@ class ScriptedBackend : public Backend {
   }
 
   // The dump of a blank screen, the same in every code page: the rows all empty.
-  static std::string BlankDump() { return std::string(kRows, '\n') + "\f\n"; }
+  static std::string BlankDump(int rows) {
+    return std::string(static_cast<std::size_t>(rows), '\n') + "\f\n";
+  }
 
   void WriteDump(std::string dump) {
     if (toStdout_) {
@@ -114,6 +131,9 @@ class ScriptedBackend : public Backend {
   bool dumped_ = false;
   std::string log_;
   int bells_ = 0;
+  ScreenSize terminalSize_;  // headless: 80x25 always
+  bool reportsSizes_ = false;
+  bool sizeChanged_ = false;
 };
 
 }  // namespace
@@ -159,12 +179,13 @@ const Glyphs& GlyphsOf(CodePage page) {
 
 std::string FormatDump(CodePage page, const Screen& screen) {
   const Glyphs& glyphs = GlyphsOf(page);
-  const ScreenMemory& cells = screen.Cells();
+  const std::span<const std::uint8_t> cells = screen.Cells();
+  const auto width = static_cast<std::size_t>(screen.width());
   std::string out;
-  out.reserve(static_cast<std::size_t>(kRows) * (3 * kColumns + 1) + 2);
-  for (int row = 0; row < kRows; ++row) {
-    const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(row) * kColumns;
-    int end = kColumns;
+  out.reserve(static_cast<std::size_t>(screen.height()) * (3 * width + 1) + 2);
+  for (int row = 0; row < screen.height(); ++row) {
+    const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(row) * width;
+    int end = screen.width();
     while (end > 0 && glyphs.blank[line[2 * (end - 1)]]) --end;
     for (int column = 0; column < end; ++column) {
       const std::uint8_t byte = line[2 * column];

@@ -1,19 +1,21 @@
-// The terminal backend: curses draws the 80x25 model at the terminal's top-left; the keys are
+// The terminal backend: curses draws the model at the terminal's top-left; the keys are
 // read from standard input and decoded by the layer's key decoder. Frames are coalesced: the model
 // is copied to the curses screen and refreshed before every wait for input, and while output
 // streams at most every kRefreshIntervalMs, so a long listing does not redraw per line; curses
 // then sends only what changed. The terminal itself is set up and restored by TerminalSession.
 //
-// A terminal of 24 rows shows a 24-row view of the model that keeps the cursor in sight: rows 1-24,
-// or rows 2-25 while the cursor is on row 25. A smaller terminal shows the request to enlarge it,
-// and the keys typed meanwhile wait until the terminal is big enough again (a keyboard break
-// excepted).
+// A terminal with fewer rows than the model (24 for the 80x25 model) shows a view of the model's
+// rows that keeps the cursor in sight: rows 1-24, or rows 2-25 while the cursor is on row 25. A
+// terminal smaller than 80x24 shows the request to enlarge it, and the keys typed meanwhile wait
+// until the terminal is big enough again (a keyboard break excepted). Once the layer asks for the
+// changes of the terminal's size, each one is reported as a key (kkResize) for the layer to resize
+// the model; the model may be larger than the terminal until then, and its top-left part shows.
 #include <curses.h>
 #include <poll.h>
 #include <term.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <deque>
@@ -33,7 +35,7 @@ constexpr int kRefreshIntervalMs = 30;
 // How long an ESC waits for the rest of an escape sequence before it counts as the Esc key: long
 // enough for a sequence split over a slow link (ssh), short enough for Esc to feel immediate.
 constexpr int kEscapeDelayMs = 100;
-// The fewest rows shown: the model's rows but one, the view then following the cursor.
+// The fewest rows shown: the 80x25 model's rows but one, the view then following the cursor.
 constexpr int kLeastRows = kRows - 1;
 
 // The terminal description's strings of the keys that have a code, in case the terminal sends
@@ -107,6 +109,11 @@ class TerminalBackend : public Backend {
   void EndIfSignalled() override { EndIfSignalArrived(false); }
   void Bell() override { beep(); }
   bool ShowsColours() const override { return colours_ != ColourMode::cmNone; }
+  ScreenSize TerminalSize() const override { return {COLS, LINES}; }
+  void ReportSizeChanges() override {
+    reportsSizes_ = true;
+    reportedSize_ = TerminalSize();
+  }
   void Pause(const Screen& screen, int milliseconds) override;
   void Finish(const Screen&) override { session_.Close(); }
 
@@ -125,10 +132,13 @@ class TerminalBackend : public Backend {
   KeyDecoder decoder_;
   std::deque<Key> held_;  // typed while the terminal was too small
   bool requestShown_ = false;
+  bool reportsSizes_ = false;
+  ScreenSize reportedSize_;  // the terminal's size last reported
   ColourMode colours_ = ColourMode::cmNone;
   std::uint64_t presentedVersion_ = ~std::uint64_t{0};
   int presentedColumn_ = 0, presentedRow_ = 0;
   long long lastPresentMs_ = 0;
+  std::vector<cchar_t> line_;  // one model row as curses cells
 };
 
 bool TerminalBackend::Open() {
@@ -179,20 +189,21 @@ void TerminalBackend::Present(const Screen& screen, bool force) {
     erase();  // the request may reach past the model's columns
     requestShown_ = false;
   }
-  // The model row shown on the terminal's first row.
-  const int top = LINES < kRows && screen.row() == kRows ? 2 : 1;
-  const int shown = LINES < kRows ? kLeastRows : kRows;
-  std::array<cchar_t, kColumns> line{};
+  // The model rows and columns shown, and the model row shown on the terminal's first row.
+  const int shown = std::min(LINES, screen.height());
+  const int shownColumns = std::min(COLS, screen.width());
+  const int top = screen.row() > shown ? screen.row() - shown + 1 : 1;
+  line_.resize(static_cast<std::size_t>(shownColumns));
   for (int row = top; row < top + shown; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
+    for (int column = 1; column <= shownColumns; ++column) {
       const CellStyle style = StyleOf(colours_, screen.AttrAt(column, row));
       const wchar_t glyph = static_cast<wchar_t>(ToUnicode(page_, screen.CharAt(column, row)));
       const wchar_t text[2] = {style.blank ? L' ' : glyph, 0};
-      setcchar(&line[static_cast<std::size_t>(column - 1)], text, style.attrs, 0, &style.pair);
+      setcchar(&line_[static_cast<std::size_t>(column - 1)], text, style.attrs, 0, &style.pair);
     }
-    mvadd_wchnstr(row - top, 0, line.data(), kColumns);
+    mvadd_wchnstr(row - top, 0, line_.data(), shownColumns);
   }
-  move(screen.row() - top, screen.column() - 1);
+  move(screen.row() - top, std::min(screen.column(), shownColumns) - 1);
   refresh();
 }
 
@@ -230,12 +241,17 @@ Key TerminalBackend::NextKey(const Screen& screen) {
   const Key gone{KeyKind::kkBreak, 0, true};
   for (;;) {
     EndIfSignalArrived(true);
+    if (reportsSizes_ && TerminalSize() != reportedSize_) {
+      reportedSize_ = TerminalSize();
+      return {KeyKind::kkResize};
+    }
     if (std::optional<Key> key = TakeKey()) {
       if (key->kind != KeyKind::kkStop) return *key;
       session_.Stop();  // Present() sets the terminal up again once the program goes on
       continue;
     }
     Present(screen, false);
+    if (reportsSizes_ && TerminalSize() != reportedSize_) continue;  // changed during a stop
     const int wake = WakeDescriptor();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake, POLLIN, 0}};
     const int timeout = decoder_.AwaitsEscapeTail() ? kEscapeDelayMs : -1;
@@ -248,7 +264,8 @@ Key TerminalBackend::NextKey(const Screen& screen) {
     if (ready < 0) continue;
     if (fds[1].revents & POLLIN) {
       DrainWakes();
-      if (TerminalSession::FollowSize()) Present(screen, true);
+      // A change reported is drawn by the program at the new size instead.
+      if (TerminalSession::FollowSize() && !reportsSizes_) Present(screen, true);
     }
     if (fds[0].revents & POLLIN) {
       if (!ReadKeys()) return gone;

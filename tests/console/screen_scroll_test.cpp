@@ -67,7 +67,7 @@ TEST(ScreenScroll, MovesOnlyTheAreaAndBlanksItsBottomRow) {
     layer.SetCursor(a.left, a.bottom);
     const std::uint64_t version = layer.version();
     EXPECT_EQ(layer.Write(con::WriteMode::wmWindow, "\n"), 0);
-    EXPECT_EQ(layer.Cells(), Scrolled(before, a, 0x1E));
+    EXPECT_EQ(layer.Memory(), Scrolled(before, a, 0x1E));
     EXPECT_NE(layer.version(), version) << "a scroll is a change";
 
     // The console device scrolls the whole screen whatever the window, keeping attributes.
@@ -76,7 +76,7 @@ TEST(ScreenScroll, MovesOnlyTheAreaAndBlanksItsBottomRow) {
     ASSERT_TRUE(device.SetWindow(a.left, a.top, a.right, a.bottom));
     device.SetCursor(a.left, con::kRows);
     EXPECT_EQ(device.Write(con::WriteMode::wmScreen, "\n"), 0);
-    EXPECT_EQ(device.Cells(), Scrolled(before, {1, 1, con::kColumns, con::kRows}, -1));
+    EXPECT_EQ(device.Memory(), Scrolled(before, {1, 1, con::kColumns, con::kRows}, -1));
   }
 }
 
@@ -107,7 +107,7 @@ TEST(ScreenScroll, GlyphRunsEndAtTheControlBytesWhereverTheyFall) {
       }
       const int bells = PutBytes(settled, bytes, con::WriteMode::wmWindow);
       ASSERT_EQ(texts.Write(con::WriteMode::wmWindow, bytes), bells) << value << " at " << place;
-      ASSERT_EQ(texts.Cells(), settled.Cells()) << value << " at " << place;
+      ASSERT_EQ(texts.Memory(), settled.Memory()) << value << " at " << place;
       ASSERT_EQ(texts.column(), settled.column()) << value << " at " << place;
       ASSERT_EQ(texts.row(), settled.row()) << value << " at " << place;
     }
@@ -177,12 +177,12 @@ TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
         settled.SetCells(Patterned());
         texts.SetCells(Patterned());
       } else {
-        ASSERT_EQ(texts.Cells(), settled.Cells());
+        ASSERT_EQ(texts.Memory(), settled.Memory());
       }
       ASSERT_EQ(texts.column(), settled.column());
       ASSERT_EQ(texts.row(), settled.row());
     }
-    ASSERT_EQ(texts.Cells(), settled.Cells());
+    ASSERT_EQ(texts.Memory(), settled.Memory());
   }
 }
 

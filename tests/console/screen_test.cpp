@@ -1,6 +1,7 @@
 // The screen model through the layer's calls: window, writing, wrapping, scrolling, attributes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -173,7 +174,7 @@ TEST(Screen, ScreenMemoryIsSavedAndRestoredWhole) {
   con::ClearWindow();
   con::WriteLayer("notice");
   con::RestoreScreen(saved);
-  EXPECT_EQ(con::Cells(), saved);
+  EXPECT_TRUE(std::ranges::equal(con::Cells(), saved));
   EXPECT_EQ(TrimmedRow(1), "kept");
 }
 
