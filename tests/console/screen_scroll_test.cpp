@@ -11,72 +11,89 @@
 namespace {
 
 // Every cell different from its neighbours, so a cell moved to a wrong place shows.
-con::ScreenMemory Patterned() {
-  con::ScreenMemory memory{};
-  for (std::size_t i = 0; i < memory.size(); i += 2) {
-    memory[i] = static_cast<std::uint8_t>('!' + (i / 2) % 90);
-    memory[i + 1] = static_cast<std::uint8_t>(1 + (i / 2) % 127);
+con::ScreenImage Patterned(int width = con::kColumns, int height = con::kRows) {
+  con::ScreenImage image(width, height);
+  for (std::size_t i = 0; i < image.cells.size(); i += 2) {
+    image.cells[i] = static_cast<std::uint8_t>('!' + (i / 2) % 90);
+    image.cells[i + 1] = static_cast<std::uint8_t>(1 + (i / 2) % 127);
   }
-  return memory;
+  return image;
 }
 
-std::size_t Index(int column, int row) {
-  return con::CellOffset(column, row);
+// A screen of the image's size showing it.
+con::Screen ScreenShowing(const con::ScreenImage& image) {
+  con::Screen screen;
+  screen.Resize(image.width, image.height);
+  screen.SetCells(image);
+  return screen;
 }
 
 // The screen `before` after one scroll of `area`: each row of the area takes the row below it,
 // the bottom row is blank in `attribute` (or keeps its attributes when it is < 0).
-con::ScreenMemory Scrolled(const con::ScreenMemory& before, const con::WindowRect& area,
-                           int attribute) {
-  con::ScreenMemory after = before;
+con::ScreenImage Scrolled(const con::ScreenImage& before, const con::WindowRect& area,
+                          int attribute) {
+  con::ScreenImage after = before;
   for (int row = area.top; row <= area.bottom; ++row) {
     for (int column = area.left; column <= area.right; ++column) {
-      const std::size_t to = Index(column, row);
+      const std::size_t to = before.Offset(column, row);
       if (row < area.bottom) {
-        after[to] = before[Index(column, row + 1)];
-        after[to + 1] = before[Index(column, row + 1) + 1];
+        after.cells[to] = before.cells[before.Offset(column, row + 1)];
+        after.cells[to + 1] = before.cells[before.Offset(column, row + 1) + 1];
       } else {
-        after[to] = ' ';
-        if (attribute >= 0) after[to + 1] = static_cast<std::uint8_t>(attribute);
+        after.cells[to] = ' ';
+        if (attribute >= 0) after.cells[to + 1] = static_cast<std::uint8_t>(attribute);
       }
     }
   }
   return after;
 }
 
+bool Shows(const con::Screen& screen, const con::ScreenImage& image) {
+  return screen.width() == image.width && std::ranges::equal(screen.Cells(), image.cells);
+}
+
 TEST(ScreenScroll, MovesOnlyTheAreaAndBlanksItsBottomRow) {
   struct Case {
     const char* name;
+    con::ScreenSize size;
     con::WindowRect area;
   };
+  const con::ScreenSize standard{80, 25}, larger{120, 40};
   const Case cases[] = {
-      {"the whole screen", {1, 1, 80, 25}},    {"inside a frame", {2, 2, 79, 23}},
-      {"along the left edge", {1, 5, 30, 12}}, {"along the right edge", {41, 3, 80, 20}},
-      {"one column", {40, 1, 40, 25}},         {"one row", {10, 7, 70, 7}},
-      {"one cell", {80, 25, 80, 25}},          {"two rows of full width", {1, 24, 80, 25}},
+      {"the whole screen", standard, {1, 1, 80, 25}},
+      {"inside a frame", standard, {2, 2, 79, 23}},
+      {"along the left edge", standard, {1, 5, 30, 12}},
+      {"along the right edge", standard, {41, 3, 80, 20}},
+      {"one column", standard, {40, 1, 40, 25}},
+      {"one row", standard, {10, 7, 70, 7}},
+      {"one cell", standard, {80, 25, 80, 25}},
+      {"two rows of full width", standard, {1, 24, 80, 25}},
+      {"a larger whole screen", larger, {1, 1, 120, 40}},
+      {"past the 80x25 corner", larger, {81, 26, 120, 40}},
+      {"the larger screen's first 80 columns", larger, {1, 1, 80, 40}},
+      {"two rows of the larger width", larger, {1, 39, 120, 40}},
+      {"the larger screen's last cell", larger, {120, 40, 120, 40}},
   };
-  const con::ScreenMemory before = Patterned();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const con::WindowRect& a = c.area;
+    const con::ScreenImage before = Patterned(c.size.width, c.size.height);
 
-    con::Screen layer;
-    layer.SetCells(before);
+    con::Screen layer = ScreenShowing(before);
     ASSERT_TRUE(layer.SetWindow(a.left, a.top, a.right, a.bottom));
     layer.SetAttr(0x1E);
     layer.SetCursor(a.left, a.bottom);
     const std::uint64_t version = layer.version();
     EXPECT_EQ(layer.Write(con::WriteMode::wmWindow, "\n"), 0);
-    EXPECT_EQ(layer.Memory(), Scrolled(before, a, 0x1E));
+    EXPECT_TRUE(Shows(layer, Scrolled(before, a, 0x1E)));
     EXPECT_NE(layer.version(), version) << "a scroll is a change";
 
     // The console device scrolls the whole screen whatever the window, keeping attributes.
-    con::Screen device;
-    device.SetCells(before);
+    con::Screen device = ScreenShowing(before);
     ASSERT_TRUE(device.SetWindow(a.left, a.top, a.right, a.bottom));
-    device.SetCursor(a.left, con::kRows);
+    device.SetCursor(a.left, c.size.height);
     EXPECT_EQ(device.Write(con::WriteMode::wmScreen, "\n"), 0);
-    EXPECT_EQ(device.Memory(), Scrolled(before, {1, 1, con::kColumns, con::kRows}, -1));
+    EXPECT_TRUE(Shows(device, Scrolled(before, {1, 1, c.size.width, c.size.height}, -1)));
   }
 }
 
@@ -115,19 +132,20 @@ TEST(ScreenScroll, GlyphRunsEndAtTheControlBytesWhereverTheyFall) {
 }
 
 // Random texts (long runs, control bytes, many scrolls), windows, cursor moves, erasing, clearing
-// and reads, on a screen written byte by byte and one written a whole text at a time: both must
-// show the same screen at every read.
-TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
+// and reads, on a screen of `size` written byte by byte and one written a whole text at a time:
+// both must show the same screen at every read.
+void CompareTextAndByteWrites(con::ScreenSize size, int trials) {
+  const int width = size.width, height = size.height;
   std::mt19937 rng(20261222);
   auto pick = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
   };
   const char kControls[] = {'\a', '\b', '\n', '\r'};
-  for (int trial = 0; trial < 120; ++trial) {
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(trial);
-    con::Screen settled, texts;  // written byte by byte, and a text at a time
-    settled.SetCells(Patterned());
-    texts.SetCells(Patterned());
+    // Written byte by byte, and a text at a time.
+    con::Screen settled = ScreenShowing(Patterned(width, height));
+    con::Screen texts = ScreenShowing(Patterned(width, height));
     for (int step = 0; step < 40; ++step) {
       SCOPED_TRACE(step);
       const int operation = pick(0, 12);
@@ -146,15 +164,15 @@ TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
         ASSERT_EQ(texts.Write(mode, bytes), bells);
         ASSERT_EQ(bells, std::count(bytes.begin(), bytes.end(), '\a'));
       } else if (operation == 5) {
-        const int left = pick(1, 80), top = pick(1, 25);
-        const int right = pick(left - 1, 80), bottom = pick(top, 25);
+        const int left = pick(1, width), top = pick(1, height);
+        const int right = pick(left - 1, width), bottom = pick(top, height);
         ASSERT_EQ(texts.SetWindow(left, top, right, bottom),
                   settled.SetWindow(left, top, right, bottom));
       } else if (operation == 6) {
         settled.ClearWindow();
         texts.ClearWindow();
       } else if (operation == 7) {
-        const int column = pick(0, 81), row = pick(0, 26);
+        const int column = pick(0, width + 1), row = pick(0, height + 1);
         settled.SetCursor(column, row);
         texts.SetCursor(column, row);
       } else if (operation == 8) {
@@ -169,20 +187,29 @@ TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
         texts.SetAttr(attribute);
       } else if (operation == 11) {
         for (int i = 0; i < 30; ++i) {
-          const int column = pick(1, 80), row = pick(1, 25);
+          const int column = pick(1, width), row = pick(1, height);
           ASSERT_EQ(texts.CharAt(column, row), settled.CharAt(column, row));
           ASSERT_EQ(texts.AttrAt(column, row), settled.AttrAt(column, row));
         }
       } else if (pick(0, 3) == 0) {
-        settled.SetCells(Patterned());
-        texts.SetCells(Patterned());
+        settled.SetCells(Patterned(width, height));
+        texts.SetCells(Patterned(width, height));
       } else {
-        ASSERT_EQ(texts.Memory(), settled.Memory());
+        ASSERT_TRUE(std::ranges::equal(texts.Cells(), settled.Cells()));
       }
       ASSERT_EQ(texts.column(), settled.column());
       ASSERT_EQ(texts.row(), settled.row());
     }
-    ASSERT_EQ(texts.Memory(), settled.Memory());
+    ASSERT_TRUE(std::ranges::equal(texts.Cells(), settled.Cells()));
+  }
+}
+
+// At 80x25 and at the sizes of larger terminals.
+TEST(ScreenScroll, TextWritesWithManyScrollsReadAsByteWrites) {
+  for (const con::ScreenSize size :
+       {con::ScreenSize{80, 25}, con::ScreenSize{120, 40}, con::ScreenSize{200, 60}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    CompareTextAndByteWrites(size, size.width == con::kColumns ? 120 : 40);
   }
 }
 

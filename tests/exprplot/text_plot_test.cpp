@@ -52,10 +52,13 @@ plot::WorkData ProductGrid(int nx, int ny) {
   return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
 }
 
-// Runs the plot over `keys` (ending it with Esc) and returns its dumps, one per key wait.
+// Runs the plot over `keys` (ending it with Esc) on a terminal of `size` and returns its dumps,
+// one per key wait.
 std::vector<std::vector<std::string>> RunPlot(const plot::WorkData& data, std::string keys,
-                                              const plot::PlotOptions& options = {}) {
+                                              const plot::PlotOptions& options = {},
+                                              con::ScreenSize size = {}) {
   con::StartInProcess(con::CodePage::cp852, keys + "\x1B");
+  con::SetInProcessTerminalSize(size.width, size.height);
   EXPECT_EQ(con::Run([&] { plot::ShowPlot(data, options); }), 0);
   return stagetest::SplitDumps(con::DumpLog());
 }
@@ -105,6 +108,26 @@ TEST(TextPlotCurve, TheScreenHasTheFrameTitleAndStatusInRowsOneToTwentyFour) {
   EXPECT_NE(rows[23].find(" Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége "),
             std::string::npos);
   EXPECT_EQ(rows[24], "") << "row 25 stays empty, so an 80x24 view shows everything";
+}
+
+TEST(TextPlotCurve, OnALargerTerminalTheFrameFieldAndReadoutTakeItsWholeSize) {
+  const auto dumps = RunPlot(Parabola(41), "", {}, {120, 40});
+  ASSERT_EQ(dumps.size(), 1u);
+  const std::vector<std::string>& rows = dumps[0];
+  ASSERT_EQ(rows.size(), 40u);
+  EXPECT_EQ(rows[39].find("╚"), 0u);
+  EXPECT_NE(rows[39].find(" Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége "),
+            std::string::npos);
+  EXPECT_EQ(rows[39].rfind("╝"), rows[39].size() - 3);
+  EXPECT_EQ(Trim(Readout(rows, 39)), "pont: 1   x = -1.0000000000E+00   f(x) =  1.0000000000E+00");
+  EXPECT_NE(rows[37].find("-1"), std::string::npos) << "the x labels below the field";
+  // The curve spans the field: its ends at the top corners (column 119 the last before the
+  // frame), its vertex in the field's bottom row, 37.
+  const auto isDots = [](char c) { return c == '\xDB' || c == '\xDF' || c == '\xDC'; };
+  EXPECT_TRUE(isDots(con::RowText(2)[9])) << rows[1];
+  EXPECT_TRUE(isDots(con::RowText(2)[118])) << rows[1];
+  EXPECT_TRUE(isDots(con::RowText(37)[64])) << rows[36];
+  EXPECT_EQ(con::RowText(38).find('\xDC'), std::string::npos);
 }
 
 TEST(TextPlotCurve, PlusAndMinusZoomAroundTheCursorAndZeroShowsAll) {
@@ -185,6 +208,25 @@ TEST(TextPlotGrid, TheMapShowsTwoGridRowsPerCellInTheLevelColours) {
   EXPECT_EQ(con::RowText(2)[70], ' ');
 }
 
+TEST(TextPlotGrid, OnALargerTerminalEachPointAndRowTakesMoreRoom) {
+  const auto dumps = RunPlot(ProductGrid(4, 14), "", {}, {120, 40});
+  ASSERT_EQ(dumps.size(), 1u);
+  // 109 columns for 4 points: 27 each, from column 11 to 118.
+  EXPECT_EQ(con::RowText(2)[10], '\xDF');
+  EXPECT_EQ(con::RowText(2)[117], '\xDF');
+  EXPECT_EQ(con::RowText(2)[118], ' ');
+  EXPECT_EQ(AttributeAt(37, 2), AttributeAt(11, 2)) << "i = 1 is 27 columns wide";
+  // 31 rows for 14 grid rows: four half cells (two rows) each, rows 2 to 29.
+  EXPECT_EQ(AttributeAt(118, 2), AttributeAt(118, 3));
+  EXPECT_EQ(AttributeAt(118, 2), 0x77) << "j = 14, the highest level, in both halves";
+  EXPECT_EQ(AttributeAt(118, 29), 0x11) << "j = 1, the lowest level, in both halves";
+  EXPECT_EQ(con::RowText(29)[10], '\xDF');
+  EXPECT_EQ(con::RowText(30).substr(10, 28), std::string(27, '^') + " ");
+  EXPECT_EQ(con::RowText(2)[9], '>');
+  EXPECT_EQ(Trim(Readout(dumps[0], 38)), "i = 1   j = 14   z =  0.0000000000E+00");
+  EXPECT_NE(dumps[0][34].find("██"), std::string::npos) << "the legend from row 35";
+}
+
 TEST(TextPlotGrid, TheArrowsMoveTheCursorOverTheGridPoints) {
   const plot::WorkData data = ProductGrid(3, 4);
   plot::PlotOptions options;
@@ -241,6 +283,38 @@ TEST_F(TextPlotShades, RowsInFiveShadesScrollWithPageKeys) {
   EXPECT_EQ(Trim(Readout(dumps[3], 22)), "i = 1   j = 16   z =  1.5000000000E+01");
   EXPECT_EQ(mapCell(3, 2), "█") << "PgUp scrolls back up: j = 30 on top again";
   EXPECT_EQ(AttributeAt(11, 2), con::kNormalAttribute);
+}
+
+// z = j - 1 over 2 x `rows`: row j (from the bottom) is uniform.
+plot::WorkData RisingRows(int rows) {
+  std::vector<std::string> lines = {"2", std::to_string(rows)};
+  for (int j = 0; j < rows; ++j) lines.insert(lines.end(), 2, std::to_string(j));
+  return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
+}
+
+TEST_F(TextPlotShades, OnATallerTerminalAGridRowTakesSeveralRows) {
+  // 31 rows for 5 grid rows: 6 each; the values 0..4 in five shades, the highest on top.
+  const auto dumps = RunPlot(RisingRows(5), std::string("\0\x50", 2), {}, {90, 40});
+  ASSERT_EQ(dumps.size(), 2u);
+  const auto mapCell = [&](int row) {
+    return dumps[0][static_cast<std::size_t>(row - 1)].substr(12, 3);  // column 11
+  };
+  for (int row = 2; row <= 7; ++row) EXPECT_EQ(mapCell(row), "█") << row;
+  for (int row = 8; row <= 13; ++row) EXPECT_EQ(mapCell(row), "▓") << row;
+  EXPECT_EQ(dumps[0][1].substr(0, 21), "║       5>███");
+  EXPECT_NE(dumps[1][7].find(">▓"), std::string::npos) << "Down: the marker a grid row lower";
+  EXPECT_EQ(Trim(Readout(dumps[1], 38)), "i = 1   j = 4   z =  3.0000000000E+00");
+}
+
+TEST_F(TextPlotShades, OnATallerTerminalMoreRowsShowAndAPageIsThatMany) {
+  // 21 rows for 30 grid rows: one each, the page 21 rows long (15 at 80x25).
+  const auto dumps = RunPlot(RisingRows(30), std::string(kPageDown), {}, {80, 30});
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(Trim(Readout(dumps[0], 28)), "i = 1   j = 30   z =  2.9000000000E+01");
+  EXPECT_EQ(Trim(Readout(dumps[1], 28)), "i = 1   j = 9   z =  8.0000000000E+00");
+  // The view goes down 9 rows to the grid's bottom: j = 21 on top, the cursor's row 14.
+  EXPECT_EQ(dumps[1][1].substr(0, 11), "║      21");
+  EXPECT_EQ(dumps[1][13].substr(0, 12), "║        >");
 }
 
 }  // namespace

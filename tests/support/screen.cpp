@@ -19,7 +19,7 @@ std::string TrimmedRow(int row) {
 }
 
 std::uint8_t CellAttribute(int column, int row) {
-  return con::Cells()[con::CellOffset(column, row) + 1];
+  return con::Cells()[con::CellOffset(column, row, con::ScreenColumns()) + 1];
 }
 
 std::string Cp437Text(std::string_view bytes) {
