@@ -47,6 +47,8 @@ struct StageStepTexts {
                                    // felülről lefelé a kimenetre kerül, a zárójelpár elmarad.
   std::string_view
       unmatchedNone;  // Csukó zárójel nyitó pár nélkül: a verem üres, a zárójel elmarad.
+  std::string_view unmatchedOne;  // Csukó zárójel nyitó pár nélkül: a verem egyetlen szimbóluma,
+                                  // {2}, a kimenetre kerül, a zárójel elmarad.
   std::string_view unmatchedSome;  // Csukó zárójel nyitó pár nélkül: a verem mind a {3} szimbóluma
                                    // ({2}) felülről lefelé a kimenetre kerül, a zárójel elmarad.
   std::string_view endNone;  // A bemenet vége: a verem üres, a lengyelforma kész.
@@ -87,6 +89,8 @@ constexpr std::array<StageStepTexts, 1> kStageStepTexts{{
         "fel\x81lr\x8Bl lefel\x82 a kimenetre ker\x81l, a z\xA0r\xA2jelp\xA0r elmarad.",
         "Csuk\xA2 z\xA0r\xA2jel nyit\xA2 p\xA0r n\x82lk\x81l: a verem \x81res, a z\xA0r\xA2jel "
         "elmarad.",
+        "Csuk\xA2 z\xA0r\xA2jel nyit\xA2 p\xA0r n\x82lk\x81l: a verem egyetlen szimb\xA2luma, {2}, "
+        "a kimenetre ker\x81l, a z\xA0r\xA2jel elmarad.",
         "Csuk\xA2 z\xA0r\xA2jel nyit\xA2 p\xA0r n\x82lk\x81l: a verem mind a {3} szimb\xA2luma "
         "({2}) fel\x81lr\x8Bl lefel\x82 a kimenetre ker\x81l, a z\xA0r\xA2jel elmarad.",
         "A bemenet v\x82ge: a verem \x81res, a lengyelforma k\x82sz.",
@@ -135,7 +139,7 @@ std::string StageSentence(const StageStepTexts& texts, const StageStep& step,
     case StageRule::srParenthesisClosed:
       return popping(texts.closedNone, texts.closedOne, texts.closedSeveral);
     case StageRule::srUnmatchedClose:
-      return popping(texts.unmatchedNone, texts.unmatchedSome, texts.unmatchedSome);
+      return popping(texts.unmatchedNone, texts.unmatchedOne, texts.unmatchedSome);
     case StageRule::srEnd:
       return popping(texts.endNone, texts.endOne, texts.endSeveral);
   }
