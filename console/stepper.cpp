@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/page_text.h"
 
 namespace con {
 
@@ -53,8 +54,7 @@ std::uint8_t ReadAttribute() {
 
 // ---- The view's own texts ----------------------------------------------------------------------
 
-// One column per language. Every text uses only characters that code pages 437 and 852 hold at
-// the same bytes, as both program families show them; a test holds the table to that.
+// One column per language.
 struct ViewTexts {
   std::string_view stepWord;  // after "3/7"
   std::string_view nextKey;
@@ -68,22 +68,28 @@ struct ViewTexts {
   std::string_view moreBelow;  // before the count of the stack's entries not shown
 };
 
-// Indexed by StepperLanguage. Adjacent literals keep a hexadecimal escape from swallowing a
-// following letter a..f.
+// A text of the view: its bytes in code page 437, which must be its bytes in code page 852 too
+// (a build error otherwise), so that both program families show it alike. The glyphs of bytes
+// below 0x20 (arrows) are the same in both pages.
+template <Utf8Literal text>
+consteval std::string_view SharedText() {
+  static_assert(Cp437<text> == Cp852<text>, "a text of the view differs between the code pages");
+  return Cp437<text>;
+}
+
+// Indexed by StepperLanguage.
 constexpr std::array<ViewTexts, 1> kViewTexts{{
     {
-        ". l\x82p\x82s",
-        "\x1A,Sz\xA2k\x94z:tov\xA0"
-        "bb",
-        "\x1B:vissza",
-        "Home:eleje",
-        "End:v\x82ge",
-        "Tab:f\xA0zis",
-        "Enter:\xA3j",
-        "Esc:kil\x82p",
-        "Enter:tov\xA0"
-        "bb  Esc:a sor t\x94rl\x82se  vege:kil\x82p",
-        "\x19 m\x82g ",
+        SharedText<". lépés">(),
+        SharedText<"\x1A,Szóköz:tovább">(),
+        SharedText<"\x1B:vissza">(),
+        SharedText<"Home:eleje">(),
+        SharedText<"End:vége">(),
+        SharedText<"Tab:fázis">(),
+        SharedText<"Enter:új">(),
+        SharedText<"Esc:kilép">(),
+        SharedText<"Enter:tovább  Esc:a sor törlése  vege:kilép">(),
+        SharedText<"\x19 még ">(),
     },
 }};
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/page_text.h"
 #include "console/stepper.h"
 #include "exprcalc/pass.h"
 
@@ -12,62 +13,59 @@ namespace calc {
 
 namespace {
 
-// Indexed by con::StepperLanguage; code page 437, whose ô and û stand for ő and ű. Adjacent
-// literals keep a hexadecimal escape from swallowing a following letter a..f.
+// Indexed by con::StepperLanguage; code page 437, whose ô and û stand for ő and ű.
 constexpr std::array<StepTexts, 1> kStepTexts{{
     {
-        "Lengyelform\xA0ra hoz\xA0s",
-        "Kifejez\x82s",
-        "Oper\xA0torverem",
-        "Kimenet",
-        "Szab\xA0ly",
-        "Ki\x82rt\x82kel\x82s",
-        "Lengyelforma",
-        "\x90rt\x82kverem",
-        "Eredm\x82ny",
-        "M\x96velet",
-        "Hib\xA0s kifejez\x82s",
-        "{1} ({2})",
-        "Param\x82terek",
-        "Operandus ({1}): egyenesen a kimenetre ker\x81l.",
-        "M\x96velet ({1}): a verem \x81res, ez\x82rt {1} a verembe ker\x81l.",
-        "M\x96velet ({1}): a verem tetej\x82n nyit\xA2 z\xA0r\xA2jel \xA0ll, ez\x82rt {1} "
-        "f\x94l\x82 ker\x81l a verembe.",
-        "M\x96velet ({1}): a verem tetej\x82n \xA0ll\xA2 {2} priorit\xA0sa kisebb, ez\x82rt {1} "
-        "f\x94l\x82 ker\x81l a verembe.",
-        "M\x96velet ({1}): a verem tetej\x82n \xA0ll\xA2 {2} priorit\xA0sa nem kisebb, ez\x82rt "
-        "{2} a kimenetre ker\x81l, \x82s {1} a verembe.",
-        "M\x96velet ({1}): a verem fels\x93 {3} m\x96velet\x82nek ({2}) priorit\xA0sa nem kisebb, "
-        "ez\x82rt fel\x81lr\x93l lefel\x82 mind a kimenetre ker\x81lnek, \x82s {1} a verembe.",
-        "El\x93jel ({1}): az operandusa el\x93tt \xA0ll, ez\x82rt semmit sem vesz ki a "
-        "veremb\x93l; a verembe ker\x81l, \x82s megv\xA0rja az operandus\xA0t.",
-        "F\x81ggv\x82ny ({1}): az argumentuma el\x93tt \xA0ll, ez\x82rt semmit sem vesz ki a "
-        "veremb\x93l; a verembe ker\x81l, \x82s megv\xA0rja az argumentum\xA0t.",
-        "Nyit\xA2 z\xA0r\xA2jel: a verembe ker\x81l; ami f\x94l\x82 ker\x81l, a csuk\xA2 "
-        "z\xA0r\xA2jel\x82ig ott v\xA0r.",
-        "Csuk\xA2 z\xA0r\xA2jel: a nyit\xA2 z\xA0r\xA2jele f\x94l\x94tt nincs m\x96velet; a "
-        "z\xA0r\xA2jelp\xA0r elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel: a nyit\xA2 z\xA0r\xA2jele f\x94l\x94tti {2} a kimenetre ker\x81l, "
-        "a z\xA0r\xA2jelp\xA0r elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel: a nyit\xA2 z\xA0r\xA2jele f\x94l\x94tti {3} m\x96velet ({2}) "
-        "fel\x81lr\x93l lefel\x82 a kimenetre ker\x81l, a z\xA0r\xA2jelp\xA0r elmarad.",
-        "A kifejez\x82s v\x82ge: a verem \x81res, a lengyelforma k\x82sz.",
-        "A kifejez\x82s v\x82ge: a veremben maradt {2} a kimenetre ker\x81l; a lengyelforma "
-        "k\x82sz.",
-        "A kifejez\x82s v\x82ge: a veremben maradt {3} m\x96velet ({2}) fel\x81lr\x93l lefel\x82 a "
-        "kimenetre ker\x81l; a lengyelforma k\x82sz.",
-        "Sz\xA0m ({1}): a verembe ker\x81l.",
-        "V\xA0ltoz\xA2 ({1}): az \x82rt\x82ke, {2}, a verembe ker\x81l.",
-        "M\x96velet ({1}): kiveszi a verem k\x82t fels\x93 \x82rt\x82k\x82t, {2} \x82s {3}; az "
-        "eredm\x82ny, {4}, a verembe ker\x81l.",
-        "F\x81ggv\x82ny ({1}): kiveszi a verem fels\x93 \x82rt\x82k\x82t, {2}; az eredm\x82ny, "
-        "{3}, a verembe ker\x81l.",
-        "El\x93jel ({1}): kiveszi a verem fels\x93 \x82rt\x82k\x82t, {2}; az ellentettje, {3}, a "
-        "verembe ker\x81l.",
-        "{1}: a m\x96velet nem v\x82gezhet\x93 el: {2}",
-        "{1}: a veremben kevesebb \x82rt\x82k van, mint amennyit a m\x96velet kivesz: {2}",
-        "A lengyelforma v\x82ge: a veremben nem pontosan egy \x82rt\x82k maradt: {1}",
-        "A lengyelforma v\x82g\x82re \x82rt: a kifejez\x82s \x82rt\x82ke {1}.",
+        con::Cp437<"Lengyelformára hozás">,
+        con::Cp437<"Kifejezés">,
+        con::Cp437<"Operátorverem">,
+        con::Cp437<"Kimenet">,
+        con::Cp437<"Szabály">,
+        con::Cp437<"Kiértékelés">,
+        con::Cp437<"Lengyelforma">,
+        con::Cp437<"Értékverem">,
+        con::Cp437<"Eredmény">,
+        con::Cp437<"Mûvelet">,
+        con::Cp437<"Hibás kifejezés">,
+        con::Cp437<"{1} ({2})">,
+        con::Cp437<"Paraméterek">,
+        con::Cp437<"Operandus ({1}): egyenesen a kimenetre kerül.">,
+        con::Cp437<"Mûvelet ({1}): a verem üres, ezért {1} a verembe kerül.">,
+        con::Cp437<
+            "Mûvelet ({1}): a verem tetején nyitó zárójel áll, ezért {1} fölé kerül a verembe.">,
+        con::Cp437<"Mûvelet ({1}): a verem tetején álló {2} prioritása kisebb, ezért {1} fölé "
+                   "kerül a verembe.">,
+        con::Cp437<"Mûvelet ({1}): a verem tetején álló {2} prioritása nem kisebb, ezért {2} a "
+                   "kimenetre kerül, és {1} a verembe.">,
+        con::Cp437<"Mûvelet ({1}): a verem felsô {3} mûveletének ({2}) prioritása nem kisebb, "
+                   "ezért felülrôl lefelé mind a kimenetre kerülnek, és {1} a verembe.">,
+        con::Cp437<"Elôjel ({1}): az operandusa elôtt áll, ezért semmit sem vesz ki a verembôl; a "
+                   "verembe kerül, és megvárja az operandusát.">,
+        con::Cp437<"Függvény ({1}): az argumentuma elôtt áll, ezért semmit sem vesz ki a verembôl; "
+                   "a verembe kerül, és megvárja az argumentumát.">,
+        con::Cp437<"Nyitó zárójel: a verembe kerül; ami fölé kerül, a csukó zárójeléig ott vár.">,
+        con::Cp437<"Csukó zárójel: a nyitó zárójele fölött nincs mûvelet; a zárójelpár elmarad.">,
+        con::Cp437<
+            "Csukó zárójel: a nyitó zárójele fölötti {2} a kimenetre kerül, a zárójelpár elmarad.">,
+        con::Cp437<"Csukó zárójel: a nyitó zárójele fölötti {3} mûvelet ({2}) felülrôl lefelé a "
+                   "kimenetre kerül, a zárójelpár elmarad.">,
+        con::Cp437<"A kifejezés vége: a verem üres, a lengyelforma kész.">,
+        con::Cp437<
+            "A kifejezés vége: a veremben maradt {2} a kimenetre kerül; a lengyelforma kész.">,
+        con::Cp437<"A kifejezés vége: a veremben maradt {3} mûvelet ({2}) felülrôl lefelé a "
+                   "kimenetre kerül; a lengyelforma kész.">,
+        con::Cp437<"Szám ({1}): a verembe kerül.">,
+        con::Cp437<"Változó ({1}): az értéke, {2}, a verembe kerül.">,
+        con::Cp437<"Mûvelet ({1}): kiveszi a verem két felsô értékét, {2} és {3}; az eredmény, "
+                   "{4}, a verembe kerül.">,
+        con::Cp437<"Függvény ({1}): kiveszi a verem felsô értékét, {2}; az eredmény, {3}, a "
+                   "verembe kerül.">,
+        con::Cp437<"Elôjel ({1}): kiveszi a verem felsô értékét, {2}; az ellentettje, {3}, a "
+                   "verembe kerül.">,
+        con::Cp437<"{1}: a mûvelet nem végezhetô el: {2}">,
+        con::Cp437<"{1}: a veremben kevesebb érték van, mint amennyit a mûvelet kivesz: {2}">,
+        con::Cp437<"A lengyelforma vége: a veremben nem pontosan egy érték maradt: {1}">,
+        con::Cp437<"A lengyelforma végére ért: a kifejezés értéke {1}.">,
     },
 }};
 

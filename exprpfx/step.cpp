@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/page_text.h"
 #include "exprlex/stage_shared.h"
 #include "exprpfx/usage.h"
 
@@ -58,45 +59,40 @@ struct StageStepTexts {
                                 // lefelé a kimenetre kerül; a lengyelforma kész.
 };
 
-// Indexed by con::StepperLanguage. Adjacent literals keep a hexadecimal escape from swallowing
-// a following letter a..f.
+// Indexed by con::StepperLanguage.
 constexpr std::array<StageStepTexts, 1> kStageStepTexts{{
     {
-        "Lengyelform\xA0ra hoz\xA0s",
-        "Tokenek (lexKif.txt)",
-        "Szimb\xA2lumverem",
-        "Kimenet",
-        "Szab\xA0ly",
-        "Operandus ({1}): egyenesen a kimenetre ker\x81l.",
-        "M\xFBvelet ({1}): a verem \x81res, ez\x82rt {1} a verembe ker\x81l.",
-        "M\xFBvelet ({1}): a verem tetej\x82n nyit\xA2 z\xA0r\xA2jel \xA0ll, ez\x82rt {1} "
-        "f\x94l\x82 ker\x81l a verembe.",
-        "M\xFBvelet ({1}): a verem tetej\x82n \xA0ll\xA2 {2} priorit\xA0sa kisebb, ez\x82rt {1} "
-        "f\x94l\x82 ker\x81l a verembe.",
-        "M\xFBvelet ({1}): a verem tetej\x82n \xA0ll\xA2 {2} priorit\xA0sa nem kisebb, ez\x82rt "
-        "{2} a kimenetre ker\x81l, \x82s {1} a verembe.",
-        "M\xFBvelet ({1}): a verem fels\x8B {3} szimb\xA2lum\xA0nak ({2}) priorit\xA0sa nem "
-        "kisebb, ez\x82rt fel\x81lr\x8Bl lefel\x82 mind a kimenetre ker\x81lnek, \x82s {1} a "
-        "verembe.",
-        "M\xFBvelet ({1}): a verem megtelt, ez\x82rt {1} elv\x82sz.",
-        "Nyit\xA2 z\xA0r\xA2jel: a verembe ker\x81l; ami f\x94l\x82 ker\x81l, a csuk\xA2 "
-        "z\xA0r\xA2jel\x82ig ott v\xA0r.",
-        "Csuk\xA2 z\xA0r\xA2jel: a nyit\xA2 z\xA0r\xA2jele f\x94l\x94tt nincs szimb\xA2lum; a "
-        "z\xA0r\xA2jelp\xA0r elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel: a nyit\xA2 z\xA0r\xA2jele f\x94l\x94tti {2} a kimenetre ker\x81l, "
-        "a z\xA0r\xA2jelp\xA0r elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel: a nyit\xA2 z\xA0r\xA2jele f\x94l\x94tti {3} szimb\xA2lum ({2}) "
-        "fel\x81lr\x8Bl lefel\x82 a kimenetre ker\x81l, a z\xA0r\xA2jelp\xA0r elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel nyit\xA2 p\xA0r n\x82lk\x81l: a verem \x81res, a z\xA0r\xA2jel "
-        "elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel nyit\xA2 p\xA0r n\x82lk\x81l: a verem egyetlen szimb\xA2luma, {2}, "
-        "a kimenetre ker\x81l, a z\xA0r\xA2jel elmarad.",
-        "Csuk\xA2 z\xA0r\xA2jel nyit\xA2 p\xA0r n\x82lk\x81l: a verem mind a {3} szimb\xA2luma "
-        "({2}) fel\x81lr\x8Bl lefel\x82 a kimenetre ker\x81l, a z\xA0r\xA2jel elmarad.",
-        "A bemenet v\x82ge: a verem \x81res, a lengyelforma k\x82sz.",
-        "A bemenet v\x82ge: a veremben maradt {2} a kimenetre ker\x81l; a lengyelforma k\x82sz.",
-        "A bemenet v\x82ge: a veremben maradt {3} szimb\xA2lum ({2}) fel\x81lr\x8Bl lefel\x82 a "
-        "kimenetre ker\x81l; a lengyelforma k\x82sz.",
+        con::Cp852<"Lengyelformára hozás">,
+        con::Cp852<"Tokenek (lexKif.txt)">,
+        con::Cp852<"Szimbólumverem">,
+        con::Cp852<"Kimenet">,
+        con::Cp852<"Szabály">,
+        con::Cp852<"Operandus ({1}): egyenesen a kimenetre kerül.">,
+        con::Cp852<"Művelet ({1}): a verem üres, ezért {1} a verembe kerül.">,
+        con::Cp852<
+            "Művelet ({1}): a verem tetején nyitó zárójel áll, ezért {1} fölé kerül a verembe.">,
+        con::Cp852<"Művelet ({1}): a verem tetején álló {2} prioritása kisebb, ezért {1} fölé "
+                   "kerül a verembe.">,
+        con::Cp852<"Művelet ({1}): a verem tetején álló {2} prioritása nem kisebb, ezért {2} a "
+                   "kimenetre kerül, és {1} a verembe.">,
+        con::Cp852<"Művelet ({1}): a verem felső {3} szimbólumának ({2}) prioritása nem kisebb, "
+                   "ezért felülről lefelé mind a kimenetre kerülnek, és {1} a verembe.">,
+        con::Cp852<"Művelet ({1}): a verem megtelt, ezért {1} elvész.">,
+        con::Cp852<"Nyitó zárójel: a verembe kerül; ami fölé kerül, a csukó zárójeléig ott vár.">,
+        con::Cp852<"Csukó zárójel: a nyitó zárójele fölött nincs szimbólum; a zárójelpár elmarad.">,
+        con::Cp852<
+            "Csukó zárójel: a nyitó zárójele fölötti {2} a kimenetre kerül, a zárójelpár elmarad.">,
+        con::Cp852<"Csukó zárójel: a nyitó zárójele fölötti {3} szimbólum ({2}) felülről lefelé a "
+                   "kimenetre kerül, a zárójelpár elmarad.">,
+        con::Cp852<"Csukó zárójel nyitó pár nélkül: a verem üres, a zárójel elmarad.">,
+        con::Cp852<"Csukó zárójel nyitó pár nélkül: a verem egyetlen szimbóluma, {2}, a kimenetre "
+                   "kerül, a zárójel elmarad.">,
+        con::Cp852<"Csukó zárójel nyitó pár nélkül: a verem mind a {3} szimbóluma ({2}) felülről "
+                   "lefelé a kimenetre kerül, a zárójel elmarad.">,
+        con::Cp852<"A bemenet vége: a verem üres, a lengyelforma kész.">,
+        con::Cp852<"A bemenet vége: a veremben maradt {2} a kimenetre kerül; a lengyelforma kész.">,
+        con::Cp852<"A bemenet vége: a veremben maradt {3} szimbólum ({2}) felülről lefelé a "
+                   "kimenetre kerül; a lengyelforma kész.">,
     },
 }};
 
