@@ -7,6 +7,7 @@
 
 #include "console/page_text.h"
 #include "console/stepper.h"
+#include "console/trace_text.h"
 #include "exprcalc/pass.h"
 
 namespace calc {
@@ -89,9 +90,8 @@ std::vector<std::string> TokenTexts(const std::vector<Token>& tokens) {
 }
 
 std::string JoinedWithCommas(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
-  return joined;
+  return con::JoinedTexts(
+      texts, [](const std::string& text) { return text; }, ", ");
 }
 
 // ---- The conversion ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/page_text.h"
+#include "console/trace_text.h"
 #include "exprlex/stage_shared.h"
 #include "exprpfx/usage.h"
 
@@ -97,9 +98,8 @@ constexpr std::array<StageStepTexts, 1> kStageStepTexts{{
 }};
 
 std::string JoinedWithCommas(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
-  return joined;
+  return con::JoinedTexts(
+      texts, [](const std::string& text) { return text; }, ", ");
 }
 
 // The rule of `step` in one sentence; `before` is the step before it (none for the first). What

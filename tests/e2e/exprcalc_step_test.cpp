@@ -11,12 +11,8 @@
 
 namespace {
 
-const std::string kRight("\0M", 2);
-
 std::string Rights(int count) {
-  std::string keys;
-  for (int i = 0; i < count; ++i) keys += kRight;
-  return keys;
+  return e2e::RepeatedKeys(std::string("\0M", 2), count);
 }
 
 std::string Golden(const std::string& name) {
