@@ -39,11 +39,10 @@ namespace {
 
 constexpr int kValueWidth = r6::kScientificWidth;
 
+}  // namespace
+
 // ---- One expression --------------------------------------------------------------------------
 
-// The text as the line editor would have taken it, in code page 437 with every blank removed: no
-// more than con::kLineEditorMax characters, no control character, and only characters the
-// calculator's code page has, taken as typed characters are (con::TypedByte: ő is ô).
 std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text) {
   std::string bytes;
   std::size_t characters = 0;
@@ -71,6 +70,8 @@ std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& te
   }
   return std::nullopt;
 }
+
+namespace {
 
 // A line of standard input longer than the line editor takes, whose first kLineEditorMax
 // characters passed: the message TakeExpressionText gives a text of `characters` characters.

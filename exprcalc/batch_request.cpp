@@ -20,6 +20,7 @@ constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kTraceOption = "--trace";
 constexpr std::string_view kJsonOption = "--json";
 constexpr std::string_view kHtmlOption = "--html";
+constexpr std::string_view kStepOption = "--step";
 
 constexpr con::OptionDefinition kOptions[] = {
     {kExpressionOption, "-e", 1, "EXPR"},
@@ -31,6 +32,7 @@ constexpr con::OptionDefinition kOptions[] = {
     {kTraceOption, "", 0, ""},
     {kJsonOption, "", 0, ""},
     {kHtmlOption, "", 0, ""},
+    {kStepOption, "", 0, ""},
 };
 
 std::string Quoted(std::string_view word) {
@@ -88,6 +90,19 @@ std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assign
   if (!ParseBoundWord(value, assignment.value))
     return UsageFailure("the value of " + std::string(name) + ", " + Quoted(value) +
                         ", is not a number");
+  return std::nullopt;
+}
+
+// Appends the NAME=VALUE `word` to `assignments`; a usage failure for a bad one or a name given
+// twice.
+std::optional<Failure> AddAssignment(std::string_view word, std::vector<Assignment>& assignments) {
+  Assignment assignment;
+  if (auto failure = ParseAssignment(word, assignment)) return failure;
+  for (const Assignment& earlier : assignments) {
+    if (earlier.name == assignment.name)
+      return UsageFailure(std::string(assignment.name.view()) + " is given twice");
+  }
+  assignments.push_back(assignment);
   return std::nullopt;
 }
 
@@ -151,13 +166,30 @@ std::optional<Failure> ReadRequest(const con::CommandLine& line, BatchRequest& r
     if (request.outputPath.empty()) return UsageFailure("--output needs a file name");
   }
   for (const std::string& word : line.operands) {
-    Assignment assignment;
-    if (auto failure = ParseAssignment(word, assignment)) return failure;
-    for (const Assignment& earlier : request.assignments) {
-      if (earlier.name == assignment.name)
-        return UsageFailure(std::string(assignment.name.view()) + " is given twice");
+    if (auto failure = AddAssignment(word, request.assignments)) return failure;
+  }
+  return std::nullopt;
+}
+
+bool StepAsked(const con::CommandLine& line) {
+  return line.Has(kStepOption);
+}
+
+std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest& request) {
+  for (const con::GivenOption& option : line.options) {
+    if (option.name != kStepOption)
+      return UsageFailure("--step and " + Quoted(option.name) + " exclude each other");
+  }
+  for (const std::string& word : line.operands) {
+    if (word.find('=') != std::string::npos) {
+      if (auto failure = AddAssignment(word, request.assignments)) return failure;
+      continue;
     }
-    request.assignments.push_back(assignment);
+    if (request.expression)
+      return UsageFailure("--step takes one expression (a second one: " + Quoted(word) + ")");
+    std::string text;
+    if (auto failure = TakeExpressionText(word, text)) return failure;
+    request.expression = text;
   }
   return std::nullopt;
 }

@@ -49,6 +49,27 @@ struct BatchRequest {
   std::vector<Assignment> assignments;
 };
 
+// What `exprcalc --step` asks for: the expression to step through first (code page 437, blank
+// free; none: it is asked for), and the values of names given as NAME=VALUE.
+struct StepRequest {
+  std::optional<std::string> expression;
+  std::vector<Assignment> assignments;
+};
+
+// Whether the command line asks for the stepper.
+bool StepAsked(const con::CommandLine& line);
+
+// Reads the command line of the stepper: at most one operand without "=" (the expression), the
+// others NAME=VALUE; a usage failure for any other option, a second expression, an expression
+// the line editor could not have taken, or a bad assignment.
+std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest& request);
+
+// The text as the line editor would have taken it, in code page 437 with every blank removed:
+// no more than con::kLineEditorMax characters, no control character, and only characters the
+// calculator's code page has, taken as typed characters are (con::TypedByte: ő is ô); a usage
+// failure otherwise.
+std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text);
+
 // exprcalc's options, for con::ScanCommandLine.
 std::span<const con::OptionDefinition> CalculatorOptions();
 

@@ -259,6 +259,10 @@ void EvaluationRecorder::StepDone(std::size_t index, const ValueStackView& stack
   trace_.evaluation.push_back({trace_.polish.items[index], stack.Values()});
 }
 
+std::string ShownTokenText(const Token& token) {
+  return TokenShown(token);
+}
+
 std::string_view RuleName(ConversionRule rule) {
   switch (rule) {
     case ConversionRule::crOutput:

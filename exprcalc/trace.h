@@ -95,6 +95,10 @@ class EvaluationRecorder {
   ExpressionTrace& trace_;
 };
 
+// A token as the trace's steps show it (code page 437): a number in the fixed form with 2
+// decimals without its leading blanks, any other token by its text.
+std::string ShownTokenText(const Token& token);
+
 // The name of a rule in both trace forms, e.g. "popped-by-priority".
 std::string_view RuleName(ConversionRule rule);
 

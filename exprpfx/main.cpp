@@ -1,8 +1,10 @@
-// exprpfx: converts the token file "lexKif.txt" to Polish form and writes it to "pfKif.txt".
+// exprpfx: converts the token file "lexKif.txt" to Polish form and writes it to "pfKif.txt"; with
+// --trace it prints the steps, with --step it shows them one at a time.
 #include "console/console.h"
 #include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/open_file.h"
+#include "exprpfx/step.h"
 #include "exprpfx/trace.h"
 #include "exprpfx/usage.h"
 #include "redirio/redirio.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
                                        argv, line))
     return *code;
   if (auto code = exprpfx::RunCommandLine(line)) return *code;
+  if (auto code = exprpfx::RunStepCommandLine(line)) return *code;
   std::vector<char*> operands = line.OperandVector();
   con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
   return con::Run(RunPolishStage);

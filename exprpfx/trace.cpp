@@ -25,12 +25,14 @@ constexpr std::string_view kTraceOption = "--trace";
 constexpr std::string_view kJsonOption = "--json";
 constexpr std::string_view kNoOutputOption = "--no-output";
 constexpr std::string_view kHtmlOption = "--html";
+constexpr std::string_view kStepOption = "--step";
 
 constexpr con::OptionDefinition kOptions[] = {
     {kTraceOption, "", 0, ""},
     {kJsonOption, "", 0, ""},
     {kNoOutputOption, "", 0, ""},
     {kHtmlOption, "", 0, ""},
+    {kStepOption, "", 0, ""},
 };
 
 // The form a trace is printed in.
@@ -107,30 +109,6 @@ nlohmann::ordered_json JsonTexts(const std::vector<std::string>& texts) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const std::string& text : texts) array.push_back(JsonText(text));
   return array;
-}
-
-// The whole file `name`, opened without waiting (a FIFO without a writer reads as empty). False,
-// with errno set, when it cannot be opened or read.
-bool ReadWholeFile(const char* name, std::string& bytes) {
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      close(fd);
-      errno = saved;
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(fd);
-  return true;
 }
 
 int RunTrace(TraceForm form, bool writeOutput) {
@@ -260,12 +238,50 @@ std::string_view StageRuleName(StageRule rule) {
   return "end";
 }
 
+bool ReadWholeFile(const char* name, std::string& bytes) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      close(fd);
+      errno = saved;
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(fd);
+  return true;
+}
+
+bool StepAsked(const con::CommandLine& line) {
+  return line.Has(kStepOption);
+}
+
 std::span<const con::OptionDefinition> PolishOptions() {
   return kOptions;
 }
 
 std::optional<int> RunCommandLine(const con::CommandLine& line) {
   const bool trace = line.Has(kTraceOption);
+  if (line.Has(kStepOption)) {
+    for (const con::GivenOption& option : line.options) {
+      if (option.name != kStepOption)
+        return con::ReportUsageError(
+            kPolishProgramText, "--step and '" + std::string(option.name) + "' exclude each other");
+    }
+    if (!line.operands.empty()) {
+      return con::ReportUsageError(kPolishProgramText, "--step takes no file names (argument '" +
+                                                           line.operands.front() + "')");
+    }
+    return std::nullopt;  // the stepper's (exprpfx/step.h)
+  }
   if (!trace) {
     for (std::string_view option : {kJsonOption, kNoOutputOption, kHtmlOption}) {
       if (line.Has(option))

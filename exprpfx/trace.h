@@ -54,10 +54,18 @@ std::string_view StageRuleName(StageRule rule);
 std::string FormatStageTraceText(const StageTrace& trace, bool written);
 std::string FormatStageTraceJson(const StageTrace& trace, bool written);
 
+// The whole file `name`, opened without waiting (a FIFO without a writer reads as empty). False,
+// with errno set, when it cannot be opened or read.
+bool ReadWholeFile(const char* name, std::string& bytes);
+
+// Whether the command line asks for the stepper (exprpfx/step.h).
+bool StepAsked(const con::CommandLine& line);
+
 // exprpfx's options, for con::ScanCommandLine.
 std::span<const con::OptionDefinition> PolishOptions();
 
-// Runs the trace when the command line has --trace: reads lexKif.txt, replaces pfKif.txt (not
+// Runs the trace when the command line has --trace; refuses a --step with other options or file
+// names: reads lexKif.txt, replaces pfKif.txt (not
 // with --no-output) and prints the trace. Returns the exit code, or nothing when the dialogue is
 // to run (no --trace, and none of --json, --html and --no-output, which need it).
 [[nodiscard]] std::optional<int> RunCommandLine(const con::CommandLine& line);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,29 @@ inline Formula PolishOf(std::string_view text) {
 
 inline r6::Real6 R(double d) {
   return r6::FromDouble(d).value;
+}
+
+// An expression the checker accepts: operands, the operators, the unary minus, parentheses and
+// every function, nested to `depth`.
+inline std::string RandomExpression(std::mt19937& random, int depth) {
+  static const char* const kOperands[] = {"X", "Y", "2", "0.5", "3.25", "PI", "10", "0"};
+  static const char* const kFunctions[] = {"ABS", "ARCTAN", "COS", "EXP",  "FRAC", "INT",
+                                           "LN",  "ROUND",  "SQR", "SQRT", "SIN",  "TRUNC"};
+  static const char* const kOperators[] = {"+", "-", "*", "/", "^"};
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  switch (depth <= 0 ? 0 : pick(5)) {
+    case 0:
+    case 1:
+      return kOperands[pick(8)];
+    case 2:
+      return RandomExpression(random, depth - 1) + kOperators[pick(5)] +
+             RandomExpression(random, depth - 1);
+    case 3:
+      return std::string(kFunctions[pick(12)]) + "(" + RandomExpression(random, depth - 1) + ")";
+    default:
+      return pick(2) ? "-" + std::string(kOperands[pick(8)])
+                     : "(" + RandomExpression(random, depth - 1) + ")";
+  }
 }
 
 }  // namespace calc::testing

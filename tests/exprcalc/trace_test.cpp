@@ -153,28 +153,7 @@ TEST(TraceText, ShowsTheCaretUnderTheTokenThatRaisedTheCode) {
 
 // ---- Random expressions --------------------------------------------------------------------
 
-// An expression the checker accepts: operands, the operators, the unary minus, parentheses and
-// every function, nested to `depth`.
-std::string RandomExpression(std::mt19937& random, int depth) {
-  static const char* const kOperands[] = {"X", "Y", "2", "0.5", "3.25", "PI", "10", "0"};
-  static const char* const kFunctions[] = {"ABS", "ARCTAN", "COS", "EXP",  "FRAC", "INT",
-                                           "LN",  "ROUND",  "SQR", "SQRT", "SIN",  "TRUNC"};
-  static const char* const kOperators[] = {"+", "-", "*", "/", "^"};
-  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  switch (depth <= 0 ? 0 : pick(5)) {
-    case 0:
-    case 1:
-      return kOperands[pick(8)];
-    case 2:
-      return RandomExpression(random, depth - 1) + kOperators[pick(5)] +
-             RandomExpression(random, depth - 1);
-    case 3:
-      return std::string(kFunctions[pick(12)]) + "(" + RandomExpression(random, depth - 1) + ")";
-    default:
-      return pick(2) ? "-" + std::string(kOperands[pick(8)])
-                     : "(" + RandomExpression(random, depth - 1) + ")";
-  }
-}
+using testing::RandomExpression;
 
 TEST(TraceProperty, LastOutputIsTheListedPolishFormAndLastStackTheValue) {
   std::mt19937 random(20251224);

@@ -243,4 +243,10 @@ int HeadlessSession::Wait(int timeoutMs) {
   }
 }
 
+std::string RepeatedKeys(std::string_view keys, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += keys;
+  return repeated;
+}
+
 }  // namespace e2e

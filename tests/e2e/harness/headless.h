@@ -63,6 +63,9 @@ class HeadlessSession {
   std::string out_, err_;
 };
 
+// `keys` `count` times over, e.g. the Right key's two bytes for as many steps.
+std::string RepeatedKeys(std::string_view keys, int count);
+
 // A wait status as an exit code: the code, 128 + signal when killed, -1 otherwise.
 int ExitStatusOf(int status);
 
