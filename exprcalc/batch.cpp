@@ -39,39 +39,7 @@ namespace {
 
 constexpr int kValueWidth = r6::kScientificWidth;
 
-}  // namespace
-
 // ---- One expression --------------------------------------------------------------------------
-
-std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text) {
-  std::string bytes;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(i));
-    if (decoded.fault != con::Utf8Fault::ufNone)
-      return UsageFailure(con::DescribeUtf8Fault("the expression", {decoded.fault, i}));
-    const char32_t character = decoded.character;
-    if (character < 0x20 || character == 0x7F)
-      return UsageFailure("the expression has a control character");
-    const int byte = con::TypedByte(con::CodePage::cp437, character);
-    if (byte < 0) return UsageFailure("the expression has a character the calculator cannot take");
-    bytes.push_back(static_cast<char>(byte));
-    ++characters;
-    i += decoded.length;
-  }
-  if (characters > con::kLineEditorMax) {
-    return UsageFailure("the expression has " + std::to_string(characters) +
-                        " characters; the calculator takes at most " +
-                        std::to_string(con::kLineEditorMax));
-  }
-  text.clear();
-  for (const char c : bytes) {
-    if (c != ' ') text.push_back(c);
-  }
-  return std::nullopt;
-}
-
-namespace {
 
 // A line of standard input longer than the line editor takes, whose first kLineEditorMax
 // characters passed: the message TakeExpressionText gives a text of `characters` characters.
@@ -170,16 +138,7 @@ class PointLines final : public PointSink {
       firstFault = point;
       return;
     }
-    if (grid_) {
-      r6::AppendScientific(text, point.x.digits, kValueWidth);
-      text += '\t';
-      r6::AppendScientific(text, point.y.digits, kValueWidth);
-    } else {
-      r6::AppendScientific(text, Abscissa(point, alongY_).digits, kValueWidth);
-    }
-    text += '\t';
-    point.AppendValue(text);
-    text += '\n';
+    AppendPointLine(text, point, grid_, alongY_);
   }
 
   std::string text;
@@ -209,12 +168,8 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
   const Tabulation tabulation = grid ? ComputeGrid(formula, request.xAxis, request.yAxis, lines)
                                      : ComputeInterval(formula, request.xAxis, lines);
   if (lines.firstFault) {
-    const TabulatedPoint& point = *lines.firstFault;
-    std::string where =
-        alongY ? "y = " + CoordinateText(point.y) : "x = " + CoordinateText(point.x);
-    if (grid) where += ", y = " + CoordinateText(point.y);
     return Failure{con::kFaultExitCode,
-                   shownText + ": at " + where + ": " + Utf8(FaultText(point.fault))};
+                   PointFaultMessage(shownText, *lines.firstFault, grid, alongY)};
   }
   if (const std::string path = WorkFilePath(request); !path.empty()) {
     std::string reason;
@@ -261,9 +216,7 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   CompiledExpression compiled = Compile(text, trace);
   if (!compiled.Accepted()) {
     if (trace != nullptr) return Failure{con::kCheckerExitCode, ""};
-    const ErrorCode errorCode = *compiled.error;
-    return Failure{con::kCheckerExitCode, shownText + ": " + Utf8(ErrorMessage(errorCode)) + " (" +
-                                              std::to_string(static_cast<int>(errorCode)) + ")"};
+    return Failure{con::kCheckerExitCode, RefusalMessage(shownText, *compiled.error)};
   }
   Formula& formula = compiled.formula;
   std::optional<r6::Real6> x, y;
@@ -436,6 +389,44 @@ int RunBatch(const BatchRequest& request) {
 }
 
 }  // namespace
+
+void AppendPointLine(std::string& text, const TabulatedPoint& point, bool grid, bool alongY) {
+  if (grid) {
+    r6::AppendScientific(text, point.x.digits, kValueWidth);
+    text += '\t';
+    r6::AppendScientific(text, point.y.digits, kValueWidth);
+  } else {
+    r6::AppendScientific(text, Abscissa(point, alongY).digits, kValueWidth);
+  }
+  text += '\t';
+  point.AppendValue(text);
+  text += '\n';
+}
+
+std::string PointFaultMessage(const std::string& shownText, const TabulatedPoint& point, bool grid,
+                              bool alongY) {
+  std::string where = alongY ? "y = " + CoordinateText(point.y) : "x = " + CoordinateText(point.x);
+  if (grid) where += ", y = " + CoordinateText(point.y);
+  return shownText + ": at " + where + ": " + Utf8(FaultText(point.fault));
+}
+
+std::optional<Failure> PrepareExpression(const BatchRequest& request, std::string_view given,
+                                         PreparedExpression& prepared) {
+  std::string text;
+  if (auto failure = TakeExpressionText(given, text)) return failure;
+  prepared.shownText = Utf8(text);
+  CompiledExpression compiled = CompileExpression(text);
+  if (!compiled.Accepted())
+    return Failure{con::kCheckerExitCode, RefusalMessage(prepared.shownText, *compiled.error)};
+  Formula& formula = compiled.formula;
+  std::optional<r6::Real6> x, y;
+  if (auto failure = AssignNames(request, false, formula, x, y)) return failure;
+  if (auto failure = CheckIndependents(request, formula, x, y)) return failure;
+  SubstituteParameters(formula);
+  prepared.formula = formula;
+  prepared.alongY = request.axisCount == 1 && RunsAlongY(formula);
+  return std::nullopt;
+}
 
 std::optional<int> RunCommandLine(const con::CommandLine& line) {
   if (line.options.empty() && line.operands.empty()) return std::nullopt;

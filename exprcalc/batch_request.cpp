@@ -2,9 +2,14 @@
 // combinations, the ranges as the dialogue takes them and the NAME=VALUE arguments.
 #include "exprcalc/batch_request.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 
+#include "console/codepage.h"
+#include "console/types.h"
+#include "exprcalc/evaluate.h"
+#include "exprcalc/pipeline.h"
 #include "exprcalc/typed_input.h"
 #include "system/exit_codes.h"
 
@@ -39,38 +44,6 @@ std::string Quoted(std::string_view word) {
   return "'" + std::string(word) + "'";
 }
 
-// One bound of a range, as the dialogue takes a typed word; a word with a blank or a control
-// character in it is no word the dialogue could take whole, so it is refused too.
-bool ParseBoundWord(std::string_view word, r6::Real6& value) {
-  for (const char c : word) {
-    if (static_cast<unsigned char>(c) <= ' ') return false;
-  }
-  return ParseTypedWord(word, value);
-}
-
-// Reads START END POINTS from `words` into `axis`: the checks of the dialogue's range and count.
-std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::string> words,
-                                 std::string_view prefix, std::uint16_t maxCount, Axis& axis) {
-  const std::string where = std::string(option) + ": " + std::string(prefix);
-  r6::Real6 start, end, width;
-  if (!ParseBoundWord(words[0], start))
-    return UsageFailure(where + "START " + Quoted(words[0]) + " is not a number");
-  if (!ParseBoundWord(words[1], end))
-    return UsageFailure(where + "END " + Quoted(words[1]) + " is not a number");
-  if (!AcceptRange(start, end, width)) {
-    return UsageFailure(where + "START must be below " + std::string(prefix) +
-                        "END, and their difference within the largest number");
-  }
-  std::uint16_t count = 0;
-  const bool blankFree = words[2].find_first_of(" \t\r\n") == std::string::npos;
-  if (!blankFree || !ParseTypedCountWord(words[2], count) || !AcceptCount(count, maxCount)) {
-    return UsageFailure(where + "POINTS " + Quoted(words[2]) +
-                        " must be a whole number from 2 to " + std::to_string(maxCount));
-  }
-  axis = MakeAxis(start, width, count);
-  return std::nullopt;
-}
-
 // NAME=VALUE: NAME letters only (any case), VALUE in the form the parameter dialogue takes.
 std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assignment) {
   const std::size_t equals = word.find('=');
@@ -87,9 +60,10 @@ std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assign
   }
   const std::string_view value = word.substr(equals + 1);
   assignment.name = TokenText::From(upper);
-  if (!ParseBoundWord(value, assignment.value))
-    return UsageFailure("the value of " + std::string(name) + ", " + Quoted(value) +
-                        ", is not a number");
+  std::string refusal;
+  if (!ParseCommandLineValue(value, assignment.value, refusal))
+    return UsageFailure("the value of " + std::string(name) + ", " + Quoted(value) + ", " +
+                        refusal);
   return std::nullopt;
 }
 
@@ -192,6 +166,116 @@ std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest
     request.expression = text;
   }
   return std::nullopt;
+}
+
+std::optional<Failure> ParseAssignments(std::span<const std::string> words,
+                                        std::vector<Assignment>& assignments) {
+  for (const std::string& word : words) {
+    if (auto failure = AddAssignment(word, assignments)) return failure;
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::string> words,
+                                 std::string_view prefix, std::uint32_t maxCount, Axis& axis) {
+  const std::string where = std::string(option) + ": " + std::string(prefix);
+  r6::Real6 start, end, width;
+  std::string refusal;
+  if (!ParseCommandLineValue(words[0], start, refusal))
+    return UsageFailure(where + "START " + Quoted(words[0]) + " " + refusal);
+  if (!ParseCommandLineValue(words[1], end, refusal))
+    return UsageFailure(where + "END " + Quoted(words[1]) + " " + refusal);
+  if (!AcceptRange(start, end, width)) {
+    return UsageFailure(where + "START must be below " + std::string(prefix) +
+                        "END, and their difference within the largest number");
+  }
+  std::uint32_t count = 0;
+  const bool blankFree = words[2].find_first_of(" \t\r\n") == std::string::npos;
+  if (!blankFree || !ParseCountWord(words[2], maxCount, count) || !AcceptCount(count, maxCount)) {
+    return UsageFailure(where + "POINTS " + Quoted(words[2]) +
+                        " must be a whole number from 2 to " + std::to_string(maxCount));
+  }
+  axis = MakeAxis(start, width, count);
+  return std::nullopt;
+}
+
+std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text) {
+  std::string bytes;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(i));
+    if (decoded.fault != con::Utf8Fault::ufNone)
+      return UsageFailure(con::DescribeUtf8Fault("the expression", {decoded.fault, i}));
+    const char32_t character = decoded.character;
+    if (character < 0x20 || character == 0x7F)
+      return UsageFailure("the expression has a control character");
+    const int byte = con::TypedByte(con::CodePage::cp437, character);
+    if (byte < 0) return UsageFailure("the expression has a character the calculator cannot take");
+    bytes.push_back(static_cast<char>(byte));
+    ++characters;
+    i += decoded.length;
+  }
+  if (characters > con::kLineEditorMax) {
+    return UsageFailure("the expression has " + std::to_string(characters) +
+                        " characters; the calculator takes at most " +
+                        std::to_string(con::kLineEditorMax));
+  }
+  text.clear();
+  for (const char c : bytes) {
+    if (c != ' ') text.push_back(c);
+  }
+  return std::nullopt;
+}
+
+std::string RefusalMessage(const std::string& shownText, ErrorCode code) {
+  return shownText + ": " + con::BytesToUtf8(con::CodePage::cp437, ErrorMessage(code)) + " (" +
+         std::to_string(static_cast<int>(code)) + ")";
+}
+
+bool ParseConstantExpression(std::string_view word, r6::Real6& value, std::string& refusal) {
+  std::string text;
+  if (auto failure = TakeExpressionText(word, text)) {
+    refusal = "is not a number (" + failure->message + ")";
+    return false;
+  }
+  if (text.empty()) {
+    refusal = "is empty";
+    return false;
+  }
+  const CompiledExpression compiled = CompileExpression(text);
+  if (!compiled.Accepted()) {
+    refusal = "is neither a number nor an expression the calculator takes" +
+              RefusalMessage("", *compiled.error);
+    return false;
+  }
+  const VariableTable& vars = compiled.formula.vars;
+  if (vars.nameCount > 0) {
+    const std::string name(vars.entries[0].name.view());
+    const bool independent = name == "X" || name == "Y";
+    refusal =
+        "is not constant: it names " + std::string(independent ? "" : "the parameter ") + name;
+    return false;
+  }
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper.find("RANDOM") != std::string::npos) {
+    refusal = "is not constant: RANDOM has a new value wherever it is written";
+    return false;
+  }
+  const EvalResult result = Evaluate(compiled.formula, r6::Real6{}, r6::Real6{});
+  if (result.fault != EvalFault::efNone) {
+    refusal = "has no value: " + con::BytesToUtf8(con::CodePage::cp437, FaultText(result.fault));
+    return false;
+  }
+  value = result.value;
+  return true;
+}
+
+bool ParseCommandLineValue(std::string_view word, r6::Real6& value, std::string& refusal) {
+  bool blankFree = true;
+  for (const char c : word) blankFree = blankFree && static_cast<unsigned char>(c) > ' ';
+  if (blankFree && ParseTypedWord(word, value)) return true;
+  return ParseConstantExpression(word, value, refusal);
 }
 
 Failure UsageFailure(std::string message) {

@@ -2,12 +2,14 @@
 // the expression and the NAME=VALUE arguments read and checked into a BatchRequest.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exprcalc/error_code.h"
 #include "exprcalc/tabulate.h"
 #include "exprcalc/token.h"
 #include "real6/real6.h"
@@ -72,6 +74,32 @@ std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& te
 
 // exprcalc's options, for con::ScanCommandLine.
 std::span<const con::OptionDefinition> CalculatorOptions();
+
+// The line for standard error of a text the checker refuses: "TEXT: MESSAGE (CODE)", UTF-8.
+std::string RefusalMessage(const std::string& shownText, ErrorCode code);
+
+// A number on the command line that the typed-number conversion refused, taken as a constant
+// expression: compiled by the calculator's pipeline and evaluated by its evaluator. It may name
+// no X, no Y, no parameter and no RANDOM (whose value would differ from run to run). False, with
+// `refusal` set to what follows the quoted word in a message ("is empty", "is not constant: it
+// names X", ...); `value` is then unchanged.
+[[nodiscard]] bool ParseConstantExpression(std::string_view word, r6::Real6& value,
+                                           std::string& refusal);
+
+// One bound or parameter value of the command line: a word with no blank or control character
+// that the typed-number conversion takes (ParseTypedWord) is that number; any other text a
+// constant expression (ParseConstantExpression).
+[[nodiscard]] bool ParseCommandLineValue(std::string_view word, r6::Real6& value,
+                                         std::string& refusal);
+
+// Reads START END POINTS from `words` into `axis` with the dialogue's checks of a range and of a
+// count of 2..`maxCount`; `option` and `prefix` ("X", "Y" or "") name them in the messages.
+std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::string> words,
+                                 std::string_view prefix, std::uint32_t maxCount, Axis& axis);
+
+// Reads the NAME=VALUE words into `assignments`: NAME letters only (any case), each name once.
+std::optional<Failure> ParseAssignments(std::span<const std::string> words,
+                                        std::vector<Assignment>& assignments);
 
 // Reads the scanned command line (not empty) into `request`; a usage failure when an option, a
 // combination of them or an argument is not one the batch mode takes.

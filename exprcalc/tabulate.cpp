@@ -97,7 +97,7 @@ TabulatedPoint MakePoint(const RunningCoordinate& x, const RunningCoordinate& y,
                          const EvalResult& result) {
   const bool fault = result.fault != EvalFault::efNone;
   return {x.kept, y.kept, fault ? r6::DecimalDigits{} : r6::MakeDecimalDigits(result.value),
-          result.fault};
+          result.fault, fault ? r6::Real6{} : result.value};
 }
 
 // Hands the point to the sink and notes a fault: true while no point has faulted, so that the
@@ -151,15 +151,18 @@ bool AcceptRange(r6::Real6 start, r6::Real6 end, r6::Real6& width) {
   return true;
 }
 
-Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count) {
-  return {start, r6::Div(width, r6::FromInteger(count - 1)).value, count};
+Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint32_t count) {
+  return {start, r6::Div(width, r6::FromInteger(static_cast<std::int64_t>(count) - 1)).value,
+          count};
 }
 
 void RunningCoordinate::Advance(r6::Real6 step) {
   const r6::Result next = r6::Add(value, step);
   value = next.value;
   if (next.status != r6::Status::rsOk) kept.valid = false;
-  if (kept.valid) kept.digits = r6::MakeDecimalDigits(value);
+  if (!kept.valid) return;
+  kept.digits = r6::MakeDecimalDigits(value);
+  kept.value = value;
 }
 
 void Coordinate::AppendShown(std::string& out) const {
@@ -195,7 +198,7 @@ Tabulation ComputeInterval(const Formula& formula, const Axis& axis, PointSink& 
   text.AppendLine(r6::FormatInteger(axis.count));
   RunningCoordinate abscissa{axis.start};
   const RunningCoordinate zero{r6::Real6{}};
-  for (int i = 0; i < axis.count; ++i) {
+  for (std::uint32_t i = 0; i < axis.count; ++i) {
     const RunningCoordinate& x = tabulation.alongY ? zero : abscissa;
     const RunningCoordinate& y = tabulation.alongY ? abscissa : zero;
     const TabulatedPoint point = MakePoint(x, y, EvaluateAt(formula, x, y));
@@ -216,9 +219,9 @@ Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yA
   text.AppendLine(r6::FormatInteger(xAxis.count));
   text.AppendLine(r6::FormatInteger(yAxis.count));
   RunningCoordinate y{yAxis.start};
-  for (int row = 0; row < yAxis.count; ++row) {
+  for (std::uint32_t row = 0; row < yAxis.count; ++row) {
     RunningCoordinate x{xAxis.start};
-    for (int column = 0; column < xAxis.count; ++column) {
+    for (std::uint32_t column = 0; column < xAxis.count; ++column) {
       const TabulatedPoint point = MakePoint(x, y, EvaluateAt(formula, x, y));
       if (TakePoint(tabulation, sink, point)) text.AppendNumber(point.digits);
       x.Advance(xAxis.step);

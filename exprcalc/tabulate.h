@@ -19,29 +19,31 @@ using workfile::kMaxGridPoints;
 using workfile::kMaxIntervalPoints;
 inline constexpr int kWorkFileWidth = workfile::kValueWidth;
 
-// One axis of a tabulation: its start, its step and its number of points.
+// One axis of a tabulation: its start, its step and its number of points (the dialogue's at most
+// kMaxIntervalPoints or kMaxGridPoints; a plot computed from the command line takes more).
 struct Axis {
   r6::Real6 start;
   r6::Real6 step;
-  std::uint16_t count = 0;
+  std::uint32_t count = 0;
 };
 
 // True when start < end and end - start is a Real6 (a difference beyond the largest magnitude has
 // no step); `width` then gets end - start. The dialogue asks again until this holds.
 [[nodiscard]] bool AcceptRange(r6::Real6 start, r6::Real6 end, r6::Real6& width);
 // True when `count` lies in 2..`max`.
-[[nodiscard]] constexpr bool AcceptCount(std::uint16_t count, std::uint16_t max) {
+[[nodiscard]] constexpr bool AcceptCount(std::uint32_t count, std::uint32_t max) {
   return count >= 2 && count <= max;
 }
 // The axis from `start` over `width` in `count` points: the step width / (count - 1) is computed
 // once, as one Real6 division.
-Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint16_t count);
+Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint32_t count);
 
 // A coordinate as a point keeps it: its decimal digits, made once for every text form it is
 // shown in, while it is a Real6.
 struct Coordinate {
   bool valid = true;
   r6::DecimalDigits digits;  // while valid
+  r6::Real6 value;           // while valid
 
   // Appends the screen form: fixed, width 5 with 2 decimals, or the overflow text when invalid.
   void AppendShown(std::string& out) const;
@@ -54,7 +56,7 @@ struct RunningCoordinate {
   Coordinate kept;
 
   explicit RunningCoordinate(r6::Real6 start)
-      : value(start), kept{true, r6::MakeDecimalDigits(start)} {}
+      : value(start), kept{true, r6::MakeDecimalDigits(start), start} {}
   void Advance(r6::Real6 step);
 };
 
@@ -65,6 +67,7 @@ struct TabulatedPoint {
   Coordinate y;
   r6::DecimalDigits digits;  // of the result when it has no fault
   EvalFault fault = EvalFault::efNone;
+  r6::Real6 value;  // the result when it has no fault
 
   // Appends the result's text: the 17-character form, or the fault's text.
   void AppendValue(std::string& out) const;

@@ -37,6 +37,13 @@ bool ParseTypedCountWord(std::string_view word, std::uint16_t& value) {
   return true;
 }
 
+bool ParseCountWord(std::string_view word, std::uint32_t max, std::uint32_t& value) {
+  std::int64_t number = 0;
+  if (!r6::ParseTypedInteger(word.substr(0, kIntegerWordMax), 0, max, number)) return false;
+  value = static_cast<std::uint32_t>(number);
+  return true;
+}
+
 bool ReadTypedReal(r6::Real6& value, con::LineHistory history) {
   return ParseTypedWord(ReadWord(kRealWordMax, history), value);
 }

@@ -14,6 +14,9 @@ namespace calc {
 // is then unchanged.
 [[nodiscard]] bool ParseTypedWord(std::string_view word, r6::Real6& value);
 [[nodiscard]] bool ParseTypedCountWord(std::string_view word, std::uint16_t& value);
+// A count of the command line, cut and converted as ParseTypedCountWord does, within 0..`max`
+// (which may go beyond 65535).
+[[nodiscard]] bool ParseCountWord(std::string_view word, std::uint32_t max, std::uint32_t& value);
 
 // Reads one typed real (the next word of the input, the rest of its line discarded) into `value`,
 // lines typed with the line history of `history`. False when the word does not convert; `value`

@@ -28,11 +28,8 @@ constexpr std::string_view kHtmlOption = "--html";
 constexpr std::string_view kStepOption = "--step";
 
 constexpr con::OptionDefinition kOptions[] = {
-    {kTraceOption, "", 0, ""},
-    {kJsonOption, "", 0, ""},
-    {kNoOutputOption, "", 0, ""},
-    {kHtmlOption, "", 0, ""},
-    {kStepOption, "", 0, ""},
+    {kTraceOption, "", 0, ""}, {kJsonOption, "", 0, ""}, {kNoOutputOption, "", 0, ""},
+    {kHtmlOption, "", 0, ""},  {kStepOption, "", 0, ""},
 };
 
 // The form a trace is printed in.

@@ -16,10 +16,20 @@ constexpr int kMinSide = 16;
 constexpr int kMaxSide = 10000;
 
 constexpr con::OptionDefinition kOptions[] = {
-    {"--svg", "", 1, "OUT.svg"},   {"--png", "", 1, "OUT.png"},       {"--pdf", "", 1, "OUT.pdf"},
-    {"--tsv", "", 0, ""},          {"--size", "", 1, "WIDTHxHEIGHT"}, {"--title", "", 1, "TEXT"},
-    {"--x", "", 1, "START:END"},   {"--y", "", 1, "START:END"},       {"--surface", "", 0, ""},
+    {"--svg", "", 1, "OUT.svg"},
+    {"--png", "", 1, "OUT.png"},
+    {"--pdf", "", 1, "OUT.pdf"},
+    {"--tsv", "", 0, ""},
+    {"--size", "", 1, "WIDTHxHEIGHT"},
+    {"--title", "", 1, "TEXT"},
+    {"--x", "", 1, "START:END"},
+    {"--y", "", 1, "START:END"},
+    {"--surface", "", 0, ""},
     {"--force-format", "", 0, ""},
+    {"--expression", "-e", 1, "EXPR"},
+    {"--interval", "", 3, "START END N"},
+    {"--grid", "", 6, "XSTART XEND NX YSTART YEND NY"},
+    {"--workfile", "", 0, ""},
 };
 
 // "WIDTHxHEIGHT", each a whole number of kMinSide..kMaxSide.
@@ -37,17 +47,109 @@ bool ParseSize(std::string_view text, int& width, int& height) {
   return parseSide(text.substr(0, cross), width) && parseSide(text.substr(cross + 1), height);
 }
 
-// "START:END", two typed reals, START below END.
-bool ParseRange(std::string_view text, AxisRange& range) {
+// One end of a range: a typed real, or else a constant expression (`refusal` says why not).
+bool ParseRangeEnd(std::string_view text, r6::Real6& value, std::string& refusal) {
+  return r6::ParseTypedReal(text, value) || calc::ParseConstantExpression(text, value, refusal);
+}
+
+// "START:END", two typed reals or constant expressions, START below END. `refusal` gets the
+// reason when an end is neither.
+bool ParseRange(std::string_view text, AxisRange& range, std::string& refusal) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return false;
-  if (!r6::ParseTypedReal(text.substr(0, colon), range.start) ||
-      !r6::ParseTypedReal(text.substr(colon + 1), range.end)) {
+  const std::string_view start = text.substr(0, colon), end = text.substr(colon + 1);
+  if (!ParseRangeEnd(start, range.start, refusal)) {
+    refusal = "START '" + std::string(start) + "' " + refusal;
+    return false;
+  }
+  if (!ParseRangeEnd(end, range.end, refusal)) {
+    refusal = "END '" + std::string(end) + "' " + refusal;
     return false;
   }
   range.given = true;
   range.text = text;
   return range.start < range.end;
+}
+
+// The computing options: -e, --interval, --grid (read as exprcalc reads them, with the larger
+// counts of a picture) and --workfile.
+bool ApplyComputeOption(const con::GivenOption& given, PlotOptions& options, std::string& error) {
+  calc::BatchRequest& compute = options.compute;
+  std::optional<calc::Failure> failure;
+  if (given.name == "--expression") {
+    options.expressions.push_back(given.arguments.front());
+  } else if (given.name == "--interval") {
+    compute.axisCount = 1;
+    failure = calc::ParseAxis(given.name, given.arguments, "", kMaxComputedPoints, compute.xAxis);
+  } else if (given.name == "--grid") {
+    compute.axisCount = 2;
+    const std::span<const std::string> words = given.arguments;
+    failure = calc::ParseAxis(given.name, words.subspan(0, 3), "X", kMaxComputedGridPoints,
+                              compute.xAxis);
+    if (!failure) {
+      failure = calc::ParseAxis(given.name, words.subspan(3, 3), "Y", kMaxComputedGridPoints,
+                                compute.yAxis);
+    }
+    if (!failure) {
+      // The grid's ranges as the axes and the export take them.
+      for (const auto& [range, start] :
+           {std::pair{&options.x, std::size_t{0}}, std::pair{&options.y, std::size_t{3}}}) {
+        std::string refusal;
+        (void)ParseRange(words[start] + ":" + words[start + 1], *range, refusal);
+      }
+    }
+  } else {
+    compute.writeWorkFile = true;
+  }
+  if (failure) error = failure->message;
+  return !failure;
+}
+
+bool IsComputeOption(std::string_view name) {
+  return name == "--expression" || name == "--interval" || name == "--grid" || name == "--workfile";
+}
+
+// What -e needs and excludes.
+bool CheckCompute(const con::CommandLine& line, const PlotOptions& options, std::string& error) {
+  const calc::BatchRequest& compute = options.compute;
+  if (options.expressions.empty()) {
+    for (const std::string_view name : {"--interval", "--grid", "--workfile"}) {
+      if (!line.Has(name)) continue;
+      error = "option '" + std::string(name) + "' needs -e EXPR";
+      return false;
+    }
+    return true;
+  }
+  if (line.Has("--interval") == line.Has("--grid")) {
+    error = "-e needs one of --interval and --grid";
+    return false;
+  }
+  if (compute.axisCount == 2 && options.expressions.size() > 1) {
+    error = "--grid takes one -e EXPR";
+    return false;
+  }
+  if (line.Has("--x") || line.Has("--y")) {
+    error = "--x and --y go with a grid file: -e with --grid carries its ranges";
+    return false;
+  }
+  if (options.surface && compute.axisCount != 2) {
+    error = "--surface goes with --grid";
+    return false;
+  }
+  if (compute.writeWorkFile) {
+    const std::uint32_t limit =
+        compute.axisCount == 2 ? workfile::kMaxGridPoints : workfile::kMaxIntervalPoints;
+    if (options.expressions.size() > 1) {
+      error = "--workfile takes one -e EXPR: a work file holds one function";
+      return false;
+    }
+    if (compute.xAxis.count > limit || (compute.axisCount == 2 && compute.yAxis.count > limit)) {
+      error = "--workfile takes at most " + std::to_string(limit) + " points" +
+              (compute.axisCount == 2 ? " along each axis" : "") + ", as exprcalc's work files do";
+      return false;
+    }
+  }
+  return true;
 }
 
 // Sets the output of an export or --tsv; a second one is a usage error.
@@ -86,9 +188,11 @@ bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& opt
   }
   if (name == "--x" || name == "--y") {
     AxisRange& range = name == "--x" ? options.x : options.y;
-    if (ParseRange(value, range)) return true;
+    std::string refusal;
+    if (ParseRange(value, range, refusal)) return true;
     error = std::string(name) + " wants START:END, two numbers with START below END, not '" +
             std::string(value) + "'";
+    if (!refusal.empty()) error = std::string(name) + ": " + refusal;
     return false;
   }
   options.surface = options.surface || name == "--surface";
@@ -163,12 +267,25 @@ std::span<const con::OptionDefinition> PlotOptionDefinitions() {
 
 bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options, std::string& error) {
   bool sizeGiven = false, titleGiven = false;
+  options.compute.writeWorkFile = false;  // only with --workfile
   for (const con::GivenOption& given : line.options) {
+    if (IsComputeOption(given.name)) {
+      if (!ApplyComputeOption(given, options, error)) return false;
+      continue;
+    }
     const std::string_view value =
         given.arguments.empty() ? std::string_view() : std::string_view(given.arguments.front());
     if (!ApplyOption(given.name, value, options, error)) return false;
     sizeGiven = sizeGiven || given.name == "--size";
     titleGiven = titleGiven || given.name == "--title";
+  }
+  if (!CheckCompute(line, options, error)) return false;
+  if (!options.expressions.empty()) {
+    if (auto failure = calc::ParseAssignments(line.operands, options.compute.assignments)) {
+      error = failure->message;
+      return false;
+    }
+    return CheckCombination(options, sizeGiven, titleGiven, error);
   }
   if (line.operands.size() > 1) {
     error = "only one FILE may be given";
@@ -226,17 +343,28 @@ const con::ProgramText kPlotProgramText{
     "                [--title TEXT] [--x START:END] [--y START:END] [--surface]\n"
     "                [--force-format] [FILE]\n"
     "       exprplot --tsv [--x START:END] [--y START:END] [FILE]\n"
+    "       exprplot -e EXPR [-e EXPR ...] [NAME=VALUE ...] --interval START END N\n"
+    "                [--workfile] [--svg OUT.svg | --png OUT.png | --pdf OUT.pdf | --tsv] ...\n"
+    "       exprplot -e EXPR [NAME=VALUE ...] --grid XSTART XEND NX YSTART YEND NY\n"
+    "                [--surface] [--workfile] [--svg OUT.svg | --png OUT.png | --pdf OUT.pdf |\n"
+    "                --tsv] ...\n"
     "       exprplot --help | --version\n",
     "Plots a work file of exprcalc: munka1.tmp (a function tabulated over an interval) or\n"
     "munka2.tmp (a function over a grid). Without FILE it reads whichever of the two in the\n"
     "current directory was written last. With no output option the plot is shown on the text\n"
     "screen (80x24 is enough); headless when the input is not a terminal.\n"
+    "With -e it computes the plot itself, with exprcalc's checks and arithmetic: one curve per\n"
+    "expression over the interval, or the map of one expression over the grid. A point whose\n"
+    "evaluation faults is left out (a gap), with one line per kind of fault on standard error.\n"
+    "Every number of the command line (bounds, NAME=VALUE, --x, --y) may be a constant\n"
+    "expression such as 2*pi or -pi/2 (no X, Y, parameter or RANDOM in it).\n"
     "\n"
     "  --svg OUT, --png OUT, --pdf OUT\n"
     "                   write the plot to OUT instead of showing it (no screen)\n"
     "  --size WxH       size of the export: pixels for PNG, points for SVG and PDF\n"
     "                   (default 800x600)\n"
-    "  --title TEXT     title of the export (UTF-8; default the file's base name)\n"
+    "  --title TEXT     title of the export (UTF-8; default the file's base name, or\n"
+    "                   the expressions)\n"
     "  --x START:END    grid only: the x range the grid spans (default: point numbers)\n"
     "  --y START:END    grid only: the y range the grid spans\n"
     "  --surface        grid only: a 3D surface instead of the shaded map with a colour bar\n"
@@ -244,6 +372,15 @@ const con::ProgramText kPlotProgramText{
     "                   (without it, --png out.svg is a usage error)\n"
     "  --tsv            print the data as tab-separated text: x, f(x) or x, y, z per line,\n"
     "                   each value in the 17-character form of the work file\n"
+    "  -e, --expression EXPR\n"
+    "                   compute EXPR instead of reading a work file (repeatable with\n"
+    "                   --interval: one curve each); NAME=VALUE words give the parameters\n"
+    "  --interval START END N\n"
+    "                   the interval of -e: N points (2 to 100000) from START to END\n"
+    "  --grid XSTART XEND NX YSTART YEND NY\n"
+    "                   the grid of -e: NX by NY points (2 to 300 each)\n"
+    "  --workfile       with -e: also write munka1.tmp or munka2.tmp as exprcalc does\n"
+    "                   (at most 800 points or 30x30; none when a point faults)\n"
     "  --               end of the options: a later word is the FILE even if it starts with -\n"
     "  -h, --help       print this text and exit\n"
     "  --version        print the name and version and exit\n"
@@ -262,7 +399,8 @@ const con::ProgramText kPlotProgramText{
     "terminal shows no colours or NO_COLOR is set.\n"
     "\n"
     "Exit status: 0 done; 1 a file that cannot be read or written; 2 a failed write to\n"
-    "standard output; 64 a usage error; 255 Ctrl-C or the end of the input.\n"
+    "standard output; 3 a refused expression; 4 no point of any expression has a value;\n"
+    "64 a usage error; 255 Ctrl-C or the end of the input.\n"
     "\n"
     "Glossary of the screen:\n"
     "  Függvényábrázolás   plotting a function\n"

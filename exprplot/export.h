@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "exprplot/command_line.h"
 #include "workfile/reader.h"
@@ -22,6 +23,9 @@ inline constexpr std::uint8_t kCurveBlue = 0xBF;
 // The name of the export program, which exprplot runs from <libexec>/<package>/ when installed
 // and from its own directory in the build tree.
 inline constexpr const char* kExportProgramName = "exprplot-export";
+// The export program's option, in place of its FILE, that reads a computed plot from its
+// standard input (plot_data_json.h).
+inline constexpr std::string_view kComputedDataOption = "--computed";
 
 // Draws `data` as `options` says (output kind, path, size, title, grid coordinates, surface)
 // into options.outputPath. False, with one line (without the program's name) in `error`, when

@@ -3,11 +3,15 @@
 // exprplot's export options and a FILE, and its own help says so.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "exprplot/command_line.h"
 #include "exprplot/export.h"
+#include "exprplot/plot_data_json.h"
 #include "system/command_line.h"
 #include "system/process_start.h"
 #include "system/safe_write.h"
@@ -18,15 +22,56 @@ namespace {
 const con::ProgramText kExportProgramText{
     "exprplot-export",
     "Usage: exprplot-export --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
-    "                       [--title TEXT] [--x START:END] [--y START:END] [--surface] [--] FILE\n"
+    "                       [--title TEXT] [--x START:END] [--y START:END] [--surface]\n"
+    "                       [--] FILE | --computed\n"
     "       exprplot-export --help | --version\n",
     "The export helper of exprplot: it writes the work file FILE as SVG, PNG or PDF through\n"
     "PLplot. exprplot runs it for --svg, --png and --pdf, once it has chosen and checked the\n"
     "file, so that only an export loads PLplot; it is not meant to be run by hand. The options\n"
-    "are those of exprplot (see exprplot --help and exprplot(1)); FILE is required. Its\n"
-    "messages are exprplot's.\n"
+    "are those of exprplot (see exprplot --help and exprplot(1)); FILE is required, or\n"
+    "--computed: a plot exprplot -e computed, as JSON on standard input. Its messages are\n"
+    "exprplot's.\n"
     "\n"
     "Exit status: 0 done; 1 a file that cannot be read or written; 64 a usage error.\n"};
+
+// exprplot's options and the one that reads a computed plot from standard input.
+std::vector<con::OptionDefinition> ExportOptions() {
+  const std::span<const con::OptionDefinition> plotOptions = plot::PlotOptionDefinitions();
+  std::vector<con::OptionDefinition> options(plotOptions.begin(), plotOptions.end());
+  options.push_back({plot::kComputedDataOption, "", 0, ""});
+  return options;
+}
+
+// The whole of standard input; false when a read fails.
+bool ReadStandardInput(std::string& text) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The plot to export: the computed one on standard input, or the work file FILE.
+bool ReadPlot(const con::CommandLine& line, const plot::PlotOptions& options, plot::WorkData& data,
+              std::string& error) {
+  if (!line.Has(plot::kComputedDataOption)) {
+    plot::ReadOutcome outcome = plot::ReadWorkFile(options.file);
+    error = outcome.error;
+    data = std::move(outcome.data);
+    return outcome.ok;
+  }
+  std::string text;
+  if (!ReadStandardInput(text)) {
+    error = std::string("reading the computed plot: ") + std::strerror(errno);
+    return false;
+  }
+  return plot::ParsePlotData(text, data, error);
+}
 
 int Fail(int code, const std::string& message) {
   (void)con::WriteAll(STDERR_FILENO, std::string(plot::kProgramName) + ": " + message + "\n");
@@ -46,10 +91,8 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
   con::PrepareProcess();
   con::CommandLine line;
-  if (auto code = con::ScanCommandLine(kExportProgramText, plot::PlotOptionDefinitions(), argc,
-                                       argv, line)) {
+  if (auto code = con::ScanCommandLine(kExportProgramText, ExportOptions(), argc, argv, line))
     return *code;
-  }
   plot::PlotOptions options;
   std::string error;
   if (!plot::ReadPlotOptions(line, options, error)) {
@@ -58,12 +101,13 @@ int main(int argc, char** argv) {
   const bool exporting = options.output == plot::OutputKind::okSvg ||
                          options.output == plot::OutputKind::okPng ||
                          options.output == plot::OutputKind::okPdf;
-  if (!exporting || options.file.empty()) {
+  if (!exporting || options.file.empty() == !line.Has(plot::kComputedDataOption)) {
     return con::ReportUsageError(kExportProgramText,
-                                 "an output (--svg, --png or --pdf) and a FILE are needed");
+                                 "an output (--svg, --png or --pdf) and a FILE (or --computed) "
+                                 "are needed");
   }
-  const plot::ReadOutcome outcome = plot::ReadWorkFile(options.file);
-  if (!outcome.ok) return Fail(con::kFileExitCode, outcome.error);
-  if (!plot::ExportPlot(outcome.data, options, error)) return Fail(con::kFileExitCode, error);
+  plot::WorkData data;
+  if (!ReadPlot(line, options, data, error)) return Fail(con::kFileExitCode, error);
+  if (!plot::ExportPlot(data, options, error)) return Fail(con::kFileExitCode, error);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The plotter's driver: the command line, the work file, then one of the three ways to show it.
 #include "exprplot/program.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,12 +12,15 @@
 
 #include "console/console.h"
 #include "exprplot/command_line.h"
+#include "exprplot/computed_plot.h"
 #include "exprplot/export.h"
+#include "exprplot/plot_data_json.h"
 #include "exprplot/table_output.h"
 #include "exprplot/text_plot.h"
 #include "system/command_line.h"
 #include "system/safe_write.h"
 #include "workfile/reader.h"
+#include "workfile/writer.h"
 
 #ifndef EXPR_EXPORT_DIRECTORY_FROM_PROGRAMS
 #error "EXPR_EXPORT_DIRECTORY_FROM_PROGRAMS is set by the build from the install directories"
@@ -58,6 +62,51 @@ std::string OwnDirectory() {
   return self.substr(0, self.rfind('/') + 1);
 }
 
+// Writes the computed plot's work file (--workfile); false with the message when it fails.
+bool WriteComputedWorkFile(const ComputedPlot& plot, const PlotOptions& options) {
+  const char* path = options.compute.axisCount == 2 ? kGridFileName : kIntervalFileName;
+  if (!plot.workFileComplete) {
+    WriteErrorLine(std::string(path) + " is not written: a work file holds no gap");
+    return true;
+  }
+  std::string reason;
+  if (calc::WriteWorkFile(path, plot.workFile, &reason)) return true;
+  WriteErrorLine("cannot write " + std::string(path) + ": " + reason);
+  return false;
+}
+
+int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
+  const ComputedPlot plot = ComputePlot(options);
+  if (plot.exitCode == con::kUsageExitCode)
+    return con::ReportUsageError(kPlotProgramText, plot.errorLines.front());
+  for (const std::string& errorLine : plot.errorLines) WriteErrorLine(errorLine);
+  if (plot.exitCode != 0) return plot.exitCode;
+  if (options.compute.writeWorkFile && !WriteComputedWorkFile(plot, options))
+    return con::kFileExitCode;
+  std::string error;
+  switch (options.output) {
+    case OutputKind::okTsv:
+      return WriteOutput(plot.table);
+    case OutputKind::okSvg:
+    case OutputKind::okPng:
+    case OutputKind::okPdf:
+      RunExportProgram(plot.data, options, error);
+      WriteErrorLine(error);
+      return con::kFileExitCode;
+    case OutputKind::okScreen:
+      break;
+  }
+  if (plot.data.kind == WorkKind::wkGrid &&
+      (plot.data.xCount > kMaxGridPoints || plot.data.yCount > kMaxGridPoints)) {
+    return con::ReportUsageError(kPlotProgramText,
+                                 "the text screen shows a grid of at most 30x30 points; export a "
+                                 "larger one with --svg, --png or --pdf, or print it with --tsv");
+  }
+  std::vector<char*> operands = line.OperandVector();
+  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
+  return con::Run([&] { ShowPlot(plot.data, options); });
+}
+
 }  // namespace
 
 void RunExportProgram(const std::vector<std::string>& args, std::string& error) {
@@ -84,6 +133,27 @@ void RunExportProgram(const std::vector<std::string>& args, std::string& error) 
   error = "cannot run the export program " + tried + ": " + std::strerror(reason);
 }
 
+void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error) {
+  // The data go in an anonymous file that becomes the export program's standard input: no name
+  // on the disk, and no limit of a pipe's size before the program runs.
+  const int descriptor = memfd_create("exprplot-data", 0);
+  if (descriptor < 0) {
+    error = std::string("cannot hand the plot to the export program: ") + std::strerror(errno);
+    return;
+  }
+  if (!con::WriteAll(descriptor, FormatPlotData(data)) || lseek(descriptor, 0, SEEK_SET) != 0 ||
+      dup2(descriptor, STDIN_FILENO) < 0) {
+    error = std::string("cannot hand the plot to the export program: ") + std::strerror(errno);
+    close(descriptor);
+    return;
+  }
+  close(descriptor);
+  std::vector<std::string> args = ExportArguments(options, "");
+  args.resize(args.size() - 2);  // the "--" and the FILE
+  args.push_back(std::string(kComputedDataOption));
+  RunExportProgram(args, error);
+}
+
 int RunPlotter(int argc, char** argv) {
   con::CommandLine line;
   if (auto code = con::ScanCommandLine(kPlotProgramText, PlotOptionDefinitions(), argc, argv, line))
@@ -91,6 +161,8 @@ int RunPlotter(int argc, char** argv) {
   PlotOptions options;
   std::string error;
   if (!ReadPlotOptions(line, options, error)) return con::ReportUsageError(kPlotProgramText, error);
+
+  if (!options.expressions.empty()) return ShowComputedPlot(line, options);
 
   std::string path = options.file;
   if (path.empty() && !ChooseWorkFile("", path, error)) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "exprplot/command_line.h"
+#include "workfile/reader.h"
+
 namespace plot {
 
 // Runs exprplot with its command-line arguments and returns the exit code: 0 done, 1 a file that
@@ -14,5 +17,10 @@ int RunPlotter(int argc, char** argv);
 // Runs the export program beside exprplot's own executable with `args` (argument vector, no
 // shell). Returns only when it cannot be started, with the reason in `error`.
 void RunExportProgram(const std::vector<std::string>& args, std::string& error);
+
+// Runs the export program for the computed plot `data` as `options` asks: the data go to its
+// standard input (plot_data_json.h) and kComputedDataOption takes the place of its FILE.
+// Returns only when it cannot be started, with the reason in `error`.
+void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error);
 
 }  // namespace plot

@@ -38,9 +38,26 @@ struct WorkData {
   std::vector<r6::Real6> values;
   std::vector<double> numbers;
 
-  // Interval points, 0-based.
+  // A plot computed from expressions (exprplot -e), empty for a work file: the expression of
+  // each curve (a grid's one), UTF-8; and per value of f or z, whether its point is a gap (its
+  // evaluation faulted; its value is then 0). Curve c of an interval holds the 2 x xCount values
+  // from 2 x c x xCount on, every curve over the same x values.
+  std::vector<std::string> labels;
+  std::vector<bool> gaps;
+
+  int CurveCount() const {
+    return kind == WorkKind::wkInterval && !labels.empty() ? static_cast<int>(labels.size()) : 1;
+  }
+  // The index of curve `curve`'s point `point` among its points (of `gaps`).
+  std::size_t PointIndex(int point, int curve = 0) const {
+    return static_cast<std::size_t>(curve) * static_cast<std::size_t>(xCount) +
+           static_cast<std::size_t>(point);
+  }
+  // Interval points, 0-based (a curve's x and f(x)).
   double X(int point) const { return numbers[2 * static_cast<std::size_t>(point)]; }
-  double Y(int point) const { return numbers[2 * static_cast<std::size_t>(point) + 1]; }
+  double Y(int point, int curve = 0) const { return numbers[2 * PointIndex(point, curve) + 1]; }
+  // Whether an interval point or a grid value (by its index in the file's order) is a gap.
+  bool IsGap(std::size_t index) const { return !gaps.empty() && gaps[index]; }
   // Grid values by 0-based column i (along X) and row j (along Y).
   double Z(int i, int j) const {
     return numbers[static_cast<std::size_t>(j) * static_cast<std::size_t>(xCount) +
