@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ namespace {
 constexpr PLINT kBackgroundIndex = 0;
 constexpr PLINT kAxisIndex = 1;
 constexpr PLINT kCurveIndex = 2;
+// The colours of the second and later curves (red, green, blue), from cmap0 index
+// kMoreCurvesIndex on; a curve beyond them takes them again.
+constexpr PLINT kMoreCurvesIndex = 3;
+constexpr std::uint8_t kMoreCurveColours[][3] = {{0xD0, 0x40, 0x20}, {0x20, 0x90, 0x30},
+                                                 {0x90, 0x30, 0xA0}, {0xC0, 0x80, 0x00},
+                                                 {0x10, 0x90, 0xA0}, {0x60, 0x60, 0x60}};
 constexpr int kColourBarLabelColour = kAxisIndex;
 // Room above and below the curve, as a share of its height.
 constexpr double kCurveMargin = 0.05;
@@ -203,11 +210,99 @@ void SetLineWidth(double width, double scale) {
   plwidth(width * scale);
 }
 
+// The cmap0 index of curve `curve`'s colour: kCurveIndex for the first, then the others in turn.
+PLINT CurveColourIndex(int curve) {
+  if (curve == 0) return kCurveIndex;
+  return kMoreCurvesIndex + (curve - 1) % static_cast<PLINT>(std::size(kMoreCurveColours));
+}
+
+void SetCurveColours() {
+  plscol0(kCurveIndex, kCurveRed, kCurveGreen, kCurveBlue);
+  for (std::size_t k = 0; k < std::size(kMoreCurveColours); ++k) {
+    const auto& [red, green, blue] = kMoreCurveColours[k];
+    plscol0(kMoreCurvesIndex + static_cast<PLINT>(k), red, green, blue);
+  }
+}
+
+// One curve as lines through its runs of points between gaps; a point alone between two gaps
+// is a dot.
+void DrawCurvePieces(const WorkData& data, int curve, const std::vector<PLFLT>& xs) {
+  std::vector<PLFLT> runX, runY;
+  const auto drawRun = [&] {
+    if (runX.size() == 1) plpoin(1, runX.data(), runY.data(), 1);
+    if (runX.size() > 1) plline(static_cast<PLINT>(runX.size()), runX.data(), runY.data());
+    runX.clear();
+    runY.clear();
+  };
+  for (int point = 0; point < data.xCount; ++point) {
+    if (data.IsGap(data.PointIndex(point, curve))) {
+      drawRun();
+      continue;
+    }
+    runX.push_back(xs[static_cast<std::size_t>(point)]);
+    runY.push_back(data.Y(point, curve));
+  }
+  drawRun();
+}
+
+// The legend of several curves, in the upper right corner: a line in each curve's colour and its
+// expression.
+void DrawCurveLegend(const WorkData& data, double scale) {
+  const auto count = static_cast<std::size_t>(data.CurveCount());
+  std::vector<std::string> texts;
+  std::vector<const char*> textPointers;
+  std::vector<PLINT> options(count, PL_LEGEND_LINE), colours, textColours(count, kAxisIndex);
+  std::vector<PLINT> styles(count, 1);
+  std::vector<PLFLT> widths(count, kCurveWidth * scale);
+  for (std::size_t curve = 0; curve < count; ++curve) {
+    texts.push_back(EscapePlotText(data.labels[curve]));
+    colours.push_back(CurveColourIndex(static_cast<int>(curve)));
+  }
+  for (const std::string& text : texts) textPointers.push_back(text.c_str());
+  PLFLT width = 0, height = 0;
+  SetLineWidth(kFrameWidth, scale);
+  pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX, 0, 0.0, 0.0, 0.08,
+           kBackgroundIndex, kAxisIndex, 1, 0, 0, static_cast<PLINT>(count), options.data(), 1.0,
+           0.9, 2.0, 0.0, textColours.data(), textPointers.data(), nullptr, nullptr, nullptr,
+           nullptr, colours.data(), styles.data(), widths.data(), nullptr, nullptr, nullptr,
+           nullptr);
+}
+
+// The gaps of the grid being shaded, for PLplot's callback that asks whether a point has a value.
+const WorkData* gShadedGrid = nullptr;
+PLFLT gShadedXLow = 0, gShadedXHigh = 1, gShadedYLow = 0, gShadedYHigh = 1;
+
+// Whether the world point (x, y) of the shaded grid lies by a grid point that has a value.
+PLINT IsDefinedPoint(PLFLT x, PLFLT y) {
+  const WorkData& data = *gShadedGrid;
+  const auto indexOf = [](PLFLT value, PLFLT low, PLFLT high, int count) {
+    const double place = (value - low) / (high - low) * (count - 1);
+    return std::clamp(static_cast<int>(std::lround(place)), 0, count - 1);
+  };
+  const int i = indexOf(x, gShadedXLow, gShadedXHigh, data.xCount);
+  const int j = indexOf(y, gShadedYLow, gShadedYHigh, data.yCount);
+  return data.IsGap(static_cast<std::size_t>(j) * static_cast<std::size_t>(data.xCount) +
+                    static_cast<std::size_t>(i))
+             ? 0
+             : 1;
+}
+
+// The values of the grid that are no gaps.
+std::vector<double> PresentValues(const WorkData& data) {
+  std::vector<double> values;
+  for (std::size_t k = 0; k < data.numbers.size(); ++k) {
+    if (!data.IsGap(k)) values.push_back(data.numbers[k]);
+  }
+  return values;
+}
+
 void DrawCurve(const WorkData& data, const std::string& title, double scale) {
   std::vector<PLFLT> xs, ys;
-  for (int point = 0; point < data.xCount; ++point) {
-    xs.push_back(data.X(point));
-    ys.push_back(data.Y(point));
+  for (int point = 0; point < data.xCount; ++point) xs.push_back(data.X(point));
+  for (int curve = 0; curve < data.CurveCount(); ++curve) {
+    for (int point = 0; point < data.xCount; ++point) {
+      if (!data.IsGap(data.PointIndex(point, curve))) ys.push_back(data.Y(point, curve));
+    }
   }
   const ValueRange x = FitRange(xs);
   ValueRange y = FitRange(ys);
@@ -222,9 +317,12 @@ void DrawCurve(const WorkData& data, const std::string& title, double scale) {
   plbox(AxisOptions("abcnst", gAxisLabels[0]).c_str(), gAxisLabels[0].step, 0,
         AxisOptions("abcnstv", gAxisLabels[1]).c_str(), gAxisLabels[1].step, 0);
   pllab("x", "f(x)", title.c_str());
-  plcol0(kCurveIndex);
-  SetLineWidth(kCurveWidth, scale);
-  plline(data.xCount, xs.data(), ys.data());
+  for (int curve = 0; curve < data.CurveCount(); ++curve) {
+    plcol0(CurveColourIndex(curve));
+    SetLineWidth(kCurveWidth, scale);
+    DrawCurvePieces(data, curve, xs);
+  }
+  if (data.CurveCount() > 1) DrawCurveLegend(data, scale);
 }
 
 // The grid's values as PLplot's matrix: rows of z along Y for each X.
@@ -234,13 +332,16 @@ struct GridMatrix {
   std::vector<PLFLT> xs, ys;
 };
 
-GridMatrix MatrixOf(const WorkData& data, const PlotOptions& options) {
+// A gap's cell holds `gapValue`.
+GridMatrix MatrixOf(const WorkData& data, const PlotOptions& options, PLFLT gapValue = 0) {
   GridMatrix matrix;
   const auto nx = static_cast<std::size_t>(data.xCount), ny = static_cast<std::size_t>(data.yCount);
   matrix.cells.resize(nx * ny);
   for (int i = 0; i < data.xCount; ++i) {
     for (int j = 0; j < data.yCount; ++j) {
-      matrix.cells[static_cast<std::size_t>(i) * ny + static_cast<std::size_t>(j)] = data.Z(i, j);
+      const std::size_t index = static_cast<std::size_t>(j) * nx + static_cast<std::size_t>(i);
+      matrix.cells[static_cast<std::size_t>(i) * ny + static_cast<std::size_t>(j)] =
+          data.IsGap(index) ? gapValue : data.Z(i, j);
     }
   }
   for (std::size_t i = 0; i < nx; ++i) matrix.rows.push_back(&matrix.cells[i * ny]);
@@ -278,7 +379,7 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
                   double scale) {
   const GridMatrix matrix = MatrixOf(data, options);
   // The levels of the text screen's colour map: the same bins over the same range.
-  const ValueRange z = FitRange(data.numbers);
+  const ValueRange z = FitRange(PresentValues(data));
   std::vector<PLFLT> levels;
   for (int level = 0; level <= kMapLevels; ++level) {
     levels.push_back(MapLevelBound(z, level, kMapLevels));
@@ -289,9 +390,13 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
   plvpor(0.1, 0.8, 0.12, 0.9);
   plwind(xLow, xHigh, yLow, yHigh);
   SetColourMap();
-  plshades(matrix.rows.data(), data.xCount, data.yCount, nullptr, xLow, xHigh, yLow, yHigh,
-           levels.data(), static_cast<PLINT>(levels.size()), kFrameWidth * scale, 0, 0, plfill, 1,
-           nullptr, nullptr);
+  gShadedGrid = &data;
+  gShadedXLow = xLow, gShadedXHigh = xHigh, gShadedYLow = yLow, gShadedYHigh = yHigh;
+  plshades(matrix.rows.data(), data.xCount, data.yCount,
+           data.gaps.empty() ? nullptr : IsDefinedPoint, xLow, xHigh, yLow, yHigh, levels.data(),
+           static_cast<PLINT>(levels.size()), kFrameWidth * scale, 0, 0, plfill, 1, nullptr,
+           nullptr);
+  gShadedGrid = nullptr;
   plcol0(kAxisIndex);
   SetLineWidth(kFrameWidth, scale);
   gAxisLabels[0] = PlanAxis({xLow, xHigh});
@@ -317,8 +422,10 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
 
 void DrawSurface(const WorkData& data, const PlotOptions& options, const std::string& title,
                  double scale) {
-  const GridMatrix matrix = MatrixOf(data, options);
-  const ValueRange z = FitRange(data.numbers);
+  const ValueRange z = FitRange(PresentValues(data));
+  // PLplot's surface leaves out the facets with a corner below the z range: a gap's cell lies
+  // well below it.
+  const GridMatrix matrix = MatrixOf(data, options, z.low - (z.high - z.low));
   pladv(0);
   plvpor(0.0, 1.0, 0.0, 0.9);
   plwind(-1.0, 1.0, -0.75, 1.35);
@@ -349,10 +456,11 @@ void ForgetFontFamilies() {
   }
 }
 
-// The title: the given one (its length checked with the options), or the work file's base name
-// made to fit.
+// The title: the given one (its length checked with the options), the expressions of a computed
+// plot or the work file's base name, made to fit.
 std::string TitleOf(const WorkData& data, const PlotOptions& options) {
   if (!options.title.empty()) return options.title;
+  if (!data.labels.empty()) return FitExpressionsTitle(options.output, data.fileName);
   const std::size_t slash = data.fileName.rfind('/');
   const std::string base =
       slash == std::string::npos ? data.fileName : data.fileName.substr(slash + 1);
@@ -432,7 +540,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
     plspage(0, 0, options.width, options.height, 0, 0);
     plscolbg(255, 255, 255);
     plscol0(kAxisIndex, 0x20, 0x20, 0x20);
-    plscol0(kCurveIndex, kCurveRed, kCurveGreen, kCurveBlue);
+    SetCurveColours();
     plinit();
     Draw(data, options, title);
     plend();

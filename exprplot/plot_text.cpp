@@ -33,6 +33,41 @@ std::size_t MeasureCharacter(OutputKind output, char32_t code, std::size_t bytes
   return bytes;
 }
 
+// One character of a text being fitted: its UTF-8 bytes (U+FFFD for a byte that is not UTF-8
+// or a control character) and the room it takes.
+struct FittedCharacter {
+  std::string bytes;
+  std::size_t room;
+};
+
+// The characters of `text` as `output` measures them; `total` gets their room.
+std::vector<FittedCharacter> SplitForFitting(OutputKind output, std::string_view text,
+                                             std::size_t& total) {
+  std::vector<FittedCharacter> characters;
+  total = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const con::Utf8Decoded decoded = con::DecodeUtf8(text.substr(at));
+    char32_t code = decoded.character;
+    std::string bytes;
+    if (decoded.fault != con::Utf8Fault::ufNone || IsControl(code)) {
+      code = kReplacementCharacter;
+      con::AppendUtf8(bytes, code);
+    } else {
+      bytes = text.substr(at, decoded.length);
+    }
+    const std::size_t room = MeasureCharacter(output, code, bytes.size());
+    characters.push_back({bytes, room});
+    total += room;
+    at += decoded.length;
+  }
+  return characters;
+}
+
+// The ellipsis is one code point for SVG, its three bytes in markup.
+std::size_t EllipsisRoom(OutputKind output) {
+  return output == OutputKind::okSvg ? 1 : kEllipsis.size();
+}
+
 }  // namespace
 
 std::string TitleFault(std::string_view title) {
@@ -76,37 +111,32 @@ std::string_view PlotTextUnit(OutputKind output) {
 }
 
 std::string FitDefaultTitle(OutputKind output, std::string_view text) {
-  // The characters, each kept as its UTF-8 bytes with its room.
-  struct Character {
-    std::string bytes;
-    std::size_t room;
-  };
-  std::vector<Character> characters;
   std::size_t total = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const con::Utf8Decoded decoded = con::DecodeUtf8(text.substr(at));
-    char32_t code = decoded.character;
-    std::string bytes;
-    if (decoded.fault != con::Utf8Fault::ufNone || IsControl(code)) {
-      code = kReplacementCharacter;
-      con::AppendUtf8(bytes, code);
-    } else {
-      bytes = text.substr(at, decoded.length);
-    }
-    const std::size_t room = MeasureCharacter(output, code, bytes.size());
-    characters.push_back({bytes, room});
-    total += room;
-    at += decoded.length;
-  }
+  const std::vector<FittedCharacter> characters = SplitForFitting(output, text, total);
   const std::size_t limit = PlotTextLimit(output);
   std::size_t first = 0;
   if (total > limit) {
     // The ellipsis is one code point, its three bytes in markup; the end is kept up to the rest.
-    total += output == OutputKind::okSvg ? 1 : kEllipsis.size();
+    total += EllipsisRoom(output);
     while (total > limit) total -= characters[first++].room;
   }
   std::string fitted = first > 0 ? std::string(kEllipsis) : std::string();
   for (std::size_t k = first; k < characters.size(); ++k) fitted += characters[k].bytes;
+  return fitted;
+}
+
+std::string FitExpressionsTitle(OutputKind output, std::string_view text) {
+  std::size_t total = 0;
+  const std::vector<FittedCharacter> characters = SplitForFitting(output, text, total);
+  const std::size_t limit = PlotTextLimit(output);
+  std::size_t end = characters.size();
+  if (total > limit) {
+    total += EllipsisRoom(output);
+    while (total > limit) total -= characters[--end].room;
+  }
+  std::string fitted;
+  for (std::size_t k = 0; k < end; ++k) fitted += characters[k].bytes;
+  if (end < characters.size()) fitted += kEllipsis;
   return fitted;
 }
 

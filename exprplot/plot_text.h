@@ -37,5 +37,7 @@ std::string_view PlotTextUnit(OutputKind output);
 // characters each become U+FFFD; a text longer than the driver takes keeps its end behind an
 // ellipsis ("…"), as much of it as fits (a path keeps its file's name).
 std::string FitDefaultTitle(OutputKind output, std::string_view text);
+// The same for the expressions of a computed plot: their start is kept, the ellipsis at the end.
+std::string FitExpressionsTitle(OutputKind output, std::string_view text);
 
 }  // namespace plot
