@@ -9,7 +9,9 @@
 // Field coordinates: dot column 0..69 from the left, dot row 0..39 from the top (at 80x25).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exprplot/plot_scale.h"
@@ -25,6 +27,11 @@ constexpr int kFieldTop = 2;
 constexpr int kLabelLeft = 2;
 constexpr int kLabelWidth = 8;
 constexpr int kValueWidth = 17;
+// The colours of the curves in turn: yellow (the only one of a work file), light red, light
+// green, light magenta.
+constexpr std::uint8_t kCurveAttributes[] = {kCurveAttribute, 0x0C, 0x0A, 0x0D};
+// The readout's value at a gap (code page 852): "nincs értelmezve", not defined.
+constexpr std::string_view kGapReadout = "nincs \x82rtelmezve";
 
 // Where the field, the labels and the readout lie on a canvas: on the 80x25 screen the field is
 // columns 10..79 and rows 2..21, the x labels are in row 22 and the readout in row 23.
@@ -142,15 +149,18 @@ class CurveScreen {
     return points;
   }
 
-  // The y range refits to the points in view.
+  // The y range refits to the points in view (of every curve, gaps left out).
   void FitYRange() {
     std::vector<double> ys;
-    for (int point = 0; point < Count(); ++point) {
-      if (InView(data_.X(point))) ys.push_back(data_.Y(point));
+    for (int curve = 0; curve < data_.CurveCount(); ++curve) {
+      for (int point = 0; point < Count(); ++point) {
+        if (InView(data_.X(point)) && !IsGap(point, curve)) ys.push_back(data_.Y(point, curve));
+      }
     }
     if (ys.empty()) ys.push_back(data_.Y(cursor_));
     yRange_ = FitRange(ys);
   }
+  bool IsGap(int point, int curve) const { return data_.IsGap(data_.PointIndex(point, curve)); }
 
   // Keeps a view of the given width inside the whole range.
   ValueRange Clamped(double low, double width) const {
@@ -226,7 +236,7 @@ class CurveScreen {
     canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kPlotStatus);
     DrawAxes(canvas);
     DrawCursorColumn(canvas);
-    DrawCurve(canvas);
+    DrawCurves(canvas);
     DrawReadout(canvas);
     canvas.Show();
     PlaceCursor(3, layout_.readoutRow);
@@ -282,14 +292,25 @@ class CurveScreen {
     }
   }
 
-  void DrawCurve(ScreenCanvas& canvas) const {
+  // The curves, the later ones first so that the first lies on top.
+  void DrawCurves(ScreenCanvas& canvas) const {
+    for (int curve = data_.CurveCount() - 1; curve >= 0; --curve) {
+      const std::uint8_t attribute =
+          kCurveAttributes[static_cast<std::size_t>(curve) % std::size(kCurveAttributes)];
+      DrawCurve(canvas, curve, attribute);
+    }
+  }
+
+  // A curve's points joined in order, a gap breaking the line.
+  void DrawCurve(ScreenCanvas& canvas, int curve, std::uint8_t curveAttribute) const {
     DotField field(layout_.FieldColumns(), layout_.DotRows());
     for (int point = 0; point < Count(); ++point) {
-      const double c = DotColumn(data_.X(point)), r = DotRow(data_.Y(point));
-      if (point == 0) {
+      if (IsGap(point, curve)) continue;
+      const double c = DotColumn(data_.X(point)), r = DotRow(data_.Y(point, curve));
+      if (point == 0 || IsGap(point - 1, curve)) {
         field.Line(c, r, c, r);
       } else {
-        field.Line(DotColumn(data_.X(point - 1)), DotRow(data_.Y(point - 1)), c, r);
+        field.Line(DotColumn(data_.X(point - 1)), DotRow(data_.Y(point - 1, curve)), c, r);
       }
     }
     const int cursorColumn = static_cast<int>(std::lround(DotColumn(data_.X(cursor_))));
@@ -301,7 +322,7 @@ class CurveScreen {
                           : upper        ? glyph::kUpperHalf
                                          : glyph::kLowerHalf;
         canvas.Put(kFieldLeft + column, kFieldTop + row, dots,
-                   column == cursorColumn ? kCursorAttribute : kCurveAttribute);
+                   column == cursorColumn ? kCursorAttribute : curveAttribute);
       }
     }
   }
@@ -311,7 +332,10 @@ class CurveScreen {
         "pont: " + std::to_string(cursor_ + 1) + "   x = " +
         r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_)], kValueWidth) +
         "   f(x) = " +
-        r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_) + 1], kValueWidth);
+        (IsGap(cursor_, 0)
+             ? std::string(kGapReadout)
+             : r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_) + 1],
+                                    kValueWidth));
     canvas.Write(3, layout_.readoutRow, readout, kReadoutAttribute, layout_.readoutEnd);
   }
 

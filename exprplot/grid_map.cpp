@@ -66,6 +66,10 @@ struct MapLayout {
 constexpr std::array<std::uint8_t, 7> kLevelColours = {1, 3, 2, 6, 4, 5, 7};
 constexpr std::array<char, 5> kShades = {' ', glyph::kLightShade, glyph::kMediumShade,
                                          glyph::kDarkShade, glyph::kFullBlock};
+// A gap (a point without a value) without colours: a dot above (code page 852), and in the
+// readout "nincs értelmezve", not defined.
+constexpr char kGapShade = '\xFA';
+constexpr std::string_view kGapReadout = "nincs \x82rtelmezve";
 // A constant grid is drawn in the middle level: green, or the medium shade.
 constexpr int kConstantColourLevel = 2;
 constexpr int kConstantShadeLevel = 2;
@@ -77,9 +81,13 @@ class GridScreen {
         options_(options),
         colours_(con::ColoursShown()),
         layout_(con::kColumns, kLastRow, data.xCount, data.yCount) {
-    const auto [low, high] = std::minmax_element(data.numbers.begin(), data.numbers.end());
-    low_ = *low;
-    high_ = *high;
+    bool first = true;
+    for (std::size_t k = 0; k < data.numbers.size(); ++k) {
+      if (data.IsGap(k)) continue;
+      low_ = first ? data.numbers[k] : std::min(low_, data.numbers[k]);
+      high_ = first ? data.numbers[k] : std::max(high_, data.numbers[k]);
+      first = false;
+    }
     cursorJ_ = data.yCount - 1;
   }
 
@@ -101,6 +109,14 @@ class GridScreen {
     if (Constant()) return colours_ ? kConstantColourLevel : kConstantShadeLevel;
     const double place = (z - low_) / (high_ - low_) * Levels();
     return std::clamp(static_cast<int>(place), 0, Levels() - 1);
+  }
+  bool IsGap(int i, int j) const {
+    return data_.IsGap(static_cast<std::size_t>(j) * static_cast<std::size_t>(data_.xCount) +
+                       static_cast<std::size_t>(i));
+  }
+  // The colour of grid point (i, j): its level's, black for a gap.
+  std::uint8_t LevelColour(int i, int j) const {
+    return IsGap(i, j) ? 0 : kLevelColours[static_cast<std::size_t>(LevelOf(data_.Z(i, j)))];
   }
   // The bounds of level `level`'s bin.
   double LevelBound(int level) const { return MapLevelBound({low_, high_}, level, Levels()); }
@@ -208,14 +224,13 @@ class GridScreen {
         std::uint8_t attribute;
         if (colours_) {
           const int lower = GridRowAtDot(2 * row + 1);
-          const std::uint8_t background =
-              lower >= 0 ? kLevelColours[static_cast<std::size_t>(LevelOf(data_.Z(i, lower)))] : 0;
+          const std::uint8_t background = lower >= 0 ? LevelColour(i, lower) : 0;
           character = glyph::kUpperHalf;
-          attribute = static_cast<std::uint8_t>(
-              kLevelColours[static_cast<std::size_t>(LevelOf(data_.Z(i, upper)))] |
-              (background << 4));
+          attribute = static_cast<std::uint8_t>(LevelColour(i, upper) | (background << 4));
         } else {
-          character = kShades[static_cast<std::size_t>(LevelOf(data_.Z(i, upper)))];
+          character = IsGap(i, upper)
+                          ? kGapShade
+                          : kShades[static_cast<std::size_t>(LevelOf(data_.Z(i, upper)))];
           attribute = con::kNormalAttribute;
         }
         for (int cell = 0; cell < layout_.pointColumns; ++cell) {
@@ -304,9 +319,11 @@ class GridScreen {
     const std::size_t index =
         static_cast<std::size_t>(cursorJ_) * static_cast<std::size_t>(data_.xCount) +
         static_cast<std::size_t>(cursorI_);
-    const std::string indices = "i = " + std::to_string(cursorI_ + 1) +
-                                "   j = " + std::to_string(cursorJ_ + 1) +
-                                "   z = " + r6::FormatScientific(data_.values[index], kValueWidth);
+    const std::string indices =
+        "i = " + std::to_string(cursorI_ + 1) + "   j = " + std::to_string(cursorJ_ + 1) +
+        "   z = " +
+        (data_.IsGap(index) ? std::string(kGapReadout)
+                            : r6::FormatScientific(data_.values[index], kValueWidth));
     canvas.Write(3, layout_.indexRow, indices, kReadoutAttribute, layout_.readoutEnd);
     std::string coordinates;
     if (options_.x.given) {
