@@ -64,16 +64,51 @@ std::string Attribute(xmlNode* node, const char* name) {
   return text;
 }
 
-// The curve's polylines in document order, each a list of vertices.
-void CollectCurve(xmlNode* node, std::vector<std::vector<Point>>& paths) {
+// The polylines of the curve drawn in `stroke` in document order, each a list of vertices.
+void CollectCurve(xmlNode* node, std::vector<std::vector<Point>>& paths,
+                  const std::string& stroke = kCurveStroke) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE &&
         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("polyline")) == 0 &&
-        Attribute(node, "stroke") == kCurveStroke) {
+        Attribute(node, "stroke") == stroke) {
       paths.push_back(ParsePoints(Attribute(node, "points")));
     }
-    CollectCurve(node->children, paths);
+    CollectCurve(node->children, paths, stroke);
   }
+}
+
+// The texts of the SVG's <text> elements in document order, their character references read.
+void CollectTexts(xmlNode* node, std::vector<std::string>& texts) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE &&
+        xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("text")) == 0) {
+      xmlChar* content = xmlNodeGetContent(node);
+      texts.emplace_back(reinterpret_cast<const char*>(content));
+      xmlFree(content);
+      continue;
+    }
+    CollectTexts(node->children, texts);
+  }
+}
+
+// The polylines drawn in `stroke` and the texts of the SVG at `path`.
+struct SvgDrawing {
+  std::vector<std::vector<Point>> paths;
+  std::vector<std::string> texts;
+
+  bool HasText(const std::string& text) const {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+};
+SvgDrawing ReadSvgDrawing(const std::string& path, const std::string& stroke) {
+  SvgDrawing drawing;
+  xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+  EXPECT_NE(document, nullptr) << "not well-formed XML";
+  if (document == nullptr) return drawing;
+  CollectCurve(xmlDocGetRootElement(document), drawing.paths, stroke);
+  CollectTexts(xmlDocGetRootElement(document), drawing.texts);
+  xmlFreeDoc(document);
+  return drawing;
 }
 
 double DistanceToSegment(Point p, Point a, Point b) {
@@ -176,6 +211,62 @@ TEST(ExprplotExport, TheSvgOfAFewPointsAndAGivenSize) {
   EXPECT_EQ(size.width, "400pt");
   EXPECT_EQ(size.height, "300pt");
   ExpectCurveMatches(vertices, FilePoints(dir));
+}
+
+// The second curve's colour (exprplot/export.cpp).
+constexpr const char* kSecondCurveStroke = "#D04020";
+
+TEST(ExprplotExport, SeveralExpressionsAreSeveralCurvesWithALegend) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run = RunPlot(
+      dir, {"-e", "sin(x)", "-e", "cos(x)", "--interval", "-pi", "pi", "50", "--svg", "ki.svg"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* stroke : {kCurveStroke, kSecondCurveStroke}) {
+    SCOPED_TRACE(stroke);
+    const SvgDrawing drawing = ReadSvgDrawing(dir.File("ki.svg"), stroke);
+    // The curve, and its line in the legend.
+    ASSERT_EQ(drawing.paths.size(), 2u);
+    EXPECT_EQ(drawing.paths[0].size(), 50u);
+    EXPECT_EQ(drawing.paths[1].size(), 2u);
+    EXPECT_TRUE(drawing.HasText("sin(x), cos(x)")) << "the default title";
+    EXPECT_TRUE(drawing.HasText("sin(x)"));
+    EXPECT_TRUE(drawing.HasText("cos(x)"));
+  }
+}
+
+TEST(ExprplotExport, APointWithoutValueIsAGapInTheCurve) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run =
+      RunPlot(dir, {"-e", "sqrt(x)", "--interval", "-1", "1", "200", "--svg", "g.svg"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "exprplot: sqrt(x): at x = -1.0000000000E+00: Negatív szám négyzetgyöke!\n");
+  const SvgDrawing drawing = ReadSvgDrawing(dir.File("g.svg"), kCurveStroke);
+  ASSERT_FALSE(drawing.paths.empty());
+  std::size_t vertices = 0;
+  for (const std::vector<Point>& path : drawing.paths) vertices += path.size();
+  // x = -1 + k * 2/199 is below 0 for k < 100: the right half's 100 points are drawn.
+  EXPECT_EQ(vertices, 100u);
+  EXPECT_TRUE(drawing.HasText("sqrt(x)"));
+  // The same x axis without a gap: the drawn part starts where its point 100 lies.
+  ASSERT_EQ(RunPlot(dir, {"-e", "x", "--interval", "-1", "1", "200", "--svg", "full.svg"}).exitCode,
+            0);
+  std::vector<Point> full;
+  for (const std::vector<Point>& path : ReadSvgDrawing(dir.File("full.svg"), kCurveStroke).paths)
+    full.insert(full.end(), path.begin() + (full.empty() ? 0 : 1), path.end());
+  ASSERT_EQ(full.size(), 200u);
+  EXPECT_NEAR(drawing.paths.front().front().x, full[100].x, 1e-6);
+}
+
+TEST(ExprplotExport, TheAxesOfAComputedGridCarryItsRanges) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun run =
+      RunPlot(dir, {"-e", "x*y", "--grid", "0", "10", "11", "100", "200", "11", "--svg", "m.svg"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const SvgDrawing drawing = ReadSvgDrawing(dir.File("m.svg"), kCurveStroke);
+  for (const char* label : {"0", "10", "100", "200", "x*y"}) {
+    EXPECT_TRUE(drawing.HasText(label)) << label;
+  }
+  EXPECT_FALSE(drawing.HasText("11")) << "no axis counts the grid points";
 }
 
 struct PngImage {
