@@ -84,7 +84,10 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
       {{"--svg", "a.svg", "--title", "bad \xC3"},
        "--title is not valid UTF-8: a truncated character at byte 5"},
       {{"--x", "1:1"}, "--x wants START:END, two numbers with START below END, not '1:1'"},
-      {{"--y", "a:b"}, "--y wants START:END, two numbers with START below END, not 'a:b'"},
+      {{"--y", "a:b"}, "--y: START 'a' is not constant: it names the parameter A"},
+      {{"--y", "1:1+"},
+       "--y: END '1+' is neither a number nor an expression the calculator takes: "
+       "Operátorra nem végzôdhet egy kifejezés! (13)"},
       {{"--x", "5"}, "--x wants START:END, two numbers with START below END, not '5'"},
       {{"a", "b"}, "only one FILE may be given"},
       {{"--size", "100x100"},
