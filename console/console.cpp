@@ -3,12 +3,10 @@
 #include "console/console.h"
 #include "console/testing.h"
 
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 
 #include "console/backend.h"
@@ -276,23 +274,6 @@ std::uint8_t ReadKeyCode() {
 void Pause(int milliseconds) {
   State& s = GetState();
   if (milliseconds > 0) s.backend->Pause(s.screen, milliseconds);
-}
-
-ClockReading ReadClock() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  return {now.tv_sec, static_cast<std::int32_t>(now.tv_usec)};
-}
-
-TimeOfDay TimeOfDayAt(ClockReading reading) {
-  const auto seconds = static_cast<std::time_t>(reading.seconds);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, reading.microseconds / 10000};
-}
-
-TimeOfDay TimeOfDayNow() {
-  return TimeOfDayAt(ReadClock());
 }
 
 int ArgumentCount() {

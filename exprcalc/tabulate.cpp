@@ -143,19 +143,6 @@ class ShownLines final : public PointSink {
 
 }  // namespace
 
-bool AcceptRange(r6::Real6 start, r6::Real6 end, r6::Real6& width) {
-  if (!(start < end)) return false;
-  const r6::Result difference = r6::Sub(end, start);
-  if (difference.status != r6::Status::rsOk) return false;
-  width = difference.value;
-  return true;
-}
-
-Axis MakeAxis(r6::Real6 start, r6::Real6 width, std::uint32_t count) {
-  return {start, r6::Div(width, r6::FromInteger(static_cast<std::int64_t>(count) - 1)).value,
-          count};
-}
-
 void RunningCoordinate::Advance(r6::Real6 step) {
   const r6::Result next = r6::Add(value, step);
   value = next.value;

@@ -9,6 +9,10 @@
 
 namespace calc {
 
+// The longest word a typed real or a typed integer may have; the rest of the word is cut.
+inline constexpr std::size_t kRealWordMax = 64;
+inline constexpr std::size_t kIntegerWordMax = 32;
+
 // A typed word as the number dialogues take it: cut to its first 64 bytes (32 for a count), then
 // converted; a count must be a whole number in 0..65535. False when it does not convert; `value`
 // is then unchanged.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "exprplot_svg_texts.h"
 #include "harness/headless.h"
 
 namespace {
@@ -77,20 +78,6 @@ void CollectCurve(xmlNode* node, std::vector<std::vector<Point>>& paths,
   }
 }
 
-// The texts of the SVG's <text> elements in document order, their character references read.
-void CollectTexts(xmlNode* node, std::vector<std::string>& texts) {
-  for (; node != nullptr; node = node->next) {
-    if (node->type == XML_ELEMENT_NODE &&
-        xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("text")) == 0) {
-      xmlChar* content = xmlNodeGetContent(node);
-      texts.emplace_back(reinterpret_cast<const char*>(content));
-      xmlFree(content);
-      continue;
-    }
-    CollectTexts(node->children, texts);
-  }
-}
-
 // The polylines drawn in `stroke` and the texts of the SVG at `path`.
 struct SvgDrawing {
   std::vector<std::vector<Point>> paths;
@@ -106,8 +93,8 @@ SvgDrawing ReadSvgDrawing(const std::string& path, const std::string& stroke) {
   EXPECT_NE(document, nullptr) << "not well-formed XML";
   if (document == nullptr) return drawing;
   CollectCurve(xmlDocGetRootElement(document), drawing.paths, stroke);
-  CollectTexts(xmlDocGetRootElement(document), drawing.texts);
   xmlFreeDoc(document);
+  drawing.texts = e2e::SvgTexts(path);
   return drawing;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exprplot_svg_texts.h"
 #include "harness/headless.h"
 
 namespace {
@@ -27,29 +28,7 @@ constexpr std::string_view kGrid =
     "2\r\n2\r\n 0.0000000000E+00\r\n 1.0000000000E+00\r\n 2.0000000000E+00\r\n"
     " 3.0000000000E+00\r\n";
 
-// The texts of the SVG's text elements, entities read.
-void CollectTexts(xmlNode* node, std::vector<std::string>& texts) {
-  for (; node != nullptr; node = node->next) {
-    if (node->type == XML_ELEMENT_NODE &&
-        xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("text")) == 0) {
-      xmlChar* content = xmlNodeGetContent(node);
-      texts.emplace_back(reinterpret_cast<const char*>(content));
-      xmlFree(content);
-      continue;
-    }
-    CollectTexts(node->children, texts);
-  }
-}
-
-std::vector<std::string> SvgTexts(const std::string& path) {
-  std::vector<std::string> texts;
-  xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
-  EXPECT_NE(document, nullptr) << "not well-formed XML";
-  if (document == nullptr) return texts;
-  CollectTexts(xmlDocGetRootElement(document), texts);
-  xmlFreeDoc(document);
-  return texts;
-}
+using e2e::SvgTexts;
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   for (const std::string& each : texts) {
