@@ -99,7 +99,7 @@ TEST(ExprcalcStep, ACommandLineTheStepperCannotTakeIsAUsageError) {
   const Case cases[] = {
       {{"--step", "1", "2"}, "exprcalc: --step takes one expression (a second one: '2')\n"},
       {{"--step", "-e", "1"}, "exprcalc: --step and '--expression' exclude each other\n"},
-      {{"--step", "A=x"}, "exprcalc: the value of A, 'x', is not a number\n"},
+      {{"--step", "A=x"}, "exprcalc: the value of A, 'x', is not constant: it names X\n"},
       {{"--step", "1\x01"}, "exprcalc: the expression has a control character\n"},
   };
   for (const Case& c : cases) {
