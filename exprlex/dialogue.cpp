@@ -10,10 +10,10 @@
 namespace exprlex {
 namespace {
 
-constexpr std::string_view kCannotOpen = con::Cp852<"A file nem nyitható meg:">;
-constexpr std::string_view kBadName = con::Cp852<"  Hibás file-név.">;
-constexpr std::string_view kOverwriteWarning =
-    con::Cp852<"  Ilyen file már van. A file felülíródik.">;
+using CannotOpenText = con::Cp852Text<"A file nem nyitható meg:", "Cannot open the file:">;
+using BadNameText = con::Cp852Text<"  Hibás file-név.", "  Bad file name.">;
+using OverwriteWarningText = con::Cp852Text<"  Ilyen file már van. A file felülíródik.",
+                                            "  The file exists. It is overwritten.">;
 
 void WriteWarningLine(std::string_view line) {
   con::SetForeground(kWarningColour);
@@ -46,16 +46,16 @@ void WaitForKeyOrGiveUp() {
 }
 
 void ShowOpenFailure() {
-  WriteWarningLine(kCannotOpen);
-  WriteWarningLine(kBadName);
+  WriteWarningLine(CannotOpenText::Text());
+  WriteWarningLine(BadNameText::Text());
   WaitForKeyOrGiveUp();
 }
 
 void CreateOutputFile(const std::string& name, OutputFile& file) {
-  ShowTitle(kFileTitle, 0);
+  ShowTitle(FileTitleText::Text(), 0);
   for (;;) {
     if (Exists(name)) {
-      WriteWarningLine(kOverwriteWarning);
+      WriteWarningLine(OverwriteWarningText::Text());
       WaitForKeyOrGiveUp();
     }
     if (file.Open(name)) return;

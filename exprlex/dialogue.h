@@ -17,8 +17,10 @@ constexpr std::uint8_t kWarningColour = 4 + 128;
 // The text colour of everything else after the first title: black (on light grey).
 constexpr std::uint8_t kDialogueColour = 0;
 
-// The title of the file dialogues.
-inline constexpr std::string_view kFileTitle = con::Cp852<"Lengyelforma -- file-megnyitás">;
+// The titles of the stages: the first screen's, and the file dialogues'.
+using StageTitleText = con::Cp852Text<"Lengyelforma", "Polish form">;
+using FileTitleText =
+    con::Cp852Text<"Lengyelforma -- file-megnyitás", "Polish form -- opening a file">;
 
 // Waits a key when `pause` is negative, else pause * 100 ms; then clears the window in the
 // current colours and writes `title` through the standard output channel centred on the

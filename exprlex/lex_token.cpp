@@ -3,6 +3,8 @@
 
 #include "console/console.h"
 #include "exprlex/output_file.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 
 namespace exprlex {
 
@@ -19,7 +21,8 @@ std::string FormatLexTokenLine(const LexToken& token) {
 
 void WriteLexToken(OutputFile& file, const LexToken& token) {
   if (!file.WriteLine(FormatLexTokenLine(token))) {
-    con::RunTimeError("writing " + file.Name(), file.LastError());
+    con::RunTimeError(con::FillMessage(con::MessageText("writing {1}"), {file.Name()}),
+                      file.LastError());
   }
 }
 

@@ -9,20 +9,25 @@
 #include "exprlex/write_tokens.h"
 #include "redirio/redirio.h"
 #include "system/command_line.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 #include "system/process_start.h"
 
 namespace {
 
 void RunLexicalStage() {
   redirio::InitRedirection();
-  exprlex::ShowTitle("Lengyelforma", 0);
+  exprlex::ShowTitle(exprlex::StageTitleText::Text(), 0);
   con::SetForeground(exprlex::kDialogueColour);
   con::SetBackground(15);  // light grey: only the low three bits count
   const std::string expression = exprlex::ReadNormalisedExpression();
   exprlex::OutputFile tokenFile;
   exprlex::CreateOutputFile(exprlex::kTokenFileName, tokenFile);
   exprlex::WriteTokens(expression, tokenFile);
-  if (!tokenFile.Close()) con::RunTimeError("closing " + tokenFile.Name(), tokenFile.LastError());
+  if (!tokenFile.Close()) {
+    con::RunTimeError(con::FillMessage(con::MessageText("closing {1}"), {tokenFile.Name()}),
+                      tokenFile.LastError());
+  }
   redirio::WaitForKey();
 }
 

@@ -9,8 +9,10 @@
 namespace exprlex {
 namespace {
 
-constexpr std::string_view kReadingTitle = con::Cp852<"Lengyelforma -- kifejezés-beolvasás">;
-constexpr std::string_view kPrompt = con::Cp852<"Kérem az aritmetikai kifejezést:">;
+using ReadingTitleText =
+    con::Cp852Text<"Lengyelforma -- kifejezés-beolvasás", "Polish form -- expression input">;
+using PromptText =
+    con::Cp852Text<"Kérem az aritmetikai kifejezést:", "Type the arithmetic expression:">;
 
 }  // namespace
 
@@ -59,8 +61,8 @@ std::string NormaliseExpression(std::string_view line) {
 }
 
 std::string ReadNormalisedExpression() {
-  ShowTitle(kReadingTitle, 0);
-  con::Output().Write(kPrompt);
+  ShowTitle(ReadingTitleText::Text(), 0);
+  con::Output().Write(PromptText::Text());
   return NormaliseExpression(con::Input().ReadLine(kExpressionMax));
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "system/message_fill.h"
+
 namespace exprlex {
 namespace {
 
@@ -21,7 +23,7 @@ bool OutputFile::Open(const std::string& name) {
 
 bool OutputFile::WriteLine(std::string_view bytes) {
   if (!IsOpen()) {
-    reason_ = std::strerror(EBADF);
+    reason_ = con::ReasonText(EBADF);
     return false;
   }
   buffer_.append(bytes);
@@ -42,7 +44,7 @@ bool OutputFile::Flush() {
     buffer_.clear();
     return true;
   }
-  reason_ = std::strerror(errno);
+  reason_ = con::ReasonText(errno);
   Abandon();
   return false;
 }

@@ -1,18 +1,24 @@
-// The synopsis and the --help text of exprlex (UTF-8).
+// The synopsis and the --help text of exprlex (UTF-8, translated when printed).
 #include "exprlex/usage.h"
 
-namespace exprlex {
+#include "system/message_fill.h"
 
-const con::ProgramText kLexProgramText{
-    "exprlex",
-    "Usage: exprlex [--] [INPUT [OUTPUT]]\n"
-    "       exprlex --help | --version\n",
+namespace exprlex {
+namespace {
+
+constexpr const char* kUsage = con::MessageKey(
+    "Usage: exprlex [--lang hu|en] [--] [INPUT [OUTPUT]]\n"
+    "       exprlex --help | --version\n");
+
+constexpr const char* kHelp = con::MessageKey(
     "Reads one arithmetic expression, sets its symbols apart, classifies its tokens, lists them\n"
     "and writes them to lexKif.txt in the current directory, one line per token: the kind's\n"
     "code (0 number, 1 variable, 2 operation), a blank and the token.\n"
     "\n"
     "  INPUT         read the expression from the first line of INPUT instead of the keyboard\n"
     "  OUTPUT        write the titles and the listing into OUTPUT instead of the screen\n"
+    "  --lang hu|en  the language of the screens and the messages (without it: Hungarian\n"
+    "                screens, messages in the locale's language)\n"
     "  --            end of the options: a later word is a file name even if it starts with -\n"
     "  -h, --help    print this text and exit\n"
     "  --version     print the name and version and exit\n"
@@ -25,7 +31,7 @@ const con::ProgramText kLexProgramText{
     "Exit status: 0 done; 1 Esc in a file dialogue; 2 a run-time error; 64 a usage error;\n"
     "255 Ctrl-C or the end of the input.\n"
     "\n"
-    "Glossary of the screen:\n"
+    "Glossary of the Hungarian screen (--lang en shows it in English):\n"
     "  Lengyelforma                  Polish form\n"
     "  kifejezés-beolvasás           reading the expression\n"
     "  Kérem az aritmetikai kifejezést:  please type the arithmetic expression\n"
@@ -37,6 +43,10 @@ const con::ProgramText kLexProgramText{
     "  Üssön le egy billentyűt!      press a key\n"
     "  Futási hiba történt!          a run-time error occurred\n"
     "\n"
-    "See exprlex(1) for the whole dialogue and the file layouts.\n"};
+    "See exprlex(1) for the whole dialogue and the file layouts.\n");
+
+}  // namespace
+
+const con::ProgramText kLexProgramText{"exprlex", kUsage, kHelp};
 
 }  // namespace exprlex

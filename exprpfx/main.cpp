@@ -9,18 +9,23 @@
 #include "exprpfx/usage.h"
 #include "redirio/redirio.h"
 #include "system/command_line.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 #include "system/process_start.h"
 
 namespace {
 
 template <typename File>
 void CloseFile(File& file) {
-  if (!file.Close()) con::RunTimeError("closing " + file.Name(), file.LastError());
+  if (!file.Close()) {
+    con::RunTimeError(con::FillMessage(con::MessageText("closing {1}"), {file.Name()}),
+                      file.LastError());
+  }
 }
 
 void RunPolishStage() {
   redirio::InitRedirection();
-  exprlex::ShowTitle("Lengyelforma", 0);
+  exprlex::ShowTitle(exprlex::StageTitleText::Text(), 0);
   con::SetForeground(exprlex::kDialogueColour);
   con::SetBackground(15);  // light grey: only the low three bits count
   con::TextFile tokenFile;

@@ -7,7 +7,7 @@
 namespace exprpfx {
 
 void OpenFileForReading(const std::string& name, con::TextFile& file) {
-  exprlex::ShowTitle(exprlex::kFileTitle, 0);
+  exprlex::ShowTitle(exprlex::FileTitleText::Text(), 0);
   for (;;) {
     file = con::TextFile(name);
     if (file.OpenForReading()) return;

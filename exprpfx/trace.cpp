@@ -15,6 +15,8 @@
 #include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/usage.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 
 namespace exprpfx {
@@ -114,17 +116,19 @@ int RunTrace(TraceForm form, bool writeOutput) {
   const std::string_view name = kPolishProgramText.name;
   std::string tokenBytes;
   if (!ReadWholeFile(exprlex::kTokenFileName, tokenBytes)) {
-    con::WriteErrorLine(
-        name, std::string("cannot read ") + exprlex::kTokenFileName + ": " + std::strerror(errno));
+    const std::string reason = con::ReasonText(errno);
+    con::WriteErrorLine(name, con::FillMessage(con::MessageText("cannot read {1}: {2}"),
+                                               {exprlex::kTokenFileName, reason}));
     return con::kFileExitCode;
   }
+  con::PrepareReasonTexts();  // before a reason of the library is taken
   std::string fileBytes;
   const StageTrace trace = TraceTokenFile(tokenBytes, fileBytes);
   if (writeOutput) {
     std::string reason;
     if (!con::WriteFileSafely(exprlex::kPolishFileName, fileBytes, &reason)) {
-      con::WriteErrorLine(name,
-                          std::string("cannot write ") + exprlex::kPolishFileName + ": " + reason);
+      con::WriteErrorLine(name, con::FillMessage(con::MessageText("cannot write {1}: {2}"),
+                                                 {exprlex::kPolishFileName, reason}));
       return con::kFileExitCode;
     }
   }
@@ -282,14 +286,17 @@ std::optional<int> RunCommandLine(const con::CommandLine& line) {
   if (!trace) {
     for (std::string_view option : {kJsonOption, kNoOutputOption, kHtmlOption}) {
       if (line.Has(option))
-        return con::ReportUsageError(kPolishProgramText,
-                                     "option '" + std::string(option) + "' needs --trace");
+        return con::ReportUsageError(
+            kPolishProgramText,
+            con::FillMessage(con::MessageText("option '{1}' needs --trace"), {option}));
     }
     return std::nullopt;
   }
   if (!line.operands.empty()) {
-    return con::ReportUsageError(kPolishProgramText, "--trace takes no file names (argument '" +
-                                                         line.operands.front() + "')");
+    return con::ReportUsageError(
+        kPolishProgramText,
+        con::FillMessage(con::MessageText("--trace takes no file names (argument '{1}')"),
+                         {line.operands.front()}));
   }
   if (line.Has(kJsonOption) && line.Has(kHtmlOption))
     return con::ReportUsageError(kPolishProgramText, "--json and --html exclude each other");

@@ -1,14 +1,18 @@
-// The synopsis and the --help text of exprpfx (UTF-8).
+// The synopsis and the --help text of exprpfx (UTF-8, translated when printed).
 #include "exprpfx/usage.h"
 
-namespace exprpfx {
+#include "system/message_fill.h"
 
-const con::ProgramText kPolishProgramText{
-    "exprpfx",
-    "Usage: exprpfx [--] [INPUT [OUTPUT]]\n"
-    "       exprpfx --trace [--json | --html] [--no-output]\n"
-    "       exprpfx --step\n"
-    "       exprpfx --help | --version\n",
+namespace exprpfx {
+namespace {
+
+constexpr const char* kUsage = con::MessageKey(
+    "Usage: exprpfx [--lang hu|en] [--] [INPUT [OUTPUT]]\n"
+    "       exprpfx --trace [--json | --html] [--no-output] [--lang hu|en]\n"
+    "       exprpfx --step [--lang hu|en]\n"
+    "       exprpfx --help | --version\n");
+
+constexpr const char* kHelp = con::MessageKey(
     "Reads the token file lexKif.txt that exprlex wrote and writes the tokens in Polish\n"
     "(postfix) order to pfKif.txt in the current directory, in the same layout: one line per\n"
     "token, the kind's code (0 number, 1 variable, 2 operation), a blank and the token.\n"
@@ -28,6 +32,8 @@ const con::ProgramText kPolishProgramText{
     "  --step        show the conversion of lexKif.txt one step at a time on the screen: the\n"
     "                tokens with the one being read marked, the stack of waiting symbols, the\n"
     "                output, the rule of the step in words; pfKif.txt is not written\n"
+    "  --lang hu|en  the language of the screens and the messages (without it: Hungarian\n"
+    "                screens, messages in the locale's language); the trace's words stay\n"
     "  --            end of the options: a later word is a file name even if it starts with -\n"
     "  -h, --help    print this text and exit\n"
     "  --version     print the name and version and exit\n"
@@ -46,13 +52,18 @@ const con::ProgramText kPolishProgramText{
     "  8     PI     push                  + * PI  X SIN 2\n"
     "  9     end    pop PI, pop *, pop +          X SIN 2 PI * +\n"
     "\n"
-    "Glossary of the screen:\n"
+    "Glossary of the Hungarian screen (--lang en shows it in English):\n"
     "  Lengyelforma                  Polish form\n"
     "  file-megnyitás                opening the file\n"
     "  Ilyen file már van. A file felülíródik.  the file exists and will be overwritten\n"
     "  A file nem nyitható meg: Hibás file-név.  the file cannot be opened: bad file name\n"
+    "  Üssön le egy billentyűt!      press a key\n"
     "  Futási hiba történt!          a run-time error occurred\n"
     "\n"
-    "See exprpfx(1) for the whole dialogue and the file layouts.\n"};
+    "See exprpfx(1) for the whole dialogue and the file layouts.\n");
+
+}  // namespace
+
+const con::ProgramText kPolishProgramText{"exprpfx", kUsage, kHelp};
 
 }  // namespace exprpfx

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "exprplot/plot_text.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 
 namespace plot {
 
@@ -59,11 +61,11 @@ bool ParseRange(std::string_view text, AxisRange& range, std::string& refusal) {
   if (colon == std::string_view::npos) return false;
   const std::string_view start = text.substr(0, colon), end = text.substr(colon + 1);
   if (!ParseRangeEnd(start, range.start, refusal)) {
-    refusal = "START '" + std::string(start) + "' " + refusal;
+    refusal = con::FillMessage(con::MessageText("START '{1}' {2}"), {start, refusal});
     return false;
   }
   if (!ParseRangeEnd(end, range.end, refusal)) {
-    refusal = "END '" + std::string(end) + "' " + refusal;
+    refusal = con::FillMessage(con::MessageText("END '{1}' {2}"), {end, refusal});
     return false;
   }
   range.given = true;
@@ -115,37 +117,42 @@ bool CheckCompute(const con::CommandLine& line, const PlotOptions& options, std:
   if (options.expressions.empty()) {
     for (const std::string_view name : {"--interval", "--grid", "--workfile"}) {
       if (!line.Has(name)) continue;
-      error = "option '" + std::string(name) + "' needs -e EXPR";
+      error = con::FillMessage(con::MessageText("option '{1}' needs -e EXPR"), {name});
       return false;
     }
     return true;
   }
   if (line.Has("--interval") == line.Has("--grid")) {
-    error = "-e needs one of --interval and --grid";
+    error = con::MessageText("-e needs one of --interval and --grid");
     return false;
   }
   if (compute.axisCount == 2 && options.expressions.size() > 1) {
-    error = "--grid takes one -e EXPR";
+    error = con::MessageText("--grid takes one -e EXPR");
     return false;
   }
   if (line.Has("--x") || line.Has("--y")) {
-    error = "--x and --y go with a grid file: -e with --grid carries its ranges";
+    error = con::MessageText("--x and --y go with a grid file: -e with --grid carries its ranges");
     return false;
   }
   if (options.surface && compute.axisCount != 2) {
-    error = "--surface goes with --grid";
+    error = con::MessageText("--surface goes with --grid");
     return false;
   }
   if (compute.writeWorkFile) {
     const std::uint32_t limit =
         compute.axisCount == 2 ? workfile::kMaxGridPoints : workfile::kMaxIntervalPoints;
     if (options.expressions.size() > 1) {
-      error = "--workfile takes one -e EXPR: a work file holds one function";
+      error = con::MessageText("--workfile takes one -e EXPR: a work file holds one function");
       return false;
     }
     if (compute.xAxis.count > limit || (compute.axisCount == 2 && compute.yAxis.count > limit)) {
-      error = "--workfile takes at most " + std::to_string(limit) + " points" +
-              (compute.axisCount == 2 ? " along each axis" : "") + ", as exprcalc's work files do";
+      error = con::FillMessage(
+          compute.axisCount == 2
+              ? con::MessageText("--workfile takes at most {1} points along each axis, as "
+                                 "exprcalc's work files do")
+              : con::MessageText(
+                    "--workfile takes at most {1} points, as exprcalc's work files do"),
+          {std::to_string(limit)});
       return false;
     }
   }
@@ -155,11 +162,11 @@ bool CheckCompute(const con::CommandLine& line, const PlotOptions& options, std:
 // Sets the output of an export or --tsv; a second one is a usage error.
 bool SetOutput(PlotOptions& options, OutputKind kind, std::string_view path, std::string& error) {
   if (options.output != OutputKind::okScreen) {
-    error = "only one of --svg, --png, --pdf and --tsv may be given";
+    error = con::MessageText("only one of --svg, --png, --pdf and --tsv may be given");
     return false;
   }
   if (kind != OutputKind::okTsv && path.empty()) {
-    error = "the output file's name is empty";
+    error = con::MessageText("the output file's name is empty");
     return false;
   }
   options.output = kind;
@@ -176,8 +183,9 @@ bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& opt
   if (name == "--tsv") return SetOutput(options, OutputKind::okTsv, value, error);
   if (name == "--size") {
     if (ParseSize(value, options.width, options.height)) return true;
-    error = "--size wants WIDTHxHEIGHT, each " + std::to_string(kMinSide) + " to " +
-            std::to_string(kMaxSide) + ", not '" + std::string(value) + "'";
+    error =
+        con::FillMessage(con::MessageText("--size wants WIDTHxHEIGHT, each {1} to {2}, not '{3}'"),
+                         {std::to_string(kMinSide), std::to_string(kMaxSide), value});
     return false;
   }
   if (name == "--title") {
@@ -190,9 +198,11 @@ bool ApplyOption(std::string_view name, std::string_view value, PlotOptions& opt
     AxisRange& range = name == "--x" ? options.x : options.y;
     std::string refusal;
     if (ParseRange(value, range, refusal)) return true;
-    error = std::string(name) + " wants START:END, two numbers with START below END, not '" +
-            std::string(value) + "'";
-    if (!refusal.empty()) error = std::string(name) + ": " + refusal;
+    error = refusal.empty()
+                ? con::FillMessage(con::MessageText("{1} wants START:END, two numbers with START "
+                                                    "below END, not '{2}'"),
+                                   {name, value})
+                : std::string(name) + ": " + refusal;
     return false;
   }
   options.surface = options.surface || name == "--surface";
@@ -209,9 +219,9 @@ bool CheckTitleFits(const PlotOptions& options, std::string& error) {
   const std::size_t room = MeasurePlotText(options.output, options.title);
   const std::size_t limit = PlotTextLimit(options.output);
   if (room <= limit) return true;
-  error = std::string("--title is too long for ") + FormatName(options.output) + ": " +
-          std::to_string(room) + " " + std::string(PlotTextUnit(options.output)) + ", at most " +
-          std::to_string(limit);
+  error = con::FillMessage(con::MessageText("--title is too long for {1}: {2} {3}, at most {4}"),
+                           {FormatName(options.output), std::to_string(room),
+                            PlotTextUnit(options.output), std::to_string(limit)});
   return false;
 }
 
@@ -242,8 +252,10 @@ bool CheckExtension(const PlotOptions& options, std::string& error) {
   const OutputKind named = FormatOfExtension(options.outputPath);
   if (options.forceFormat || named == OutputKind::okScreen || named == options.output) return true;
   const std::string format = FormatName(options.output);
-  error = "--" + LowerCase(format) + " " + options.outputPath + ": the extension names " +
-          FormatName(named) + " (--force-format writes " + format + " all the same)";
+  error = con::FillMessage(
+      con::MessageText(
+          "--{1} {2}: the extension names {3} (--force-format writes {4} all the same)"),
+      {LowerCase(format), options.outputPath, FormatName(named), format});
   return false;
 }
 
@@ -253,7 +265,8 @@ bool CheckCombination(const PlotOptions& options, bool sizeGiven, bool titleGive
   const bool exporting = options.output == OutputKind::okSvg ||
                          options.output == OutputKind::okPng || options.output == OutputKind::okPdf;
   if (!exporting && (sizeGiven || titleGiven || options.surface || options.forceFormat)) {
-    error = "--size, --title, --surface and --force-format go with --svg, --png or --pdf";
+    error = con::MessageText(
+        "--size, --title, --surface and --force-format go with --svg, --png or --pdf");
     return false;
   }
   return CheckExtension(options, error) && CheckTitleFits(options, error);
@@ -288,12 +301,12 @@ bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options, std::st
     return CheckCombination(options, sizeGiven, titleGiven, error);
   }
   if (line.operands.size() > 1) {
-    error = "only one FILE may be given";
+    error = con::MessageText("only one FILE may be given");
     return false;
   }
   if (!line.operands.empty()) {
     if (line.operands.front().empty()) {
-      error = "the file's name is empty";
+      error = con::MessageText("the file's name is empty");
       return false;
     }
     options.file = line.operands.front();
@@ -331,14 +344,18 @@ std::vector<std::string> ExportArguments(const PlotOptions& options, const std::
   }
   if (options.surface) args.push_back("--surface");
   if (options.forceFormat) args.push_back("--force-format");
+  // The export speaks the language exprplot's messages speak, whatever made it.
+  args.push_back("--lang");
+  args.push_back(con::MessageLanguage() == con::Language::lgHungarian ? "hu" : "en");
   args.push_back("--");
   args.push_back(file);
   return args;
 }
 
-const con::ProgramText kPlotProgramText{
-    "exprplot",
-    "Usage: exprplot [FILE]\n"
+namespace {
+
+constexpr const char* kPlotUsage = con::MessageKey(
+    "Usage: exprplot [--lang hu|en] [FILE]\n"
     "       exprplot --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
     "                [--title TEXT] [--x START:END] [--y START:END] [--surface]\n"
     "                [--force-format] [FILE]\n"
@@ -348,7 +365,9 @@ const con::ProgramText kPlotProgramText{
     "       exprplot -e EXPR [NAME=VALUE ...] --grid XSTART XEND NX YSTART YEND NY\n"
     "                [--surface] [--workfile] [--svg OUT.svg | --png OUT.png | --pdf OUT.pdf |\n"
     "                --tsv] ...\n"
-    "       exprplot --help | --version\n",
+    "       exprplot --help | --version\n");
+
+constexpr const char* kPlotHelp = con::MessageKey(
     "Plots a work file of exprcalc: munka1.tmp (a function tabulated over an interval) or\n"
     "munka2.tmp (a function over a grid). Without FILE it reads whichever of the two in the\n"
     "current directory was written last. With no output option the plot is shown on the text\n"
@@ -381,6 +400,9 @@ const con::ProgramText kPlotProgramText{
     "                   the grid of -e: NX by NY points (2 to 300 each)\n"
     "  --workfile       with -e: also write munka1.tmp or munka2.tmp as exprcalc does\n"
     "                   (at most 800 points or 30x30; none when a point faults)\n"
+    "  --lang hu|en     the language of the screen and the messages (without it: a Hungarian\n"
+    "                   screen, messages in the locale's language); the data, the axes'\n"
+    "                   labels and the exports read the same in every language\n"
     "  --               end of the options: a later word is the FILE even if it starts with -\n"
     "  -h, --help       print this text and exit\n"
     "  --version        print the name and version and exit\n"
@@ -402,13 +424,17 @@ const con::ProgramText kPlotProgramText{
     "standard output; 3 a refused expression; 4 no point of any expression has a value;\n"
     "64 a usage error; 255 Ctrl-C or the end of the input.\n"
     "\n"
-    "Glossary of the screen:\n"
+    "Glossary of the Hungarian screen (--lang en shows it in English):\n"
     "  Függvényábrázolás   plotting a function\n"
     "  Nyilak: mozgás      arrows: move\n"
     "  nagyítás            zoom\n"
     "  teljes kép          the whole picture\n"
     "  Esc: vége           Esc: end\n"
     "  pont                point (its number)\n"
-    "  sor                 line (of a file, in the messages)\n"};
+    "  nincs értelmezve    not defined (a point without a value)\n");
+
+}  // namespace
+
+const con::ProgramText kPlotProgramText{kProgramName, kPlotUsage, kPlotHelp};
 
 }  // namespace plot

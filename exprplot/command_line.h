@@ -69,7 +69,8 @@ extern const con::ProgramText kPlotProgramText;
 [[nodiscard]] bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options,
                                    std::string& error);
 
-// The arguments that give the export program the same work, with the file already chosen.
+// The arguments that give the export program the same work, with the file already chosen, in
+// the language of exprplot's messages.
 std::vector<std::string> ExportArguments(const PlotOptions& options, const std::string& file);
 
 }  // namespace plot

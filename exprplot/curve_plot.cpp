@@ -30,8 +30,10 @@ constexpr int kValueWidth = 17;
 // The colours of the curves in turn: yellow (the only one of a work file), light red, light
 // green, light magenta.
 constexpr std::uint8_t kCurveAttributes[] = {kCurveAttribute, 0x0C, 0x0A, 0x0D};
-// The readout's value at a gap (code page 852): "nincs értelmezve", not defined.
-constexpr std::string_view kGapReadout = "nincs \x82rtelmezve";
+// The readout's word before the point's number. The readout fills 60 columns from column 3 at
+// point 800 with the Hungarian word and 61 with the English one, of the 77 up to column 79 on the
+// 80-column screen.
+using PointWordText = con::Cp852Text<"pont: ", "point: ", 7>;
 
 // Where the field, the labels and the readout lie on a canvas: on the 80x25 screen the field is
 // columns 10..79 and rows 2..21, the x labels are in row 22 and the readout in row 23.
@@ -233,7 +235,7 @@ class CurveScreen {
     FitYRange();
     ScreenCanvas canvas;
     layout_ = CurveLayout(canvas.LastColumn(), canvas.LastRow());
-    canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kPlotStatus);
+    canvas.DrawFrame(PlotTitleText::Text(), ToPage852(data_.fileName), PlotStatusText::Text());
     DrawAxes(canvas);
     DrawCursorColumn(canvas);
     DrawCurves(canvas);
@@ -329,11 +331,11 @@ class CurveScreen {
 
   void DrawReadout(ScreenCanvas& canvas) const {
     const std::string readout =
-        "pont: " + std::to_string(cursor_ + 1) + "   x = " +
+        std::string(PointWordText::Text()) + std::to_string(cursor_ + 1) + "   x = " +
         r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_)], kValueWidth) +
         "   f(x) = " +
         (IsGap(cursor_, 0)
-             ? std::string(kGapReadout)
+             ? std::string(GapReadoutText::Text())
              : r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_) + 1],
                                     kValueWidth));
     canvas.Write(3, layout_.readoutRow, readout, kReadoutAttribute, layout_.readoutEnd);

@@ -23,6 +23,8 @@
 
 #include "exprplot/plot_scale.h"
 #include "exprplot/plot_text.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 
 namespace plot {
@@ -52,6 +54,11 @@ constexpr int kTickTarget = 4;
 // own labels elsewhere (which carry a separate "(x10^n)" factor when they need one).
 constexpr double kPlainLabelLow = 1e-3;
 constexpr double kPlainLabelHigh = 1e4;
+
+// "cannot write PATH: REASON" in the messages' language.
+std::string CannotWrite(const std::string& path, std::string_view reason) {
+  return con::FillMessage(con::MessageText("cannot write {1}: {2}"), {path, reason});
+}
 
 // What the export in progress needs in PLplot's callbacks, which take no context of their own.
 struct ActiveExport {
@@ -111,8 +118,10 @@ int OnPlplotExit(const char* message) {
   if (gActive != nullptr) {
     gActive->file.Abandon();
     RestoreStandardError(*gActive);
-    const std::string line = std::string(kProgramName) + ": cannot draw " + gActive->target +
-                             ": PLplot: " + message + "\n";
+    const std::string line = std::string(kProgramName) + ": " +
+                             con::FillMessage(con::MessageText("cannot draw {1}: PLplot: {2}"),
+                                              {gActive->target, message}) +
+                             "\n";
     (void)con::WriteAll(STDERR_FILENO, line);
   }
   _exit(1);
@@ -512,19 +521,19 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   const char* device = DeviceOf(options.output);
   if (!TitleFault(options.title).empty() ||
       MeasurePlotText(options.output, options.title) > PlotTextLimit(options.output)) {
-    error = "the title is not valid UTF-8 or too long for the output";
+    error = con::MessageText("the title is not valid UTF-8 or too long for the output");
     return false;
   }
   ActiveExport active;
   active.target = options.outputPath;
   active.buffered = options.output == OutputKind::okSvg;
   if (!active.file.Open(options.outputPath)) {
-    error = "cannot write " + options.outputPath + ": " + active.file.LastError();
+    error = CannotWrite(options.outputPath, active.file.LastError());
     return false;
   }
   FILE* stream = OpenStream(active);
   if (stream == nullptr) {
-    error = "cannot write " + options.outputPath + ": " + std::strerror(errno);
+    error = CannotWrite(options.outputPath, con::ReasonText(errno));
     return false;
   }
   gActive = &active;
@@ -551,18 +560,19 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   gActive = nullptr;
 
   if (!hasDevice) {
-    error = std::string("PLplot has no '") + device +
-            "' output here (plplot-driver-cairo "
-            "gives PNG and PDF)";
+    error = con::FillMessage(
+        con::MessageText("PLplot has no '{1}' output here (plplot-driver-cairo gives PNG and PDF)"),
+        {device});
   } else if (active.writeError != 0) {
-    error = "cannot write " + options.outputPath + ": " + std::strerror(active.writeError);
+    error = CannotWrite(options.outputPath, con::ReasonText(active.writeError));
   } else if (!active.aborted.empty()) {
-    error = "cannot draw " + options.outputPath + ": PLplot: " + active.aborted;
+    error = con::FillMessage(con::MessageText("cannot draw {1}: PLplot: {2}"),
+                             {options.outputPath, active.aborted});
   } else if (active.buffered &&
              !con::WriteAll(active.file.Descriptor(), InsertSvgTitle(active.bytes, title))) {
-    error = "cannot write " + options.outputPath + ": " + std::strerror(errno);
+    error = CannotWrite(options.outputPath, con::ReasonText(errno));
   } else if (!active.file.Commit()) {
-    error = "cannot write " + options.outputPath + ": " + active.file.LastError();
+    error = CannotWrite(options.outputPath, active.file.LastError());
   } else {
     return true;
   }

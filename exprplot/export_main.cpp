@@ -13,26 +13,32 @@
 #include "exprplot/export.h"
 #include "exprplot/plot_data_json.h"
 #include "system/command_line.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 #include "system/process_start.h"
 #include "system/safe_write.h"
 #include "workfile/reader.h"
 
 namespace {
 
-const con::ProgramText kExportProgramText{
-    "exprplot-export",
+constexpr const char* kExportUsage = con::MessageKey(
     "Usage: exprplot-export --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
     "                       [--title TEXT] [--x START:END] [--y START:END] [--surface]\n"
-    "                       [--] FILE | --computed\n"
-    "       exprplot-export --help | --version\n",
+    "                       [--lang hu|en] [--] FILE | --computed\n"
+    "       exprplot-export --help | --version\n");
+
+constexpr const char* kExportHelp = con::MessageKey(
     "The export helper of exprplot: it writes the work file FILE as SVG, PNG or PDF through\n"
     "PLplot. exprplot runs it for --svg, --png and --pdf, once it has chosen and checked the\n"
     "file, so that only an export loads PLplot; it is not meant to be run by hand. The options\n"
     "are those of exprplot (see exprplot --help and exprplot(1)); FILE is required, or\n"
     "--computed: a plot exprplot -e computed, as JSON on standard input. Its messages are\n"
-    "exprplot's.\n"
+    "exprplot's, in the language of --lang, which exprplot passes on (without it: the\n"
+    "locale's).\n"
     "\n"
-    "Exit status: 0 done; 1 a file that cannot be read or written; 64 a usage error.\n"};
+    "Exit status: 0 done; 1 a file that cannot be read or written; 64 a usage error.\n");
+
+const con::ProgramText kExportProgramText{"exprplot-export", kExportUsage, kExportHelp};
 
 // exprplot's options and the one that reads a computed plot from standard input.
 std::vector<con::OptionDefinition> ExportOptions() {
@@ -67,7 +73,8 @@ bool ReadPlot(const con::CommandLine& line, const plot::PlotOptions& options, pl
   }
   std::string text;
   if (!ReadStandardInput(text)) {
-    error = std::string("reading the computed plot: ") + std::strerror(errno);
+    const std::string reason = con::ReasonText(errno);
+    error = con::FillMessage(con::MessageText("reading the computed plot: {1}"), {reason});
     return false;
   }
   return plot::ParsePlotData(text, data, error);
@@ -102,10 +109,13 @@ int main(int argc, char** argv) {
                          options.output == plot::OutputKind::okPng ||
                          options.output == plot::OutputKind::okPdf;
   if (!exporting || options.file.empty() == !line.Has(plot::kComputedDataOption)) {
-    return con::ReportUsageError(kExportProgramText,
-                                 "an output (--svg, --png or --pdf) and a FILE (or --computed) "
-                                 "are needed");
+    return con::ReportUsageError(
+        kExportProgramText,
+        con::MessageText(
+            "an output (--svg, --png or --pdf) and a FILE (or --computed) are needed"));
   }
+  // No dialogue waits here: the catalogue is opened before any reason of the library is taken.
+  con::PrepareReasonTexts();
   plot::WorkData data;
   if (!ReadPlot(line, options, data, error)) return Fail(con::kFileExitCode, error);
   if (!plot::ExportPlot(data, options, error)) return Fail(con::kFileExitCode, error);

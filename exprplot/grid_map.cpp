@@ -34,7 +34,7 @@ constexpr int kShadeLegendColumns[] = {3, 40};
 constexpr int kValueWidth = 17;
 // The key line offers only the keys that act on the map: every grid point has its own pair of
 // cells, so there is nothing to zoom.
-constexpr std::string_view kGridStatus = con::Cp852<"Nyilak: mozgás  Esc: vége">;
+using GridStatusText = con::Cp852Text<"Nyilak: mozgás  Esc: vége", "Arrows: move  Esc: end">;
 
 // Where the parts of the map's screen lie on a canvas of `lastColumn` columns whose frame ends in
 // row `lastRow`, and how large a grid point is drawn: on the 80x25 screen 15 rows for the map, the
@@ -66,10 +66,8 @@ struct MapLayout {
 constexpr std::array<std::uint8_t, 7> kLevelColours = {1, 3, 2, 6, 4, 5, 7};
 constexpr std::array<char, 5> kShades = {' ', glyph::kLightShade, glyph::kMediumShade,
                                          glyph::kDarkShade, glyph::kFullBlock};
-// A gap (a point without a value) without colours: a dot above (code page 852), and in the
-// readout "nincs értelmezve", not defined.
+// A gap (a point without a value) without colours: a dot above (code page 852).
 constexpr char kGapShade = '\xFA';
-constexpr std::string_view kGapReadout = "nincs \x82rtelmezve";
 // A constant grid is drawn in the middle level: green, or the medium shade.
 constexpr int kConstantColourLevel = 2;
 constexpr int kConstantShadeLevel = 2;
@@ -207,7 +205,7 @@ class GridScreen {
     // A new size may show more or fewer rows.
     topRow_ = std::clamp(topRow_, 0, data_.yCount - VisibleRows());
     KeepCursorInView();
-    canvas.DrawFrame(kPlotTitle, ToPage852(data_.fileName), kGridStatus);
+    canvas.DrawFrame(PlotTitleText::Text(), ToPage852(data_.fileName), GridStatusText::Text());
     DrawMap(canvas);
     DrawAxisLabels(canvas);
     DrawLegend(canvas);
@@ -322,7 +320,7 @@ class GridScreen {
     const std::string indices =
         "i = " + std::to_string(cursorI_ + 1) + "   j = " + std::to_string(cursorJ_ + 1) +
         "   z = " +
-        (data_.IsGap(index) ? std::string(kGapReadout)
+        (data_.IsGap(index) ? std::string(GapReadoutText::Text())
                             : r6::FormatScientific(data_.values[index], kValueWidth));
     canvas.Write(3, layout_.indexRow, indices, kReadoutAttribute, layout_.readoutEnd);
     std::string coordinates;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/codepage.h"
+#include "system/messages.h"
 
 namespace plot {
 
@@ -75,7 +76,7 @@ std::string TitleFault(std::string_view title) {
     const con::Utf8Decoded decoded = con::DecodeUtf8(title.substr(at));
     if (decoded.fault != con::Utf8Fault::ufNone)
       return con::DescribeUtf8Fault("--title", {decoded.fault, at});
-    if (IsControl(decoded.character)) return "--title has a control character";
+    if (IsControl(decoded.character)) return con::MessageText("--title has a control character");
     at += decoded.length;
   }
   return "";
@@ -106,8 +107,8 @@ std::size_t PlotTextLimit(OutputKind output) {
 }
 
 std::string_view PlotTextUnit(OutputKind output) {
-  return output == OutputKind::okSvg ? "characters (each # counts twice)"
-                                     : "bytes of UTF-8 (each of < > & counts 5)";
+  return output == OutputKind::okSvg ? con::MessageText("characters (each # counts twice)")
+                                     : con::MessageText("bytes of UTF-8 (each of < > & counts 5)");
 }
 
 std::string FitDefaultTitle(OutputKind output, std::string_view text) {

@@ -18,6 +18,8 @@
 #include "exprplot/table_output.h"
 #include "exprplot/text_plot.h"
 #include "system/command_line.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 #include "workfile/reader.h"
 #include "workfile/writer.h"
@@ -46,8 +48,10 @@ int WriteOutput(const std::string& text) {
 bool CheckOptionsForKind(const PlotOptions& options, const WorkData& data, std::string& error) {
   if (data.kind == WorkKind::wkGrid) return true;
   if (options.x.given || options.y.given || options.surface) {
-    error = "--x, --y and --surface go with a grid file (munka2.tmp); " + data.fileName +
-            " is an interval";
+    error = con::FillMessage(
+        con::MessageText(
+            "--x, --y and --surface go with a grid file (munka2.tmp); {1} is an interval"),
+        {data.fileName});
     return false;
   }
   return true;
@@ -130,7 +134,8 @@ void RunExportProgram(const std::vector<std::string>& args, std::string& error) 
       tried = *program;
     }
   }
-  error = "cannot run the export program " + tried + ": " + std::strerror(reason);
+  error = con::FillMessage(con::MessageText("cannot run the export program {1}: {2}"),
+                           {tried, con::ReasonText(reason)});
 }
 
 void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error) {

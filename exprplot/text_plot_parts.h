@@ -12,9 +12,11 @@
 namespace plot {
 
 // The title of every plot screen and the status line of its bottom row.
-inline constexpr std::string_view kPlotTitle = con::Cp852<"Függvényábrázolás">;
-inline constexpr std::string_view kPlotStatus =
-    con::Cp852<"Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége">;
+using PlotTitleText = con::Cp852Text<"Függvényábrázolás", "Function plot">;
+using PlotStatusText = con::Cp852Text<"Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Esc: vége",
+                                      "Arrows: move  +/-: zoom  0: whole plot  Esc: end">;
+// The readout's value at a gap, a point without a value: "not defined".
+using GapReadoutText = con::Cp852Text<"nincs értelmezve", "not defined">;
 
 // A key as the plots see it: a plain code, or an extended key's scan code (con::scan::
 // kScreenResized when the terminal's size changed: the plot is drawn again at the new size).

@@ -47,7 +47,7 @@ std::string FormatNoticeText(std::string_view text) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
   std::string bytes = PadLeft(text, (text.size() + 75) / 2);
   bytes += "\r\n\r\n";
-  bytes += PadLeft(kPressAKey, kPromptField);
+  bytes += PadLeft(PressAKeyText::Text(), kPromptField);
   return bytes;
 }
 
@@ -61,7 +61,7 @@ void ShowNotice(std::string_view text) {
 void ShowEndNotice() {
   SavedScreen saved;
   DrawNoticeBox();
-  const std::string bytes = FormatNoticeText(kRunTimeErrorNotice);
+  const std::string bytes = FormatNoticeText(RunTimeErrorNoticeText::Text());
   // The program is already ending, and the output channel may be the very thing that failed: the
   // notice then goes to the screen, and its failure ends nothing a second time.
   try {

@@ -7,12 +7,14 @@
 
 #include "console/console.h"
 #include "system/file_probe.h"
+#include "system/message_fill.h"
+#include "system/messages.h"
 
 namespace redirio {
 namespace {
 
-constexpr std::string_view kInputNoticeHead = "File-Input: ";
-constexpr std::string_view kOutputNoticeHead = "File-Output: ";
+using InputNoticeHeadText = con::Cp852Text<"File-Input: ", "Input file: ">;
+using OutputNoticeHeadText = con::Cp852Text<"File-Output: ", "Output file: ">;
 
 // The end handler that was installed before ReportRunTimeError.
 con::EndHandler savedEndHandler = nullptr;
@@ -32,7 +34,9 @@ std::string FileNotice(std::string_view head, const std::string& name) {
 void CloseOutput() {
   con::Channel& output = con::Output();
   const std::string name = output.BoundName();
-  if (!output.Close()) con::RunTimeError("closing " + name, output.LastError());
+  if (!output.Close())
+    con::RunTimeError(con::FillMessage(con::MessageText("closing {1}"), {name}),
+                      output.LastError());
 }
 
 // Leaves `name` an empty file: an existing one is deleted (OpenOutputFile creates it anew), a
@@ -44,11 +48,13 @@ void EmptyOutputFile(const std::string& name) {
   if (con::ProbeFile(name) == con::Presence::psOpens) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(name, error)) return;
-    if (!file.Delete()) con::RunTimeError("deleting " + name, file.LastError());
+    if (!file.Delete())
+      con::RunTimeError(con::FillMessage(con::MessageText("deleting {1}"), {name}),
+                        file.LastError());
     return;
   }
   if (!file.CreateForWriting() || !file.Close())
-    con::RunTimeError("creating " + name, file.LastError());
+    con::RunTimeError(con::FillMessage(con::MessageText("creating {1}"), {name}), file.LastError());
 }
 
 // At an end without a run-time error: writes out an output file the channel is bound to, so that
@@ -62,7 +68,7 @@ void CloseOutputFile() {
   const std::string reason = output.LastError();
   output.BindToLayer();
   ShowEndNotice();
-  con::RunTimeError("writing " + name, reason);
+  con::RunTimeError(con::FillMessage(con::MessageText("writing {1}"), {name}), reason);
 }
 
 }  // namespace
@@ -81,7 +87,7 @@ void InitRedirection() {
   if (count >= 3) return;
 
   const std::string input = con::Argument(1);
-  ShowNotice(FileNotice(kInputNoticeHead, input));
+  ShowNotice(FileNotice(InputNoticeHeadText::Text(), input));
   OpenInputFile(input);
   if (count == 1) {
     UseConsoleOutput();
@@ -89,10 +95,10 @@ void InitRedirection() {
   }
 
   const std::string output = con::Argument(2);
-  ShowNotice(FileNotice(kOutputNoticeHead, output));
+  ShowNotice(FileNotice(OutputNoticeHeadText::Text(), output));
   // Emptying the output file would destroy the input when both name one file.
   if (con::SameFile(input, output)) {
-    ShowNotice(kSameFileNotice);
+    ShowNotice(SameFileNoticeText::Text());
     UseConsoleOutput();
     return;
   }
@@ -119,7 +125,7 @@ void OpenInputFile(const std::string& name) {
     con::Input().BindToFile(std::move(file));
     return;
   }
-  ShowNotice(kInputFailedNotice);
+  ShowNotice(InputFailedNoticeText::Text());
   UseConsoleInput();
 }
 
@@ -128,20 +134,24 @@ void OpenOutputFile(const std::string& name) {
   const bool exists = con::ProbeFile(name) == con::Presence::psOpens;
   con::TextFile file(name);
   if (exists ? !file.OpenForAppending() : !file.CreateForWriting()) {
-    con::RunTimeError((exists ? "appending to " : "creating ") + name, file.LastError());
+    con::RunTimeError(exists ? con::FillMessage(con::MessageText("appending to {1}"), {name})
+                             : con::FillMessage(con::MessageText("creating {1}"), {name}),
+                      file.LastError());
   }
   con::Output().BindToFile(std::move(file));
 }
 
 void UseConsoleInput() {
   con::Channel& input = con::Input();
-  if (!input.BindToDevice()) con::RunTimeError("opening CON for reading", input.LastError());
+  if (!input.BindToDevice())
+    con::RunTimeError(con::MessageText("opening CON for reading"), input.LastError());
 }
 
 void UseConsoleOutput() {
   CloseOutput();
   con::Channel& output = con::Output();
-  if (!output.BindToDevice()) con::RunTimeError("opening CON for writing", output.LastError());
+  if (!output.BindToDevice())
+    con::RunTimeError(con::MessageText("opening CON for writing"), output.LastError());
 }
 
 }  // namespace redirio

@@ -27,13 +27,15 @@ constexpr unsigned kNoticeForeground = 15;  // white
 // Texts are cut to this many bytes.
 constexpr std::size_t kMaxText = 255;
 
-// The notices' texts (code page 852).
-inline constexpr std::string_view kInputFailedNotice =
-    con::Cp852<"Nem tudom az input file-t megnyitni, konzolról olvasok...">;
-inline constexpr std::string_view kSameFileNotice =
-    con::Cp852<"Az output file azonos az input file-lal, konzolra írok...">;
-inline constexpr std::string_view kRunTimeErrorNotice = con::Cp852<"Futási hiba történt!">;
-inline constexpr std::string_view kPressAKey = con::Cp852<"Üssön le egy billentyűt!">;
+// The notices' texts (code page 852), in the screens' language.
+using InputFailedNoticeText =
+    con::Cp852Text<"Nem tudom az input file-t megnyitni, konzolról olvasok...",
+                   "Cannot open the input file, reading the console...">;
+using SameFileNoticeText =
+    con::Cp852Text<"Az output file azonos az input file-lal, konzolra írok...",
+                   "The output file is the input file, writing the console...">;
+using RunTimeErrorNoticeText = con::Cp852Text<"Futási hiba történt!", "Run-time error!">;
+using PressAKeyText = con::Cp852Text<"Üssön le egy billentyűt!", "Press a key!">;
 
 // Binds the standard channels by the number n of command-line arguments: n = 0, both to "CON";
 // n = 1, input from the file the argument names (after its notice; "CON" with a second notice
@@ -50,7 +52,7 @@ void InitRedirection();
 // the saved screen memory.
 void ShowNotice(std::string_view text);
 
-// ShowNotice for kRunTimeErrorNotice at the program's end: when writing through the standard
+// ShowNotice for RunTimeErrorNoticeText at the program's end: when writing through the standard
 // output channel fails (the channel may be what failed), the channel is bound to the console layer
 // and the notice is written there; a break at its key wait ends only the wait.
 void ShowEndNotice();
@@ -70,7 +72,7 @@ std::string PadLeft(std::string_view text, std::size_t width);
 void ReportRunTimeError();
 
 // Binds the standard input channel to the file `name` for reading; when it cannot be opened,
-// shows kInputFailedNotice and reads from "CON" instead.
+// shows InputFailedNoticeText and reads from "CON" instead.
 void OpenInputFile(const std::string& name);
 
 // Closes the standard output channel and binds it to the file `name`: appending when the file

@@ -38,11 +38,12 @@ std::string Quoted(std::string_view word) {
   return "'" + std::string(word) + "'";
 }
 
-// --help: the usage, then the rest of the help text, on standard output.
+// --help: the usage, then the rest of the help text, on standard output, in the messages'
+// language.
 int PrintHelp(const ProgramText& program) {
-  std::string text(program.usage);
+  std::string text(MessageText(program.usage.data()));
   text += '\n';
-  text += program.help;
+  text += MessageText(program.help.data());
   return WriteStandardOutput(program.name, text);
 }
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "system/message_fill.h"
+#include "system/messages.h"
+
 namespace plot {
 
 namespace {
@@ -27,14 +30,15 @@ constexpr std::size_t kMaxCountDigits = 3;
 // The value line of the writer: a blank or "-", a digit, ".", 10 digits, "E", a sign, 2 digits.
 constexpr std::string_view kValueExample = " 1.2345000000E+03";
 
-// A line's text for a message: printable ASCII kept, every other byte shown as '?', cut short.
+// A line's text for a message: printable ASCII kept, every other byte shown as '?', cut short
+// ("..." after it). The messages quote it.
 std::string Shown(std::string_view text) {
   std::string shown;
   for (const char c : text.substr(0, kShownTextMax)) {
     shown += (c >= ' ' && c <= '~') ? c : '?';
   }
   if (text.size() > kShownTextMax) shown += "...";
-  return "»" + shown + "«";
+  return shown;
 }
 
 bool IsDigit(char c) {
@@ -75,7 +79,8 @@ class LineReader {
 
   // A fault at line `number` (1-based).
   std::string Fault(std::size_t number, std::string_view what) const {
-    return name_ + ", " + std::to_string(number) + ". sor: " + std::string(what);
+    return con::FillMessage(con::MessageText("{1}, line {2}: {3}"),
+                            {name_, std::to_string(number), what});
   }
 
   bool AtEnd() const { return rest_.empty(); }
@@ -86,19 +91,28 @@ class LineReader {
   bool ReadLine(std::size_t lineCount, std::string_view& line, std::string& error) {
     const std::size_t number = linesRead_ + 1;
     if (rest_.empty()) {
-      std::string what =
-          "túl kevés sor: a fájl a " + std::to_string(linesRead_) + ". sor után véget ér";
-      if (lineCount > 0) what += ", a számai szerint " + std::to_string(lineCount) + " soros";
-      error = Fault(number, what);
+      const std::string read = std::to_string(linesRead_);
+      error = Fault(
+          number,
+          lineCount == 0
+              ? con::FillMessage(con::MessageText("too few lines: the file ends after line {1}"),
+                                 {read})
+              : con::FillMessage(con::MessageText("too few lines: the file ends after line {1}, "
+                                                  "its counts call for {2} lines"),
+                                 {read, std::to_string(lineCount)}));
       return false;
     }
     const std::size_t end = rest_.find('\n');
     if (end == std::string_view::npos) {
-      error = Fault(number, "a sor végén nincs sorvég (CR LF kell): " + Shown(rest_));
+      error = Fault(number, con::FillMessage(
+                                con::MessageText("the line has no line end (CR LF needed): '{1}'"),
+                                {Shown(rest_)}));
       return false;
     }
     if (end == 0 || rest_[end - 1] != '\r') {
-      error = Fault(number, "a sor LF-fel végződik, CR LF kell: " + Shown(rest_.substr(0, end)));
+      error = Fault(number,
+                    con::FillMessage(con::MessageText("the line ends in LF, CR LF needed: '{1}'"),
+                                     {Shown(rest_.substr(0, end))}));
       return false;
     }
     line = rest_.substr(0, end - 1);
@@ -107,24 +121,27 @@ class LineReader {
     return true;
   }
 
-  // The count `text` of line `number`, in kMinPoints..`max`; `what` names it in a message.
-  bool CheckCount(std::size_t number, std::string_view text, int max, std::string_view what,
-                  int& count, std::string& error) const {
+  // The count `text` of line `number`, in kMinPoints..`max`; `what` names it in a message (a
+  // literal marked by MessageKey).
+  bool CheckCount(std::size_t number, std::string_view text, int max, const char* what, int& count,
+                  std::string& error) const {
     if (text.empty()) {
-      error = Fault(number, "üres sor, egész szám kell ide");
+      error = Fault(number, con::MessageText("an empty line where a whole number is needed"));
       return false;
     }
     if (!std::all_of(text.begin(), text.end(), IsDigit) || (text[0] == '0' && text.size() > 1)) {
-      error = Fault(number, "nem egész szám: " + Shown(text) +
-                                " (csak számjegyek kellenek, előjel, szóköz és kezdő nulla "
-                                "nélkül)");
+      error = Fault(number, con::FillMessage(
+                                con::MessageText("not a whole number: '{1}' (digits only, without "
+                                                 "a sign, blanks or a leading zero)"),
+                                {Shown(text)}));
       return false;
     }
     const int value = IsCountText(text) ? std::stoi(std::string(text)) : max + 1;
     if (value < kMinPoints || value > max) {
-      error = Fault(number, std::string(what) + " " + Shown(text) + ", de " +
-                                std::to_string(kMinPoints) + " és " + std::to_string(max) +
-                                " között kell lennie");
+      error = Fault(
+          number, con::FillMessage(con::MessageText("{1} is '{2}', but must be from {3} to {4}"),
+                                   {con::MessageText(what), Shown(text), std::to_string(kMinPoints),
+                                    std::to_string(max)}));
       return false;
     }
     count = value;
@@ -143,18 +160,27 @@ class LineReader {
                              text.find(' ', first) == std::string_view::npos;
       const std::string expected = typedReal ? r6::FormatScientific(typed, r6::kScientificWidth)
                                              : std::string(kValueExample);
-      error = Fault(number, "nem 17 karakteres alakú szám: " + Shown(text) +
-                                (typedReal ? "; így kell: " : "; ilyen kell: ") + Shown(expected));
+      error = Fault(
+          number,
+          con::FillMessage(typedReal ? con::MessageText("not a number in the 17-character form: "
+                                                        "'{1}'; it is written '{2}'")
+                                     : con::MessageText("not a number in the 17-character form: "
+                                                        "'{1}'; the form is '{2}'"),
+                           {Shown(text), Shown(expected)}));
       return false;
     }
     if (!r6::ParseTypedReal(text.substr(text[0] == ' ' ? 1 : 0), value)) {
-      error = Fault(number, "a szám kívül esik az ábrázolható tartományon: " + Shown(text));
+      error = Fault(
+          number,
+          con::FillMessage(con::MessageText("the number is outside the range of values: '{1}'"),
+                           {Shown(text)}));
       return false;
     }
     const std::string written = r6::FormatScientific(value, r6::kScientificWidth);
     if (written != text) {
-      error = Fault(number, "a szám nem így íródik: " + Shown(text) +
-                                "; az exprcalc így írja: " + Shown(written));
+      error = Fault(number, con::FillMessage(con::MessageText("the number is not written so: "
+                                                              "'{1}'; exprcalc writes it '{2}'"),
+                                             {Shown(text), Shown(written)}));
       return false;
     }
     return true;
@@ -169,8 +195,10 @@ class LineReader {
   // After the last line a file needs: nothing more may follow.
   bool CheckEnd(std::size_t lineCount, std::string& error) const {
     if (rest_.empty()) return true;
-    error = Fault(lineCount + 1,
-                  "túl sok sor: a számai szerint a fájl " + std::to_string(lineCount) + " soros");
+    error =
+        Fault(lineCount + 1,
+              con::FillMessage(con::MessageText("too many lines: its counts call for {1} lines"),
+                               {std::to_string(lineCount)}));
     return false;
   }
 
@@ -201,9 +229,11 @@ bool ReadPoints(LineReader& reader, r6::Real6 firstX, WorkData& data, std::strin
       const r6::Real6 before = x;
       if (!reader.ReadValue(lineCount, x, error)) return false;
       if (x < before) {
-        error = reader.Fault(reader.LinesRead(), "az x kisebb az előzőnél (" + ShownValue(before) +
-                                                     " után " + ShownValue(x) +
-                                                     "); az x-ek nem csökkenhetnek");
+        error = reader.Fault(
+            reader.LinesRead(),
+            con::FillMessage(con::MessageText("x falls below the x before it ('{2}' after '{1}'); "
+                                              "the x values may not fall"),
+                             {ShownValue(before), ShownValue(x)}));
         return false;
       }
     }
@@ -233,24 +263,28 @@ bool ReadGridValues(LineReader& reader, WorkData& data, std::string& error) {
 bool ReadLines(LineReader& reader, WorkData& data, std::string& error) {
   std::string_view first, second;
   if (!reader.ReadLine(0, first, error) ||
-      !reader.CheckCount(1, first, kMaxIntervalPoints, "a pontok száma", data.xCount, error) ||
+      !reader.CheckCount(1, first, kMaxIntervalPoints, con::MessageKey("the number of points"),
+                         data.xCount, error) ||
       !reader.ReadLine(0, second, error)) {
     return false;
   }
   const bool digits = !second.empty() && std::all_of(second.begin(), second.end(), IsDigit);
   std::string notACount;
-  if (digits && reader.CheckCount(2, second, kMaxGridPoints, "az Y menti pontok száma", data.yCount,
-                                  notACount)) {
+  if (digits &&
+      reader.CheckCount(2, second, kMaxGridPoints, con::MessageKey("the number of points along Y"),
+                        data.yCount, notACount)) {
     data.kind = WorkKind::wkGrid;
-    return reader.CheckCount(1, first, kMaxGridPoints, "az X menti pontok száma", data.xCount,
-                             error) &&
+    return reader.CheckCount(1, first, kMaxGridPoints,
+                             con::MessageKey("the number of points along X"), data.xCount, error) &&
            ReadGridValues(reader, data, error);
   }
   if (digits || second.empty() || (second[0] != ' ' && second[0] != '-')) {
-    error = reader.Fault(2, Shown(second) + " sem 2 és " + std::to_string(kMaxGridPoints) +
-                                " közötti pontszám (munka2.tmp: az Y menti pontok száma), sem 17 "
-                                "karakteres alakú szám (munka1.tmp: az első x, pl. " +
-                                Shown(kValueExample) + ")");
+    error = reader.Fault(
+        2, con::FillMessage(con::MessageText("'{1}' is neither a count of points from 2 to {2} "
+                                             "(munka2.tmp: the points along Y) nor a number in the "
+                                             "17-character form (munka1.tmp: the first x, e.g. "
+                                             "'{3}')"),
+                            {Shown(second), std::to_string(kMaxGridPoints), Shown(kValueExample)}));
     return false;
   }
   data.kind = WorkKind::wkInterval;
@@ -262,11 +296,11 @@ bool ReadLines(LineReader& reader, WorkData& data, std::string& error) {
 std::string ReasonOf(int error) {
   switch (error) {
     case ENOENT:
-      return "nincs ilyen fájl";
+      return con::MessageText("no such file");
     case EACCES:
-      return "nincs hozzá olvasási jog";
+      return con::MessageText("no permission to read it");
     default:
-      return std::strerror(error);
+      return con::ReasonText(error);
   }
 }
 
@@ -293,7 +327,7 @@ ReadOutcome ParseWorkFile(std::string_view bytes, const std::string& name) {
   data.fileName = name;
   LineReader reader(bytes, name);
   if (reader.AtEnd()) {
-    outcome.error = reader.Fault(1, "a fájl üres");
+    outcome.error = reader.Fault(1, con::MessageText("the file is empty"));
     return outcome;
   }
   outcome.ok = ReadLines(reader, data, outcome.error);
@@ -305,12 +339,16 @@ ReadOutcome ReadWorkFile(const std::string& path) {
   // O_NONBLOCK: opening a FIFO without a writer must not wait; it is refused below anyway.
   const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) {
-    outcome.error = path + ": nem nyitható meg (" + ReasonOf(errno) + ")";
+    const std::string reason = ReasonOf(errno);
+    outcome.error =
+        con::FillMessage(con::MessageText("{1}: cannot be opened ({2})"), {path, reason});
     return outcome;
   }
   struct stat status {};
   if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    outcome.error = path + ": nem közönséges fájl (könyvtár, FIFO vagy eszköz), nem olvasom";
+    outcome.error = con::FillMessage(
+        con::MessageText("{1}: not a regular file (a directory, FIFO or device), not read"),
+        {path});
     return outcome;
   }
   // The buffer starts at the file's size (and one byte more, to see that it ends there), so a
@@ -326,7 +364,8 @@ ReadOutcome ReadWorkFile(const std::string& path) {
     const ssize_t got = read(file.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      outcome.error = path + ": olvasási hiba (" + std::strerror(errno) + ")";
+      const std::string reason = con::ReasonText(errno);
+      outcome.error = con::FillMessage(con::MessageText("{1}: read error ({2})"), {path, reason});
       return outcome;
     }
     if (got == 0) break;
@@ -345,8 +384,9 @@ bool ChooseWorkFile(const std::string& directory, std::string& path, std::string
   const bool hasInterval = stat(interval.c_str(), &intervalStatus) == 0;
   const bool hasGrid = stat(grid.c_str(), &gridStatus) == 0;
   if (!hasInterval && !hasGrid) {
-    error = std::string("nincs ") + kIntervalFileName + " és " + kGridFileName +
-            " sem a munkakönyvtárban; adjon meg egy fájlt, vagy tabuláljon az exprcalc-kal";
+    error = con::FillMessage(con::MessageText("neither {1} nor {2} is in the working directory; "
+                                              "give a file, or tabulate with exprcalc"),
+                             {kIntervalFileName, kGridFileName});
     return false;
   }
   const auto newer = [](const struct stat& a, const struct stat& b) {

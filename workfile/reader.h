@@ -65,9 +65,9 @@ struct WorkData {
   }
 };
 
-// The outcome of reading: the data, or one line (Hungarian, UTF-8) that names the file, the line
-// and what was expected there, quoting at most 40 characters of the line, e.g. "munka1.tmp, 7.
-// sor: a sor LF-fel végződik, CR LF kell: » 1.0000000000E+00«".
+// The outcome of reading: the data, or one line (UTF-8, in the messages' language) that names the
+// file, the line and what was expected there, quoting at most 40 characters of the line, e.g.
+// "munka1.tmp, line 7: the line ends in LF, CR LF needed: ' 1.0000000000E+00'".
 struct ReadOutcome {
   bool ok = false;
   WorkData data;

@@ -54,8 +54,11 @@ expect() {
 expect 'exprcalc --i' '--interval'
 expect 'exprcalc --no' '--no-workfile'
 expect 'exprcalc -' '-- --expression --grid --help --html --interval --json --no-workfile --output --polish --step --trace --version -e -h -p'
-expect 'exprlex -' '-- --help --version -h'
-expect 'exprpfx --' '-- --help --html --json --no-output --step --trace --version'
+expect 'exprlex -' '-- --help --lang --version -h'
+expect 'exprpfx --' '-- --help --html --json --lang --no-output --step --trace --version'
+# --lang's values.
+expect 'exprplot --lang ' 'en hu'
+expect 'exprlex --lang=h' 'hu'
 expect 'exprplot --s' '--size --surface --svg'
 # exprplot's FILE: the work files (and folders); an export's OUT: files of its kind.
 expect 'exprplot ' 'grid.tmp munka1.tmp munka2.tmp sub'

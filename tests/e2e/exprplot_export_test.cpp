@@ -491,8 +491,8 @@ TEST(ExprplotExport, AFailedExportLeavesTheOldFile) {
   const e2e::HeadlessRun run = RunPlot(dir, {"--svg", "ki.svg"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
-            "exprplot: munka1.tmp, 5. sor: nem 17 karakteres alakú szám: »x«; ilyen kell: » "
-            "1.2345000000E+03«\n");
+            "exprplot: munka1.tmp, line 5: not a number in the 17-character form: 'x'; the form is "
+            "' 1.2345000000E+03'\n");
   EXPECT_EQ(dir.Read("ki.svg"), "old");
 }
 

@@ -142,17 +142,17 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
       {"a bad file",
        {"rossz.tmp"},
        1,
-       "exprplot: rossz.tmp, 3. sor: nem 17 karakteres alakú szám: » egy«; ilyen kell: » "
-       "1.2345000000E+03«\n"},
+       "exprplot: rossz.tmp, line 3: not a number in the 17-character form: ' egy'; the form is "
+       "' 1.2345000000E+03'\n"},
       {"a bad file for an export",
        {"--svg", "ki.svg", "rossz.tmp"},
        1,
-       "exprplot: rossz.tmp, 3. sor: nem 17 karakteres alakú szám: » egy«; ilyen kell: » "
-       "1.2345000000E+03«\n"},
+       "exprplot: rossz.tmp, line 3: not a number in the 17-character form: ' egy'; the form is "
+       "' 1.2345000000E+03'\n"},
       {"a missing file",
        {"nincs.tmp"},
        1,
-       "exprplot: nincs.tmp: nem nyitható meg (nincs ilyen fájl)\n"},
+       "exprplot: nincs.tmp: cannot be opened (no such file)\n"},
       {"an unknown option",
        {"--bogus"},
        64,
@@ -192,15 +192,15 @@ TEST(ExprplotHeadless, RefusalsAreOneLineAndAnExitCodeWithNothingDrawn) {
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err,
-            "exprplot: nincs munka1.tmp és munka2.tmp sem a munkakönyvtárban; adjon meg egy "
-            "fájlt, vagy tabuláljon az exprcalc-kal\n");
+            "exprplot: neither munka1.tmp nor munka2.tmp is in the working directory; give a "
+            "file, or tabulate with exprcalc\n");
 }
 
 TEST(ExprplotHeadless, HelpAndVersionGoToStandardOutput) {
   e2e::TempDir dir;
   const e2e::HeadlessRun help = RunPlot(dir, "", {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Usage: exprplot [FILE]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: exprplot [--lang hu|en] [FILE]\n", 0), 0u);
   EXPECT_NE(help.out.find("Függvényábrázolás"), std::string::npos);
   EXPECT_NE(help.out.find("Esc, q"), std::string::npos);
   EXPECT_EQ(RunPlot(dir, "", {"-h"}).out, help.out);

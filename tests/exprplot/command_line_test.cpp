@@ -8,6 +8,7 @@
 #include "exprplot/command_line.h"
 #include "exprplot/plot_text.h"
 #include "system/command_line.h"
+#include "system/messages.h"
 
 namespace {
 
@@ -126,8 +127,9 @@ TEST(PlotCommandLine, AnOutputNameOfAnotherFormatIsTakenOnlyWithForceFormat) {
   const Parsed forced = Parse({"--force-format", "--svg", "ki.pdf"});
   ASSERT_TRUE(forced.ok) << forced.error;
   const std::vector<std::string> args = plot::ExportArguments(forced.options, "adat");
+  const char* language = con::MessageLanguage() == con::Language::lgHungarian ? "hu" : "en";
   EXPECT_EQ(args, (std::vector<std::string>{"--svg", "ki.pdf", "--size", "800x600",
-                                            "--force-format", "--", "adat"}));
+                                            "--force-format", "--lang", language, "--", "adat"}));
   EXPECT_TRUE(Parse(args).ok) << "the export program takes what exprplot passed on";
 }
 
@@ -136,8 +138,11 @@ TEST(PlotCommandLine, TheExportProgramGetsTheSameWork) {
       Parse({"--svg", "-ki.svg", "--title", "t", "--x", "-2:2", "--surface", "--size", "100x50"});
   ASSERT_TRUE(line.ok) << line.error;
   const std::vector<std::string> args = plot::ExportArguments(line.options, "-adat");
-  EXPECT_EQ(args, (std::vector<std::string>{"--svg", "-ki.svg", "--size", "100x50", "--title", "t",
-                                            "--x", "-2:2", "--surface", "--", "-adat"}));
+  // The language is the run's (the end-to-end tests set it by the locale and by --lang).
+  const char* language = con::MessageLanguage() == con::Language::lgHungarian ? "hu" : "en";
+  EXPECT_EQ(args,
+            (std::vector<std::string>{"--svg", "-ki.svg", "--size", "100x50", "--title", "t", "--x",
+                                      "-2:2", "--surface", "--lang", language, "--", "-adat"}));
   const Parsed again = Parse(args);
   ASSERT_TRUE(again.ok) << again.error;
   EXPECT_EQ(again.options.outputPath, "-ki.svg");

@@ -32,7 +32,8 @@ TEST(FormatNoticeText, RightAlignsTheTextInItsField) {
       {"100 characters", 100, 0},
       {"empty", 0, 37},
   };
-  const std::string prompt = "\r\n\r\n" + std::string(25, ' ') + std::string(redirio::kPressAKey);
+  const std::string prompt =
+      "\r\n\r\n" + std::string(25, ' ') + std::string(redirio::PressAKeyText::Text());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string text(c.length, 'x');
@@ -40,7 +41,7 @@ TEST(FormatNoticeText, RightAlignsTheTextInItsField) {
   }
   EXPECT_EQ(redirio::FormatNoticeText(std::string(300, 'x')), std::string(255, 'x') + prompt)
       << "a text is cut to 255 characters";
-  EXPECT_EQ(redirio::kPressAKey.size(), 24u);
+  EXPECT_EQ(redirio::PressAKeyText::kHungarian.size(), 24u);
 }
 
 TEST(ShowNotice, DrawsTheBoxAndPutsTheScreenBack) {
@@ -50,7 +51,7 @@ TEST(ShowNotice, DrawsTheBoxAndPutsTheScreenBack) {
   con::MoveCursor(5, 10);
   con::WriteLayer("the screen before");
   const con::ScreenMemory before = con::SaveScreen();
-  EXPECT_EQ(con::Run([] { redirio::ShowNotice(redirio::kRunTimeErrorNotice); }), 0);
+  EXPECT_EQ(con::Run([] { redirio::ShowNotice(redirio::RunTimeErrorNoticeText::Text()); }), 0);
 
   const auto dumps = testsupport::SplitDumpLines(con::DumpLog());
   ASSERT_EQ(dumps.size(), 2u) << "one dump at the key wait, one of the screen at the end";

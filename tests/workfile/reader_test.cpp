@@ -12,9 +12,20 @@
 #include <fstream>
 #include <string>
 
+#include "system/messages.h"
 #include "workfile/reader.h"
 
 namespace {
+
+// The messages are checked here in Hungarian, through the catalogue the build makes: the
+// translation gives back the reader's Hungarian texts to the letter. The end-to-end tests check
+// the English ones, and which language a run chooses.
+class HungarianMessages : public ::testing::Environment {
+ public:
+  void SetUp() override { con::ChooseLanguage(con::Language::lgHungarian); }
+};
+[[maybe_unused]] const ::testing::Environment* const kHungarianMessages =
+    ::testing::AddGlobalTestEnvironment(new HungarianMessages);
 
 // A fresh directory for the files of one test.
 class WorkDir {
