@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "harness/golden.h"
 #include "harness/headless.h"
 #include "harness/locale_run.h"
 
@@ -22,14 +22,9 @@ std::string GoldenPath(const std::string& name) {
   return std::string(E2E_GOLDEN_DIR) + "/pipeline/" + name;
 }
 
-// Compares a run's dumps with a golden file; UPDATE_GOLDEN=1 writes the file instead.
+// Compares a run's dumps with a golden file (UPDATE_GOLDEN=1 writes it).
 void ExpectGolden(const e2e::HeadlessRun& run, const std::string& name) {
-  if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    e2e::TempDir scratch;
-    scratch.Write("golden", run.out);
-    ASSERT_EQ(std::rename(scratch.File("golden").c_str(), GoldenPath(name).c_str()), 0);
-  }
-  EXPECT_EQ(run.out, e2e::ReadFileBytes(GoldenPath(name))) << run.out;
+  e2e::ExpectGoldenBytes(run.out, GoldenPath(name));
 }
 
 TEST(PipelineLanguages, EachRunSpeaksOneLanguageOnStandardError) {
