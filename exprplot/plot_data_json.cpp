@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exprplot/command_line.h"
+#include "system/messages.h"
 
 namespace plot {
 
@@ -44,7 +45,7 @@ std::string FormatPlotData(const WorkData& data) {
 }
 
 bool ParsePlotData(std::string_view text, WorkData& data, std::string& error) {
-  error = "the computed plot handed over by exprplot is malformed";
+  error = con::MessageText("the computed plot handed over by exprplot is malformed");
   const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
   if (!object.is_object()) return false;
   const auto kind = object.find("kind");

@@ -70,12 +70,13 @@ std::string OwnDirectory() {
 bool WriteComputedWorkFile(const ComputedPlot& plot, const PlotOptions& options) {
   const char* path = options.compute.axisCount == 2 ? kGridFileName : kIntervalFileName;
   if (!plot.workFileComplete) {
-    WriteErrorLine(std::string(path) + " is not written: a work file holds no gap");
+    WriteErrorLine(
+        con::FillMessage(con::MessageText("{1} is not written: a work file holds no gap"), {path}));
     return true;
   }
   std::string reason;
   if (calc::WriteWorkFile(path, plot.workFile, &reason)) return true;
-  WriteErrorLine("cannot write " + std::string(path) + ": " + reason);
+  WriteErrorLine(con::FillMessage(con::MessageText("cannot write {1}: {2}"), {path, reason}));
   return false;
 }
 
@@ -143,12 +144,14 @@ void RunExportProgram(const WorkData& data, const PlotOptions& options, std::str
   // on the disk, and no limit of a pipe's size before the program runs.
   const int descriptor = memfd_create("exprplot-data", 0);
   if (descriptor < 0) {
-    error = std::string("cannot hand the plot to the export program: ") + std::strerror(errno);
+    error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
+                             {con::ReasonText(errno)});
     return;
   }
   if (!con::WriteAll(descriptor, FormatPlotData(data)) || lseek(descriptor, 0, SEEK_SET) != 0 ||
       dup2(descriptor, STDIN_FILENO) < 0) {
-    error = std::string("cannot hand the plot to the export program: ") + std::strerror(errno);
+    error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
+                             {con::ReasonText(errno)});
     close(descriptor);
     return;
   }
