@@ -102,4 +102,33 @@ const char* MessageText(const char* english) {
   return dgettext(kDomain, english);
 }
 
+std::string_view MessageText(std::string_view english) {
+  const std::string key(english);
+  const char* text = MessageText(key.c_str());
+  return text == key.c_str() ? english : std::string_view(text);
+}
+
+std::string FormatMessage(std::string_view form, std::initializer_list<std::string_view> values) {
+  constexpr std::string_view kPlaceholder = "%s";
+  std::string text;
+  const std::string_view* value = values.begin();
+  for (std::size_t at = 0;;) {
+    const std::size_t found = form.find(kPlaceholder, at);
+    if (found == std::string_view::npos || value == values.end()) {
+      text += form.substr(at);
+      return text;
+    }
+    text += form.substr(at, found - at);
+    text += *value++;
+    at = found + kPlaceholder.size();
+  }
+}
+
+std::string SystemErrorText(int error) {
+  // The C library's texts follow LC_MESSAGES, which the catalogue's opening sets; a chosen
+  // English leaves it at the C locale's.
+  if (State().chosen != Language::lgEnglish) OpenCatalogue();
+  return std::strerror(error);
+}
+
 }  // namespace con
