@@ -103,6 +103,13 @@ std::string FunctionNames() {
   return names;
 }
 
+std::optional<std::string> RefusalHint(std::string_view text, const CompiledExpression& compiled) {
+  const TokenList& tokens = compiled.tokens;
+  const std::size_t lastStart =
+      tokens.count > 0 ? compiled.places.tokenStarts[tokens.count - 1] : 0;
+  return RefusalHint({text, tokens, lastStart, compiled.places.stopPosition, *compiled.error});
+}
+
 std::optional<std::string> RefusalHint(const RefusedText& refused) {
   if (refused.accepted.count == 0) return std::nullopt;
   const Token& last = refused.accepted.items[refused.accepted.count - 1];

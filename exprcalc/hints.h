@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exprcalc/error_code.h"
+#include "exprcalc/pipeline.h"
 #include "exprcalc/token.h"
 
 namespace calc {
@@ -29,6 +30,8 @@ struct RefusedText {
 // - a name refused after a number, the name being E (or e) and digits, a sign allowed after the E:
 //   an expression takes no exponent, and the number written without one (1e3: 1000 or 10^3).
 std::optional<std::string> RefusalHint(const RefusedText& refused);
+// The same for the refused compile of `text`.
+std::optional<std::string> RefusalHint(std::string_view text, const CompiledExpression& compiled);
 
 // The names of the functions, blank-separated, in the order of the token table.
 std::string FunctionNames();

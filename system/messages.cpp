@@ -86,6 +86,11 @@ void ChooseLanguage(Language language) {
   State().chosen = language;
 }
 
+void ForgetLanguages() {
+  State() = LanguageState{};
+  setlocale(LC_MESSAGES, "C");
+}
+
 Language ScreenLanguage() {
   return State().chosen.value_or(Language::lgHungarian);
 }

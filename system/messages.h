@@ -47,6 +47,10 @@ constexpr const char* DeferredMessage(const char* english) {
   return english;
 }
 
+// Forgets the chosen language and the opened catalogue, as at a process's start (LC_MESSAGES the C
+// locale's again), so that a test can try several languages, each in a child of one process.
+void ForgetLanguages();
+
 // `form` (a MessageText) with each "%s" replaced by the next of `values`, in order; a "%s" beyond
 // the values stays as it is. The translations keep the placeholders (msgfmt --check sees to it).
 std::string FormatMessage(std::string_view form, std::initializer_list<std::string_view> values);

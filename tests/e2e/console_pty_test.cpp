@@ -169,7 +169,11 @@ TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
 }
 
 TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
-  e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 60, 20);
+  e2e::PtyOptions options;
+  options.columns = 60;
+  options.rows = 20;
+  options.environment = {{"LC_ALL", "hu_HU.UTF-8"}};
+  e2e::PtySession session(CONSOLEDEMO_BIN, options);
   ASSERT_TRUE(session.WaitForText("nagyítsa a terminált legalább 80x24")) << session.ScreenText();
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
