@@ -108,7 +108,7 @@ TEST(CalculatorBatch, EveryErrorHasItsExitCodeAndOneLine) {
        {"-e", "a", "A=1,5"},
        64,
        "exprcalc: the value of A, '1,5', is neither a number nor an expression the calculator "
-       "takes: Nem megengedett jel van a kifejezésben! (1)"},
+       "takes: The expression has a forbidden sign! (1)"},
       {"an empty value", {"-e", "a", "A="}, 64, "exprcalc: the value of A, '', is empty"},
       {"a name the expression lacks",
        {"-e", "a", "A=1", "B=2"},
