@@ -4,11 +4,12 @@
 
 #include "console/console.h"
 #include "console/state.h"
+#include "system/messages.h"
 
 namespace con {
 
 void Channel::RequireOpen(const char* action) const {
-  if (closed_) RunTimeError(std::string(action) + " " + BoundName(), "file not open");
+  if (closed_) RunTimeError(FormatMessage(action, {BoundName()}), MessageText("file not open"));
 }
 
 int Channel::Peek() {
@@ -79,12 +80,13 @@ bool Channel::Close() {
 
 void Channel::Write(std::string_view bytes) {
   detail::EndIfSignalled();
-  RequireOpen("writing");
+  RequireOpen(MessageText("writing %s"));
   if (binding_ == Binding::bnLayer) {
     WriteLayer(bytes);
     return;
   }
-  if (!file_.Write(bytes)) RunTimeError("writing " + BoundName(), file_.LastError());
+  if (!file_.Write(bytes))
+    RunTimeError(FormatMessage(MessageText("writing %s"), {BoundName()}), file_.LastError());
 }
 
 void Channel::WriteLine(std::string_view bytes) {
@@ -93,7 +95,7 @@ void Channel::WriteLine(std::string_view bytes) {
 }
 
 std::string Channel::ReadLine(std::size_t max, LineHistory history) {
-  RequireOpen("reading");
+  RequireOpen(MessageText("reading %s"));
   history_ = history;
   std::string line;
   for (int byte = Get(); byte >= 0; byte = Get()) {
@@ -107,7 +109,7 @@ std::string Channel::ReadLine(std::size_t max, LineHistory history) {
 }
 
 std::string Channel::ReadToken(std::size_t max, LineHistory history) {
-  RequireOpen("reading");
+  RequireOpen(MessageText("reading %s"));
   history_ = history;
   int byte = Peek();
   while (byte >= 0 && byte <= ' ') {
@@ -125,7 +127,7 @@ std::string Channel::ReadToken(std::size_t max, LineHistory history) {
 }
 
 std::string Channel::BoundName() const {
-  return binding_ == Binding::bnLayer ? "console" : file_.Name();
+  return binding_ == Binding::bnLayer ? MessageText("console") : file_.Name();
 }
 std::string Channel::LastError() const {
   return file_.LastError();

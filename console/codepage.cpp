@@ -2,24 +2,26 @@
 // decoder are constant, in the header.
 #include "console/codepage.h"
 
+#include "system/messages.h"
+
 namespace con {
 
 std::string_view Utf8FaultText(Utf8Fault fault) {
   switch (fault) {
     case Utf8Fault::ufNone:
-      return "no fault";
+      return MessageText("no fault");
     case Utf8Fault::ufStrayByte:
-      return "a byte that starts no character";
+      return MessageText("a byte that starts no character");
     case Utf8Fault::ufTruncated:
-      return "a truncated character";
+      return MessageText("a truncated character");
     case Utf8Fault::ufOverlong:
-      return "an overlong form";
+      return MessageText("an overlong form");
     case Utf8Fault::ufSurrogate:
-      return "a surrogate";
+      return MessageText("a surrogate");
     case Utf8Fault::ufBeyondUnicode:
-      return "a code point above U+10FFFF";
+      return MessageText("a code point above U+10FFFF");
   }
-  return "no fault";
+  return MessageText("no fault");
 }
 
 Utf8Check CheckUtf8(std::string_view text) {
@@ -32,8 +34,8 @@ Utf8Check CheckUtf8(std::string_view text) {
 }
 
 std::string DescribeUtf8Fault(std::string_view what, Utf8Check check) {
-  return std::string(what) + " is not valid UTF-8: " + std::string(Utf8FaultText(check.fault)) +
-         " at byte " + std::to_string(check.offset + 1);
+  return FormatMessage(MessageText("%s is not valid UTF-8: %s at byte %s"),
+                       {what, Utf8FaultText(check.fault), std::to_string(check.offset + 1)});
 }
 
 void AppendUtf8(std::string& out, char32_t character) {

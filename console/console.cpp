@@ -2,6 +2,7 @@
 // the one console of the process.
 #include "console/console.h"
 #include "console/testing.h"
+#include "system/messages.h"
 
 #include <unistd.h>
 
@@ -91,9 +92,12 @@ std::string BaseName(const char* path) {
 // what the terminal lacks and how to run headless.
 [[noreturn]] void RefuseTerminal(const std::string& programName, const std::string& term) {
   const std::string line =
-      programName + ": the terminal (TERM=" + term +
-      ") cannot show the screen: a terminal with cursor addressing of at least "
-      "80x24 is needed; give the keys on standard input to run headless\n";
+      programName + ": " +
+      FormatMessage(MessageText("the terminal (TERM=%s) cannot show the screen: a terminal with "
+                                "cursor addressing of at least 80x24 is needed; give the keys on "
+                                "standard input to run headless"),
+                    {term}) +
+      "\n";
   (void)WriteAll(STDERR_FILENO, line);
   std::exit(kUnsuitableTerminalExitCode);
 }
@@ -116,7 +120,10 @@ void Start(CodePage page, int argc, char** argv) {
       detail::RefuseTerminal(programName, *term);
     }
     backend = MakeTerminalBackend(page);
-    if (!backend) detail::RefuseTerminal(programName, std::getenv("TERM"));
+    if (!backend) {
+      const char* term = std::getenv("TERM");
+      detail::RefuseTerminal(programName, term != nullptr ? term : "");
+    }
   } else {
     InstallEndHandlers();  // the end sequence closes the channels' files and writes the last dump
     backend = MakeHeadlessBackend(page);

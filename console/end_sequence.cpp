@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/state.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 #include "system/signals.h"
 
@@ -19,12 +20,9 @@ using detail::GetState;
 
 std::string ErrorLine(std::string_view what, std::string_view reason) {
   std::string line = GetState().programName;
-  line += ": run-time error: ";
-  line += what;
-  if (!reason.empty()) {
-    line += ": ";
-    line += reason;
-  }
+  line += ": ";
+  line += reason.empty() ? FormatMessage(MessageText("run-time error: %s"), {what})
+                         : FormatMessage(MessageText("run-time error: %s: %s"), {what, reason});
   return line;
 }
 
@@ -46,7 +44,8 @@ void Guarded(Step step, std::vector<std::string>& errorLines) {
   } catch (const ProgramEnd& end) {
     Record(end, errorLines);
   } catch (const std::exception& e) {
-    Record(ProgramEnd{kRunTimeErrorExitCode, true, ErrorLine("internal failure", e.what())},
+    Record(ProgramEnd{kRunTimeErrorExitCode, true,
+                      ErrorLine(MessageText("internal failure"), e.what())},
            errorLines);
   }
 }
@@ -57,7 +56,8 @@ void CloseStandardChannel(Channel& channel, std::vector<std::string>& errorLines
     detail::State& s = GetState();
     if (s.exitCode == 0) s.exitCode = kRunTimeErrorExitCode;
     s.runTimeError = true;
-    errorLines.push_back(ErrorLine("writing " + name, channel.LastError()));
+    errorLines.push_back(
+        ErrorLine(FormatMessage(MessageText("writing %s"), {name}), channel.LastError()));
   }
 }
 

@@ -95,13 +95,23 @@ struct ScreenText {
   static_assert(room == 0 || kHungarian.size() <= room,
                 "the Hungarian text is longer than its room");
 
-  // The text in the screens' language.
-  static std::string_view Text() {
-    return ScreenLanguage() == Language::lgEnglish ? kEnglish : kHungarian;
+  // The text in `language`.
+  static constexpr std::string_view In(Language language) {
+    return language == Language::lgEnglish ? kEnglish : kHungarian;
   }
+  // The text in the screens' language.
+  static std::string_view Text() { return In(ScreenLanguage()); }
   // The text in the messages' language, for a standard-error line that repeats a screen text.
-  static std::string_view MessageForm() {
-    return MessageLanguage() == Language::lgEnglish ? kEnglish : kHungarian;
+  static std::string_view MessageForm() { return In(MessageLanguage()); }
+};
+
+// A screen text's two languages as a value, for the rows of a table of texts.
+struct TextPair {
+  std::string_view hungarian;
+  std::string_view english;
+
+  constexpr std::string_view In(Language language) const {
+    return language == Language::lgEnglish ? english : hungarian;
   }
 };
 
@@ -109,5 +119,10 @@ template <Utf8Literal hungarian, Utf8Literal english, std::size_t room = 0>
 using Cp437Text = ScreenText<CodePage::cp437, hungarian, english, room>;
 template <Utf8Literal hungarian, Utf8Literal english, std::size_t room = 0>
 using Cp852Text = ScreenText<CodePage::cp852, hungarian, english, room>;
+
+// A Cp437Text as a TextPair, with the same checks.
+template <Utf8Literal hungarian, Utf8Literal english, std::size_t room = 0>
+inline constexpr TextPair Cp437Pair{Cp437Text<hungarian, english, room>::kHungarian,
+                                    Cp437Text<hungarian, english, room>::kEnglish};
 
 }  // namespace con

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/state.h"
 #include "system/file_probe.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 
 namespace con {
@@ -40,7 +41,7 @@ struct TextFile::Impl {
   std::string lastError;
 
   bool Fail(int error) {
-    lastError = std::strerror(error);
+    lastError = SystemErrorText(error);
     return false;
   }
   bool Fail(const char* reason) {
@@ -51,7 +52,7 @@ struct TextFile::Impl {
   // Opens the named file with `flags`, without waiting for the other end of a FIFO (see
   // file_probe.h); regular files, devices and FIFOs only, not directories.
   bool OpenFile(int flags, Mode newMode) {
-    if (mode != Mode::mdClosed) return Fail("file already open");
+    if (mode != Mode::mdClosed) return Fail(MessageText("file already open"));
     if (device) {
       mode = newMode;
       return true;
@@ -108,7 +109,7 @@ struct TextFile::Impl {
       readBuffer.clear();
       readEnd = true;
       Fail(error);
-      RunTimeError("reading " + name, lastError);
+      RunTimeError(FormatMessage(MessageText("reading %s"), {name}), lastError);
     }
     if (n == 0) {
       readBuffer.clear();
@@ -189,7 +190,7 @@ bool TextFile::Close() {
 
 bool TextFile::Delete() {
   Impl& f = Self();
-  if (f.mode != Impl::Mode::mdClosed) return f.Fail("file is open");
+  if (f.mode != Impl::Mode::mdClosed) return f.Fail(MessageText("file is open"));
   if (f.device) return f.Fail(EPERM);
   if (unlink(f.name.c_str()) != 0) return f.Fail(errno);
   return true;
@@ -197,7 +198,7 @@ bool TextFile::Delete() {
 
 bool TextFile::Write(std::string_view bytes) {
   Impl& f = Self();
-  if (f.mode != Impl::Mode::mdWriting) return f.Fail("file not open for writing");
+  if (f.mode != Impl::Mode::mdWriting) return f.Fail(MessageText("file not open for writing"));
   f.writeBuffer.append(bytes);
   if (f.device || f.writeBuffer.size() >= kWriteBufferBytes) return f.Flush();
   return true;

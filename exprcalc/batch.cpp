@@ -22,6 +22,7 @@
 #include "exprcalc/batch_request.h"
 #include "exprcalc/evaluate.h"
 #include "exprcalc/evaluate_walk.h"
+#include "exprcalc/hints.h"
 #include "exprcalc/listing.h"
 #include "exprcalc/names.h"
 #include "exprcalc/pass.h"
@@ -31,6 +32,7 @@
 #include "exprcalc/trace.h"
 #include "exprcalc/usage.h"
 #include "real6/real6.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 #include "workfile/writer.h"
 
@@ -44,13 +46,28 @@ constexpr int kValueWidth = r6::kScientificWidth;
 // A line of standard input longer than the line editor takes, whose first kLineEditorMax
 // characters passed: the message TakeExpressionText gives a text of `characters` characters.
 Failure TooLongFailure(std::size_t characters) {
-  return UsageFailure("the expression has " + std::to_string(characters) +
-                      " characters; the calculator takes at most " +
-                      std::to_string(con::kLineEditorMax));
+  return UsageFailure(con::FormatMessage(
+      con::MessageText("the expression has %s characters; the calculator takes at most %s"),
+      {std::to_string(characters), std::to_string(con::kLineEditorMax)}));
 }
 
 std::string Utf8(std::string_view bytes) {
   return con::BytesToUtf8(con::CodePage::cp437, bytes);
+}
+
+// An evaluation fault's text as a message: the screen's text in the messages' language.
+std::string FaultMessage(EvalFault fault) {
+  return Utf8(FaultText(fault, con::MessageLanguage()));
+}
+
+// The refusal of the blank-free `text`: the checker's message and code, and on a line of its own
+// the hint where there is one.
+Failure CheckerFailure(std::string_view text, const std::string& shownText,
+                       const CompiledExpression& compiled) {
+  std::string message = RefusalMessage(shownText, *compiled.error);
+  if (const std::optional<std::string> hint = RefusalHint(text, compiled))
+    message += "\n" + std::string(kCalculatorProgramText.name) + ": " + *hint;
+  return Failure{con::kCheckerExitCode, std::move(message)};
 }
 
 // The values of the names: the parameters' from the assignments, X's and Y's when given. With
@@ -69,7 +86,8 @@ std::optional<Failure> AssignNames(const BatchRequest& request, bool strict, For
       if (entry.name.view() == "Y") y = assignment.value;
     }
     if (!found && strict)
-      return UsageFailure(std::string(assignment.name.view()) + " is not a name in the expression");
+      return UsageFailure(con::FormatMessage(con::MessageText("%s is not a name in the expression"),
+                                             {assignment.name.view()}));
   }
   for (std::size_t i = 0; i < vars.nameCount; ++i) {
     const std::string_view name = vars.entries[i].name.view();
@@ -78,8 +96,8 @@ std::optional<Failure> AssignNames(const BatchRequest& request, bool strict, For
     for (const Assignment& assignment : request.assignments)
       given = given || assignment.name == vars.entries[i].name;
     if (!given)
-      return UsageFailure("the parameter " + std::string(name) + " needs a value (" +
-                          std::string(name) + "=VALUE)");
+      return UsageFailure(con::FormatMessage(
+          con::MessageText("the parameter %s needs a value (%s=VALUE)"), {name, name}));
   }
   return std::nullopt;
 }
@@ -90,18 +108,21 @@ std::optional<Failure> CheckIndependents(const BatchRequest& request, const Form
                                          const std::optional<r6::Real6>& y) {
   const int independents = formula.vars.independentCount;
   if (request.axisCount > 0 && (x || y)) {
-    return UsageFailure(std::string(x ? "X" : "Y") + "=VALUE and " +
-                        (request.axisCount == 1 ? "--interval" : "--grid") + " exclude each other");
+    return UsageFailure(
+        con::FormatMessage(con::MessageText("%s=VALUE and %s exclude each other"),
+                           {x ? "X" : "Y", request.axisCount == 1 ? "--interval" : "--grid"}));
   }
   if (request.axisCount == 1 && independents != 1) {
-    return UsageFailure(independents == 0
-                            ? "--interval needs X or Y in the expression"
-                            : "the expression has X and Y: use --grid, or give X=VALUE Y=VALUE");
+    return UsageFailure(
+        independents == 0
+            ? con::MessageText("--interval needs X or Y in the expression")
+            : con::MessageText("the expression has X and Y: use --grid, or give X=VALUE Y=VALUE"));
   }
   if (request.axisCount == 2 && independents != 2) {
-    return UsageFailure(independents == 0
-                            ? "--grid needs X and Y in the expression"
-                            : "the expression has only one of X and Y: use --interval");
+    return UsageFailure(
+        independents == 0
+            ? con::MessageText("--grid needs X and Y in the expression")
+            : con::MessageText("the expression has only one of X and Y: use --interval"));
   }
   if (request.axisCount > 0) return std::nullopt;
   bool hasX = false, hasY = false;
@@ -110,16 +131,17 @@ std::optional<Failure> CheckIndependents(const BatchRequest& request, const Form
     hasY = hasY || formula.vars.entries[i].name.view() == "Y";
   }
   if ((hasX && !x) || (hasY && !y)) {
-    const std::string name = hasX && !x ? "X" : "Y";
-    return UsageFailure(name + " needs a value (" + name + "=VALUE), or " +
-                        (independents == 2 ? "--grid" : "--interval") + " for a tabulation");
+    const std::string_view name = hasX && !x ? "X" : "Y";
+    return UsageFailure(
+        con::FormatMessage(con::MessageText("%s needs a value (%s=VALUE), or %s for a tabulation"),
+                           {name, name, independents == 2 ? "--grid" : "--interval"}));
   }
   return std::nullopt;
 }
 
 // A coordinate for a message: its 17-character form without the leading blanks.
 std::string CoordinateText(const Coordinate& coordinate) {
-  if (!coordinate.valid) return "beyond the largest number";
+  if (!coordinate.valid) return con::MessageText("beyond the largest number");
   std::string text;
   r6::AppendScientific(text, coordinate.digits, kValueWidth);
   return text.substr(text.find_first_not_of(' '));
@@ -174,7 +196,8 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
   if (const std::string path = WorkFilePath(request); !path.empty()) {
     std::string reason;
     if (!WriteWorkFile(path, tabulation.workFile, &reason))
-      return Failure{con::kFileExitCode, "cannot write " + path + ": " + reason};
+      return Failure{con::kFileExitCode,
+                     con::FormatMessage(con::MessageText("cannot write %s: %s"), {path, reason})};
   }
   out += lines.text;
   points = lines.count;
@@ -216,7 +239,7 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   CompiledExpression compiled = Compile(text, trace);
   if (!compiled.Accepted()) {
     if (trace != nullptr) return Failure{con::kCheckerExitCode, ""};
-    return Failure{con::kCheckerExitCode, RefusalMessage(shownText, *compiled.error)};
+    return CheckerFailure(text, shownText, compiled);
   }
   Formula& formula = compiled.formula;
   std::optional<r6::Real6> x, y;
@@ -226,7 +249,8 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
 
   std::string lines;
   if (request.polish) {
-    for (std::string line : {TokenLine(compiled.tokens), PolishLine(formula.polish)}) {
+    for (std::string line : {TokenLine(compiled.tokens, NumberShown::nsFullValue),
+                             PolishLine(formula.polish, NumberShown::nsFullValue)}) {
       while (!line.empty() && line.back() == ' ') line.pop_back();
       (trace != nullptr ? trace->listing.emplace_back() : lines) +=
           Utf8(line) + (trace ? "" : "\n");
@@ -255,7 +279,7 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   }
   const EvalResult result = Evaluate(formula, x.value_or(r6::Real6{}), y.value_or(r6::Real6{}));
   if (result.fault != EvalFault::efNone)
-    return Failure{con::kFaultExitCode, shownText + ": " + Utf8(FaultText(result.fault))};
+    return Failure{con::kFaultExitCode, shownText + ": " + FaultMessage(result.fault)};
   out += lines + r6::FormatScientific(result.value, kValueWidth) + '\n';
   return std::nullopt;
 }
@@ -333,7 +357,8 @@ bool ReadInputLine(InputLine& line, bool& failed) {
   }
   if (std::ferror(stdin)) {
     con::WriteErrorLine(kCalculatorProgramText.name,
-                        std::string("reading standard input: ") + std::strerror(errno));
+                        con::FormatMessage(con::MessageText("reading standard input: %s"),
+                                           {con::SystemErrorText(errno)}));
     failed = true;
     return false;
   }
@@ -407,7 +432,8 @@ std::string PointFaultMessage(const std::string& shownText, const TabulatedPoint
                               bool alongY) {
   std::string where = alongY ? "y = " + CoordinateText(point.y) : "x = " + CoordinateText(point.x);
   if (grid) where += ", y = " + CoordinateText(point.y);
-  return shownText + ": at " + where + ": " + Utf8(FaultText(point.fault));
+  return con::FormatMessage(con::MessageText("%s: at %s: %s"),
+                            {shownText, where, FaultMessage(point.fault)});
 }
 
 std::optional<Failure> PrepareExpression(const BatchRequest& request, std::string_view given,
@@ -416,8 +442,7 @@ std::optional<Failure> PrepareExpression(const BatchRequest& request, std::strin
   if (auto failure = TakeExpressionText(given, text)) return failure;
   prepared.shownText = Utf8(text);
   CompiledExpression compiled = CompileExpression(text);
-  if (!compiled.Accepted())
-    return Failure{con::kCheckerExitCode, RefusalMessage(prepared.shownText, *compiled.error)};
+  if (!compiled.Accepted()) return CheckerFailure(text, prepared.shownText, compiled);
   Formula& formula = compiled.formula;
   std::optional<r6::Real6> x, y;
   if (auto failure = AssignNames(request, false, formula, x, y)) return failure;

@@ -12,6 +12,7 @@
 #include "exprcalc/pipeline.h"
 #include "exprcalc/typed_input.h"
 #include "system/exit_codes.h"
+#include "system/messages.h"
 
 namespace calc {
 namespace {
@@ -40,10 +41,6 @@ constexpr con::OptionDefinition kOptions[] = {
     {kStepOption, "", 0, ""},
 };
 
-std::string Quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
-}
-
 // NAME=VALUE: NAME letters only (any case), VALUE in the form the parameter dialogue takes.
 std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assignment) {
   const std::size_t equals = word.find('=');
@@ -55,15 +52,17 @@ std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assign
     upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
   if (equals == std::string_view::npos || !letters) {
-    return UsageFailure("unexpected argument " + Quoted(word) +
-                        " (parameter values are NAME=VALUE, NAME in letters)");
+    return UsageFailure(con::FormatMessage(
+        con::MessageText(
+            "unexpected argument '%s' (parameter values are NAME=VALUE, NAME in letters)"),
+        {word}));
   }
   const std::string_view value = word.substr(equals + 1);
   assignment.name = TokenText::From(upper);
   std::string refusal;
   if (!ParseCommandLineValue(value, assignment.value, refusal))
-    return UsageFailure("the value of " + std::string(name) + ", " + Quoted(value) + ", " +
-                        refusal);
+    return UsageFailure(
+        con::FormatMessage(con::MessageText("the value of %s, '%s', %s"), {name, value, refusal}));
   return std::nullopt;
 }
 
@@ -74,7 +73,8 @@ std::optional<Failure> AddAssignment(std::string_view word, std::vector<Assignme
   if (auto failure = ParseAssignment(word, assignment)) return failure;
   for (const Assignment& earlier : assignments) {
     if (earlier.name == assignment.name)
-      return UsageFailure(std::string(assignment.name.view()) + " is given twice");
+      return UsageFailure(
+          con::FormatMessage(con::MessageText("%s is given twice"), {assignment.name.view()}));
   }
   assignments.push_back(assignment);
   return std::nullopt;
@@ -84,27 +84,32 @@ std::optional<Failure> AddAssignment(std::string_view word, std::vector<Assignme
 std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
   if (!line.Has(kExpressionOption)) {
     for (const con::GivenOption& option : line.options)
-      return UsageFailure("option " + Quoted(option.name) + " needs -e EXPR");
+      return UsageFailure(
+          con::FormatMessage(con::MessageText("option '%s' needs -e EXPR"), {option.name}));
     if (!line.operands.empty())
-      return UsageFailure("argument " + Quoted(line.operands.front()) + " needs -e EXPR");
+      return UsageFailure(con::FormatMessage(con::MessageText("argument '%s' needs -e EXPR"),
+                                             {line.operands.front()}));
   }
   if (line.Has(kIntervalOption) && line.Has(kGridOption))
-    return UsageFailure("--interval and --grid exclude each other");
+    return UsageFailure(con::MessageText("--interval and --grid exclude each other"));
   const bool tabulates = line.Has(kIntervalOption) || line.Has(kGridOption);
   for (std::string_view option : {kNoWorkFileOption, kOutputOption}) {
     if (line.Has(option) && !tabulates)
-      return UsageFailure("option " + Quoted(option) + " needs --interval or --grid");
+      return UsageFailure(
+          con::FormatMessage(con::MessageText("option '%s' needs --interval or --grid"), {option}));
   }
   if (line.Has(kNoWorkFileOption) && line.Has(kOutputOption))
-    return UsageFailure("--no-workfile and --output exclude each other");
+    return UsageFailure(con::MessageText("--no-workfile and --output exclude each other"));
   if (line.Has(kJsonOption) && !line.Has(kTraceOption))
-    return UsageFailure("option '--json' needs --trace");
+    return UsageFailure(con::MessageText("option '--json' needs --trace"));
   if (line.Has(kHtmlOption)) {
-    if (!line.Has(kTraceOption)) return UsageFailure("option '--html' needs --trace");
-    if (line.Has(kJsonOption)) return UsageFailure("--json and --html exclude each other");
+    if (!line.Has(kTraceOption))
+      return UsageFailure(con::MessageText("option '--html' needs --trace"));
+    if (line.Has(kJsonOption))
+      return UsageFailure(con::MessageText("--json and --html exclude each other"));
     if (line.Find(kExpressionOption)->arguments.front() == kReadStandardInput)
-      return UsageFailure(
-          "--html makes the page of one expression: give it with -e EXPR, not -e -");
+      return UsageFailure(con::MessageText(
+          "--html makes the page of one expression: give it with -e EXPR, not -e -"));
   }
   return std::nullopt;
 }
@@ -137,7 +142,8 @@ std::optional<Failure> ReadRequest(const con::CommandLine& line, BatchRequest& r
   request.writeWorkFile = !line.Has(kNoWorkFileOption);
   if (const con::GivenOption* output = line.Find(kOutputOption)) {
     request.outputPath = output->arguments.front();
-    if (request.outputPath.empty()) return UsageFailure("--output needs a file name");
+    if (request.outputPath.empty())
+      return UsageFailure(con::MessageText("--output needs a file name"));
   }
   for (const std::string& word : line.operands) {
     if (auto failure = AddAssignment(word, request.assignments)) return failure;
@@ -152,7 +158,8 @@ bool StepAsked(const con::CommandLine& line) {
 std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest& request) {
   for (const con::GivenOption& option : line.options) {
     if (option.name != kStepOption)
-      return UsageFailure("--step and " + Quoted(option.name) + " exclude each other");
+      return UsageFailure(con::FormatMessage(con::MessageText("--step and '%s' exclude each other"),
+                                             {option.name}));
   }
   for (const std::string& word : line.operands) {
     if (word.find('=') != std::string::npos) {
@@ -160,7 +167,8 @@ std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest
       continue;
     }
     if (request.expression)
-      return UsageFailure("--step takes one expression (a second one: " + Quoted(word) + ")");
+      return UsageFailure(con::FormatMessage(
+          con::MessageText("--step takes one expression (a second one: '%s')"), {word}));
     std::string text;
     if (auto failure = TakeExpressionText(word, text)) return failure;
     request.expression = text;
@@ -178,22 +186,26 @@ std::optional<Failure> ParseAssignments(std::span<const std::string> words,
 
 std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::string> words,
                                  std::string_view prefix, std::uint32_t maxCount, Axis& axis) {
-  const std::string where = std::string(option) + ": " + std::string(prefix);
   r6::Real6 start, end, width;
   std::string refusal;
   if (!ParseCommandLineValue(words[0], start, refusal))
-    return UsageFailure(where + "START " + Quoted(words[0]) + " " + refusal);
+    return UsageFailure(con::FormatMessage(con::MessageText("%s: %sSTART '%s' %s"),
+                                           {option, prefix, words[0], refusal}));
   if (!ParseCommandLineValue(words[1], end, refusal))
-    return UsageFailure(where + "END " + Quoted(words[1]) + " " + refusal);
+    return UsageFailure(con::FormatMessage(con::MessageText("%s: %sEND '%s' %s"),
+                                           {option, prefix, words[1], refusal}));
   if (!AcceptRange(start, end, width)) {
-    return UsageFailure(where + "START must be below " + std::string(prefix) +
-                        "END, and their difference within the largest number");
+    return UsageFailure(con::FormatMessage(
+        con::MessageText(
+            "%s: %sSTART must be below %sEND, and their difference within the largest number"),
+        {option, prefix, prefix}));
   }
   std::uint32_t count = 0;
   const bool blankFree = words[2].find_first_of(" \t\r\n") == std::string::npos;
   if (!blankFree || !ParseCountWord(words[2], maxCount, count) || !AcceptCount(count, maxCount)) {
-    return UsageFailure(where + "POINTS " + Quoted(words[2]) +
-                        " must be a whole number from 2 to " + std::to_string(maxCount));
+    return UsageFailure(con::FormatMessage(
+        con::MessageText("%s: %sPOINTS '%s' must be a whole number from 2 to %s"),
+        {option, prefix, words[2], std::to_string(maxCount)}));
   }
   axis = MakeAxis(start, width, count);
   return std::nullopt;
@@ -205,20 +217,23 @@ std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& te
   for (std::size_t i = 0; i < utf8.size();) {
     const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(i));
     if (decoded.fault != con::Utf8Fault::ufNone)
-      return UsageFailure(con::DescribeUtf8Fault("the expression", {decoded.fault, i}));
+      return UsageFailure(
+          con::DescribeUtf8Fault(con::MessageText("the expression"), {decoded.fault, i}));
     const char32_t character = decoded.character;
     if (character < 0x20 || character == 0x7F)
-      return UsageFailure("the expression has a control character");
+      return UsageFailure(con::MessageText("the expression has a control character"));
     const int byte = con::TypedByte(con::CodePage::cp437, character);
-    if (byte < 0) return UsageFailure("the expression has a character the calculator cannot take");
+    if (byte < 0)
+      return UsageFailure(
+          con::MessageText("the expression has a character the calculator cannot take"));
     bytes.push_back(static_cast<char>(byte));
     ++characters;
     i += decoded.length;
   }
   if (characters > con::kLineEditorMax) {
-    return UsageFailure("the expression has " + std::to_string(characters) +
-                        " characters; the calculator takes at most " +
-                        std::to_string(con::kLineEditorMax));
+    return UsageFailure(con::FormatMessage(
+        con::MessageText("the expression has %s characters; the calculator takes at most %s"),
+        {std::to_string(characters), std::to_string(con::kLineEditorMax)}));
   }
   text.clear();
   for (const char c : bytes) {
@@ -228,23 +243,24 @@ std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& te
 }
 
 std::string RefusalMessage(const std::string& shownText, ErrorCode code) {
-  return shownText + ": " + con::BytesToUtf8(con::CodePage::cp437, ErrorMessage(code)) + " (" +
+  return shownText + ": " +
+         con::BytesToUtf8(con::CodePage::cp437, ErrorMessage(code, con::MessageLanguage())) + " (" +
          std::to_string(static_cast<int>(code)) + ")";
 }
 
 bool ParseConstantExpression(std::string_view word, r6::Real6& value, std::string& refusal) {
   std::string text;
   if (auto failure = TakeExpressionText(word, text)) {
-    refusal = "is not a number (" + failure->message + ")";
+    refusal = con::FormatMessage(con::MessageText("is not a number (%s)"), {failure->message});
     return false;
   }
   if (text.empty()) {
-    refusal = "is empty";
+    refusal = con::MessageText("is empty");
     return false;
   }
   const CompiledExpression compiled = CompileExpression(text);
   if (!compiled.Accepted()) {
-    refusal = "is neither a number nor an expression the calculator takes" +
+    refusal = con::MessageText("is neither a number nor an expression the calculator takes") +
               RefusalMessage("", *compiled.error);
     return false;
   }
@@ -252,19 +268,23 @@ bool ParseConstantExpression(std::string_view word, r6::Real6& value, std::strin
   if (vars.nameCount > 0) {
     const std::string name(vars.entries[0].name.view());
     const bool independent = name == "X" || name == "Y";
-    refusal =
-        "is not constant: it names " + std::string(independent ? "" : "the parameter ") + name;
+    refusal = con::FormatMessage(
+        independent ? con::MessageText("is not constant: it names %s")
+                    : con::MessageText("is not constant: it names the parameter %s"),
+        {name});
     return false;
   }
   std::string upper = text;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (upper.find("RANDOM") != std::string::npos) {
-    refusal = "is not constant: RANDOM has a new value wherever it is written";
+    refusal = con::MessageText("is not constant: RANDOM has a new value wherever it is written");
     return false;
   }
   const EvalResult result = Evaluate(compiled.formula, r6::Real6{}, r6::Real6{});
   if (result.fault != EvalFault::efNone) {
-    refusal = "has no value: " + con::BytesToUtf8(con::CodePage::cp437, FaultText(result.fault));
+    refusal = con::FormatMessage(
+        con::MessageText("has no value: %s"),
+        {con::BytesToUtf8(con::CodePage::cp437, FaultText(result.fault, con::MessageLanguage()))});
     return false;
   }
   value = result.value;

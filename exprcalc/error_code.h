@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "system/messages.h"
+
 namespace calc {
 
 // The first fault of a rejected expression; the numbers are those of the messages, 0..13.
@@ -27,7 +29,10 @@ enum class ErrorCode : std::uint8_t {
 
 inline constexpr std::size_t kErrorCodeCount = 14;
 
-// The message of a code (code page 437 bytes, at most 50 characters).
+// The message of a code in `language` (code page 437 bytes, at most 50 characters; the English
+// one no longer than the Hungarian, so that it fits the error line alike).
+std::string_view ErrorMessage(ErrorCode code, con::Language language);
+// The message in the screens' language.
 std::string_view ErrorMessage(ErrorCode code);
 
 }  // namespace calc

@@ -49,26 +49,35 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y) {
   return Evaluate(formula, x, y, watch);
 }
 
-std::string_view FaultText(EvalFault fault) {
+std::string_view FaultText(EvalFault fault, con::Language language) {
   switch (fault) {
     case EvalFault::efNone:
       return {};
     case EvalFault::efDivisionByZero:
-      return con::Cp437<"Nullával való osztás!">;
+      return con::Cp437Text<"Nullával való osztás!", "Division by zero!">::In(language);
     case EvalFault::efOverflow:
-      return con::Cp437<"Túl nagy szám, túlcsordulás!">;
+      return con::Cp437Text<"Túl nagy szám, túlcsordulás!", "Number too large, overflow!">::In(
+          language);
     case EvalFault::efLogDomain:
-      return con::Cp437<"Nem pozitív szám logaritmusa!">;
+      return con::Cp437Text<"Nem pozitív szám logaritmusa!", "Log of a number not positive!">::In(
+          language);
     case EvalFault::efSqrtDomain:
-      return con::Cp437<"Negatív szám négyzetgyöke!">;
+      return con::Cp437Text<"Negatív szám négyzetgyöke!", "Square root of a negative!">::In(
+          language);
     case EvalFault::efIntRange:
-      return con::Cp437<"Az egész érték nem fér el!">;
+      return con::Cp437Text<"Az egész érték nem fér el!", "Integer part out of range!">::In(
+          language);
     case EvalFault::efNegativeBasePower:
-      return con::Cp437<"Negatív szám nem egész kitevôjû hatványa!">;
+      return con::Cp437Text<"Negatív szám nem egész kitevôjû hatványa!",
+                            "Negative base with a fractional exponent!">::In(language);
     case EvalFault::efBadPolishForm:
-      return con::Cp437<"Hibás lengyelforma!">;
+      return con::Cp437Text<"Hibás lengyelforma!", "Bad Polish form!">::In(language);
   }
   return {};
+}
+
+std::string_view FaultText(EvalFault fault) {
+  return FaultText(fault, con::ScreenLanguage());
 }
 
 }  // namespace calc

@@ -6,6 +6,7 @@
 
 #include "exprcalc/formula.h"
 #include "real6/real6.h"
+#include "system/messages.h"
 
 namespace calc {
 
@@ -35,7 +36,10 @@ struct EvalResult {
 // a = 0 it is 0 when b > 0, 1 when b = 0 and efDivisionByZero when b < 0.
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y);
 
-// The message shown in place of a value (code page 437 bytes), e.g. "Nullával való osztás!".
+// The message shown in place of a value in `language` (code page 437 bytes), e.g. "Nullával való
+// osztás!"; the English one no longer than the Hungarian, so that it fits its place alike.
+std::string_view FaultText(EvalFault fault, con::Language language);
+// The message in the screens' language.
 std::string_view FaultText(EvalFault fault);
 
 }  // namespace calc

@@ -17,9 +17,10 @@ constexpr int kInnerBottom = 23;
 constexpr int kBottomRow = 24;
 constexpr int kStatusColumn = 30;
 
-constexpr std::string_view kStatusText = con::Cp437<"vege : Progam vége">;
-constexpr std::string_view kExpressionPrompt =
-    con::Cp437<"  Kérem írjon be egy tetszôleges kifejezést, vagy függvényt: ">;
+using StatusText = con::Cp437Text<"vege : Progam vége", "vege : Program end">;
+using ExpressionPrompt =
+    con::Cp437Text<"  Kérem írjon be egy tetszôleges kifejezést, vagy függvényt: ",
+                   "  Please type an expression or a function: ">;
 constexpr std::string_view kInputArrow = "----> ";
 
 // A horizontal border: `left`, 78 double lines, `right`.
@@ -47,7 +48,7 @@ void DrawFrame(std::string_view title) {
     out.WriteLine(con::Cp437<"║">);
   }
   con::MoveCursor(kStatusColumn, con::kRows);
-  out.Write(kStatusText);
+  out.Write(StatusText::Text());
 
   con::SetHighIntensity();
   con::MoveCursor(titleColumn, 1);
@@ -56,10 +57,10 @@ void DrawFrame(std::string_view title) {
 }
 
 std::string ReadExpression() {
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   con::Channel& out = con::Output();
   out.WriteLine();
-  out.WriteLine(kExpressionPrompt);
+  out.WriteLine(ExpressionPrompt::Text());
   out.Write(kInputArrow);
   std::string line = con::Input().ReadLine(255, con::LineHistory::lhExpressions);
   line.erase(std::remove(line.begin(), line.end(), ' '), line.end());

@@ -10,8 +10,8 @@
 
 namespace calc {
 
-// The title of the calculator's frame (code page 437 bytes).
-inline constexpr std::string_view kFrameTitle = con::Cp437<"Lengyelformára hozás">;
+// The title of the calculator's frame (code page 437 bytes), in both languages.
+using FrameTitle = con::Cp437Text<"Lengyelformára hozás", "Into Polish form">;
 
 // Clears the whole screen and draws the double-line frame in the normal attribute, the status line
 // on row 25 and ` title ` in high intensity on row 1, centred at column 39 - length/2. Leaves the

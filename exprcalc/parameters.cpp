@@ -11,9 +11,9 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view kCountBefore = con::Cp437<"A beírt kifejezésben ">;
-constexpr std::string_view kCountAfter = con::Cp437<" db paraméter van.">;
-constexpr std::string_view kAskValues = con::Cp437<"     Kérem ezek értékét:">;
+using CountBefore = con::Cp437Text<"A beírt kifejezésben ", "The expression has ">;
+using CountAfter = con::Cp437Text<" db paraméter van.", " parameter(s).">;
+using AskValues = con::Cp437Text<"     Kérem ezek értékét:", "     Give their values:">;
 constexpr std::string_view kPromptIndent = "          ";
 
 bool IsIndependent(const TokenText& name) {
@@ -52,9 +52,9 @@ void AskParameterValues(VariableTable& vars, std::span<const TokenText> known) {
     const TokenText& name = vars.entries[i].name;
     if (!IsIndependent(name) && !IsKnown(name, known)) ++parameters;
   }
-  out.WriteLine(std::string(kCountBefore) + r6::FormatInteger(parameters) +
-                std::string(kCountAfter));
-  out.WriteLine(kAskValues);
+  out.WriteLine(std::string(CountBefore::Text()) + r6::FormatInteger(parameters) +
+                std::string(CountAfter::Text()));
+  out.WriteLine(AskValues::Text());
   for (int i = 0; i < vars.nameCount; ++i) {
     NameEntry& entry = vars.entries[i];
     if (!IsIndependent(entry.name) && !IsKnown(entry.name, known))

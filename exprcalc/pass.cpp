@@ -19,10 +19,11 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view kResultLabel = con::Cp437<"eredmény:= ">;
-constexpr std::string_view kErrorLabel = con::Cp437<"Hibás kifejezés:  ">;
+using ResultLabel = con::Cp437Text<"eredmény:= ", "result:= ">;
+using ErrorLabel = con::Cp437Text<"Hibás kifejezés:  ", "Bad expression:  ">;
 constexpr std::string_view kErrorArrow = "  <--";
-constexpr std::string_view kKeyWaitText = con::Cp437<"Nyomjon meg egy billentyût!">;
+// Long enough to cover the status text below it, which ends in column 47.
+using KeyWaitText = con::Cp437Text<"Nyomjon meg egy billentyût!", "Press a key to continue!">;
 constexpr int kKeyWaitColumn = 25;
 constexpr int kResultWidth = r6::kScientificWidth;
 
@@ -31,7 +32,7 @@ constexpr int kResultWidth = r6::kScientificWidth;
 void WaitForKey() {
   con::SetWindow(1, 1, con::kColumns, con::kRows);
   con::MoveCursor(kKeyWaitColumn, con::kRows);
-  con::Output().Write(kKeyWaitText);
+  con::Output().Write(KeyWaitText::Text());
   if (con::ReadKeyCode() == 0) (void)con::ReadKeyCode();
   con::ClearWindow();
 }
@@ -58,13 +59,13 @@ void ProcessAccepted(CompiledExpression& compiled) {
 }  // namespace
 
 std::string ResultLine(const EvalResult& result) {
-  const std::string label(kResultLabel);
+  const std::string label(ResultLabel::Text());
   if (result.fault != EvalFault::efNone) return label + std::string(FaultText(result.fault));
   return label + r6::FormatScientific(result.value, kResultWidth);
 }
 
 std::string ErrorLine(std::string_view expression, ErrorCode errorCode) {
-  return std::string(kErrorLabel) + std::string(expression) + std::string(kErrorArrow) +
+  return std::string(ErrorLabel::Text()) + std::string(expression) + std::string(kErrorArrow) +
          std::string(ErrorMessage(errorCode));
 }
 

@@ -20,23 +20,25 @@ namespace calc {
 
 namespace {
 
-constexpr std::string_view kIntervalIntro =
-    con::Cp437<"Kérem adja meg az ábrázolandó intervallum kezdetét és végét!">;
-constexpr std::string_view kIntervalStart = "    Kezdet :";
-constexpr std::string_view kIntervalEnd = con::Cp437<"    Vég    :">;
-constexpr std::string_view kIntervalCount =
-    con::Cp437<"Hány db pontban számoljunk fv.értéket?   psz(1< <=800!):=">;
+using IntervalIntro = con::Cp437Text<"Kérem adja meg az ábrázolandó intervallum kezdetét és végét!",
+                                     "Please give the start and the end of the interval to plot!">;
+using IntervalStart = con::Cp437Text<"    Kezdet :", "    Start  :">;
+using IntervalEnd = con::Cp437Text<"    Vég    :", "    End    :">;
+using IntervalCount = con::Cp437Text<"Hány db pontban számoljunk fv.értéket?   psz(1< <=800!):=",
+                                     "How many points of the function?   n(1< <=800!):=">;
 
-constexpr std::string_view kGridIntro =
-    con::Cp437<"Kérem adja meg az ábrázolandó tartomány adatait!">;
-constexpr std::string_view kGridXStart = "   X Kezdet :";
-constexpr std::string_view kGridXEnd = con::Cp437<"   X Vég    :">;
-constexpr std::string_view kGridXCount =
-    con::Cp437<"Az X tengely mentén hány db pontban számoljunk fv.értéket? (<=30)   xpsz(>1!):=">;
-constexpr std::string_view kGridYStart = "   Y Kezdet :";
-constexpr std::string_view kGridYEnd = con::Cp437<"   Y Vég    :">;
-constexpr std::string_view kGridYCount =
-    con::Cp437<"Az Y tengely mentén hány db pontban számoljunk fv.értéket? (<=30)   ypsz(>1!):=">;
+using GridIntro = con::Cp437Text<"Kérem adja meg az ábrázolandó tartomány adatait!",
+                                 "Please give the range to plot!">;
+using GridXStart = con::Cp437Text<"   X Kezdet :", "   X Start  :">;
+using GridXEnd = con::Cp437Text<"   X Vég    :", "   X End    :">;
+using GridXCount = con::Cp437Text<
+    "Az X tengely mentén hány db pontban számoljunk fv.értéket? (<=30)   xpsz(>1!):=",
+    "How many points of the function along the X axis? (<=30)   xn(>1!):=">;
+using GridYStart = con::Cp437Text<"   Y Kezdet :", "   Y Start  :">;
+using GridYEnd = con::Cp437Text<"   Y Vég    :", "   Y End    :">;
+using GridYCount = con::Cp437Text<
+    "Az Y tengely mentén hány db pontban számoljunk fv.értéket? (<=30)   ypsz(>1!):=",
+    "How many points of the function along the Y axis? (<=30)   yn(>1!):=">;
 
 // The screen lines of the points are written in runs of about this many bytes, so that a long
 // tabulation needs one small buffer and the screen still makes most of its scrolls at once.
@@ -44,11 +46,13 @@ constexpr std::size_t kShownRunBytes = 4096;
 
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
-  return std::string(con::Cp437<"Hibás pont miatt a ">) + std::string(fileName) +
-         std::string(con::Cp437<" nem íródott felül!">);
+  return std::string(con::Cp437Text<"Hibás pont miatt a ", "A point faulted: ">::Text()) +
+         std::string(fileName) +
+         std::string(con::Cp437Text<" nem íródott felül!", " is not replaced!">::Text());
 }
 std::string NotWritableLine(std::string_view fileName) {
-  return "A " + std::string(fileName) + std::string(con::Cp437<" file nem írható!">);
+  return std::string(con::Cp437Text<"A ", "">::Text()) + std::string(fileName) +
+         std::string(con::Cp437Text<" file nem írható!", " is not writable!">::Text());
 }
 
 // Reads start and end until both convert, start < end, and end - start is a Real6 (a difference
@@ -220,10 +224,10 @@ Tabulation ComputeGrid(const Formula& formula, const Axis& xAxis, const Axis& yA
 
 void TabulateInterval(const Formula& formula) {
   con::Channel& out = con::Output();
-  out.WriteLine(kIntervalIntro);
+  out.WriteLine(IntervalIntro::Text());
   r6::Real6 start, width;
-  ReadRange(kIntervalStart, kIntervalEnd, start, width);
-  const Axis axis = MakeAxis(start, width, ReadCount(kIntervalCount, kMaxIntervalPoints));
+  ReadRange(IntervalStart::Text(), IntervalEnd::Text(), start, width);
+  const Axis axis = MakeAxis(start, width, ReadCount(IntervalCount::Text(), kMaxIntervalPoints));
 
   ShownLines shown(false, RunsAlongY(formula));
   const Tabulation tabulation = ComputeInterval(formula, axis, shown);
@@ -233,12 +237,12 @@ void TabulateInterval(const Formula& formula) {
 
 void TabulateGrid(const Formula& formula) {
   con::Channel& out = con::Output();
-  out.WriteLine(kGridIntro);
+  out.WriteLine(GridIntro::Text());
   r6::Real6 start, width;
-  ReadRange(kGridXStart, kGridXEnd, start, width);
-  const Axis xAxis = MakeAxis(start, width, ReadCount(kGridXCount, kMaxGridPoints));
-  ReadRange(kGridYStart, kGridYEnd, start, width);
-  const Axis yAxis = MakeAxis(start, width, ReadCount(kGridYCount, kMaxGridPoints));
+  ReadRange(GridXStart::Text(), GridXEnd::Text(), start, width);
+  const Axis xAxis = MakeAxis(start, width, ReadCount(GridXCount::Text(), kMaxGridPoints));
+  ReadRange(GridYStart::Text(), GridYEnd::Text(), start, width);
+  const Axis yAxis = MakeAxis(start, width, ReadCount(GridYCount::Text(), kMaxGridPoints));
 
   ShownLines shown(true, false);
   const Tabulation tabulation = ComputeGrid(formula, xAxis, yAxis, shown);

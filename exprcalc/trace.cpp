@@ -8,7 +8,9 @@
 #include "console/codepage.h"
 #include "console/trace_page.h"
 #include "console/trace_text.h"
+#include "exprcalc/hints.h"
 #include "exprcalc/listing.h"
+#include "system/messages.h"
 
 namespace calc {
 
@@ -30,8 +32,8 @@ std::string ValueText(const r6::Real6& value) {
   return r6::FormatScientific(value, kValueWidth);
 }
 
-// A token as the listings show it: a number in the fixed form with 2 decimals (here without its
-// leading blanks), any other token by its text.
+// A token as the listings of -p show it: a number in the fixed form with 2 decimals (here without
+// its leading blanks) and its full value where that form hides it, any other token by its text.
 // The texts are kept by value: the conversion's rows show each number once per step after it, and
 // formatting it anew each time would be most of the cost of a long trace.
 std::string TokenShown(const Token& token) {
@@ -40,7 +42,7 @@ std::string TokenShown(const Token& token) {
   const auto key = std::tuple(token.value.significand, token.value.exponent, token.value.negative);
   auto found = shown.find(key);
   if (found == shown.end()) {
-    const std::string text = r6::FormatFixed(token.value, 5, 2);
+    const std::string text = NumberWithFullValue(token.value);
     found = shown.emplace(key, text.substr(text.find_first_not_of(' '))).first;
   }
   return found->second;
@@ -67,7 +69,7 @@ std::vector<Token> TokensOf(const TokenList& list) {
 
 // The listing's line of a Polish form, without its last blank.
 std::string PolishShown(const TokenList& polish) {
-  std::string line = PolishLine(polish);
+  std::string line = PolishLine(polish, NumberShown::nsFullValue);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return Shown(line);
 }
@@ -77,8 +79,23 @@ std::string MovesText(const ConversionStep& step) {
       step.moves, [](const std::string& move) { return move; }, ", ");
 }
 
+// The checker's message and the fault's text, as the messages of batch mode, in their language.
+std::string_view ErrorText(const ExpressionTrace& trace) {
+  return ErrorMessage(*trace.error, con::MessageLanguage());
+}
+std::string_view FaultMessage(const ExpressionTrace& trace) {
+  return FaultText(trace.result.fault, con::MessageLanguage());
+}
+
+// The hint after the message of a refused text, if it has one (UTF-8).
+std::optional<std::string> HintOf(const ExpressionTrace& trace) {
+  if (!trace.error) return std::nullopt;
+  const std::size_t lastStart = trace.columns.empty() ? 0 : trace.columns.back() - 1;
+  return RefusalHint({trace.text, trace.tokens, lastStart, trace.stopPosition, *trace.error});
+}
+
 std::string FaultLine(const ExpressionTrace& trace) {
-  std::string line = Shown(FaultText(trace.result.fault));
+  std::string line = Shown(FaultMessage(trace));
   if (const std::optional<std::size_t> step = FaultStep(trace)) {
     line +=
         " (step " + std::to_string(*step) + ", " + TokenShown(trace.polish.items[*step - 1]) + ")";
@@ -305,8 +322,9 @@ std::string FormatTraceText(const ExpressionTrace& trace) {
   if (trace.error) {
     if (const std::optional<std::size_t> column = ErrorColumn(trace))
       out += std::string(kTextHeading.size() + *column - 1, ' ') + "^\n";
-    out += "error       " + Shown(ErrorMessage(*trace.error)) + " (" +
+    out += "error       " + Shown(ErrorText(trace)) + " (" +
            std::to_string(static_cast<int>(*trace.error)) + ")\n";
+    if (const std::optional<std::string> hint = HintOf(trace)) out += "hint        " + *hint + "\n";
     if (trace.tokens.count > 0) AppendTokens(trace, out);
     return out;
   }
@@ -335,8 +353,9 @@ std::string FormatTraceJson(const ExpressionTrace& trace) {
     return json.dump() + "\n";
   }
   if (trace.error) {
-    json["error"] = JsonError(static_cast<int>(*trace.error), JsonText(ErrorMessage(*trace.error)),
-                              ErrorColumn(trace));
+    json["error"] =
+        JsonError(static_cast<int>(*trace.error), JsonText(ErrorText(trace)), ErrorColumn(trace));
+    if (const std::optional<std::string> hint = HintOf(trace)) json["error"]["hint"] = *hint;
     return json.dump() + "\n";
   }
   json["conversion"] = JsonConversion(trace);
@@ -351,7 +370,7 @@ std::string FormatTraceJson(const ExpressionTrace& trace) {
   } else {
     const std::optional<std::size_t> step = FaultStep(trace);
     json["fault"] = {
-        {"message", JsonText(FaultText(trace.result.fault))},
+        {"message", JsonText(FaultMessage(trace))},
         {"step", step ? nlohmann::ordered_json(*step) : nlohmann::ordered_json()},
         {"token", step ? JsonTokenText(trace.polish.items[*step - 1]) : nlohmann::ordered_json()}};
   }

@@ -1,11 +1,14 @@
-// The synopsis and the --help text of exprcalc (UTF-8).
+// The synopsis and the --help text of exprcalc (UTF-8). They are printed in the messages'
+// language: the Hungarian texts are in the catalogue.
 #include "exprcalc/usage.h"
 
-namespace calc {
+#include "system/messages.h"
 
-const con::ProgramText kCalculatorProgramText{
-    "exprcalc",
-    "Usage: exprcalc\n"
+namespace calc {
+namespace {
+
+constexpr const char* kUsage = con::DeferredMessage(
+    "Usage: exprcalc [--lang hu|en]\n"
     "       exprcalc -e EXPR [-p] [NAME=VALUE ...]\n"
     "       exprcalc -e EXPR [-p] --interval START END POINTS [--no-workfile | --output FILE]\n"
     "       exprcalc -e EXPR [-p] --grid XSTART XEND XPOINTS YSTART YEND YPOINTS\n"
@@ -16,7 +19,9 @@ const con::ProgramText kCalculatorProgramText{
     "       exprcalc --trace --html -e EXPR [-p] [--interval ... | --grid ...]\n"
     "                [NAME=VALUE ...]\n"
     "       exprcalc --step [--] [EXPR] [NAME=VALUE ...]\n"
-    "       exprcalc --help | --version\n",
+    "       exprcalc --help | --version\n");
+
+constexpr const char* kHelp = con::DeferredMessage(
     "With no arguments exprcalc runs its dialogue: type an expression such as a*sin(x)+1; it is\n"
     "checked, listed token by token and converted to Polish form, each parameter's value is\n"
     "asked, and then its value is shown, or, with X (or Y) in it, it is tabulated over an\n"
@@ -31,7 +36,9 @@ const con::ProgramText kCalculatorProgramText{
     "                 - reads one expression per line of standard input, until vege\n"
     "  NAME=VALUE     the value of a parameter (any letter case); X=VALUE and Y=VALUE give the\n"
     "                 independent variables a value, evaluating at one point\n"
-    "  -p, --polish   print the token line and the Polish form before the value\n"
+    "  -p, --polish   print the token line and the Polish form before the value; a number\n"
+    "                 whose listing form hides its value shows it in full after it, in the\n"
+    "                 17-character form: 0.00 [1.0000000000E-04] (--trace shows it so too)\n"
     "  --interval START END POINTS  tabulate over START..END in 2..800 points into munka1.tmp\n"
     "  --grid XSTART XEND XPOINTS YSTART YEND YPOINTS  tabulate over a grid of 2..30 by 2..30\n"
     "                 points into munka2.tmp\n"
@@ -55,6 +62,9 @@ const con::ProgramText kCalculatorProgramText{
     "                 rule of the step in words; parameters, and X and Y (0 for an empty\n"
     "                 line), are asked unless given as NAME=VALUE. Write -- before an EXPR\n"
     "                 that starts with -\n"
+    "  --lang hu|en   the language of the screens and of the messages: hu or en; without it\n"
+    "                 the screens are Hungarian and the messages follow the locale (LC_ALL,\n"
+    "                 LC_MESSAGES, LANG; LANGUAGE too, as gettext reads them)\n"
     "  --             end of the options\n"
     "  -h, --help     print this text and exit\n"
     "  --version      print the name and version and exit\n"
@@ -72,6 +82,8 @@ const con::ProgramText kCalculatorProgramText{
     "ones group to the left, ^ too: 2^3^2 is (2^3)^2 = 64, and -2^2 is (-2)^2 = 4; --trace\n"
     "shows the grouping. Numbers in an expression take no exponent (write 1000 or 10^3);\n"
     "typed values and bounds do (A=1e3). More in exprcalc(1), OPERATORS AND FUNCTIONS.\n"
+    "A name before \"(\" that is no function (sinn(x), tan(x)) and a number with an exponent\n"
+    "(1e3) get a hint line after the message, in batch mode and in the trace.\n"
     "\n"
     "exprplot draws the work files (exprplot munka1.tmp), exports them as SVG, PNG or PDF,\n"
     "or prints them as x<TAB>f(x) lines (exprplot --tsv munka1.tmp).\n"
@@ -86,27 +98,33 @@ const con::ProgramText kCalculatorProgramText{
     "  5     3.00   output  output        + *    1.00 2.00 3.00\n"
     "  6     end    end     pop *, pop +         1.00 2.00 3.00 * +\n"
     "\n"
-    "Glossary of the screen:\n"
-    "  Lengyelformára hozás          conversion to Polish form\n"
+    "Glossary of the screen: each Hungarian text and the English one that --lang en shows\n"
+    "in its place:\n"
+    "  Lengyelformára hozás          Into Polish form\n"
     "  Kérem írjon be egy tetszőleges kifejezést, vagy függvényt:\n"
-    "                                please type an expression or a function\n"
-    "  A tagokra szedett kifejezés N elemből áll.  the expression cut into tokens has N of them\n"
-    "  A beírt kifejezésben N db paraméter van.  the expression has N parameters\n"
-    "  Kérem ezek értékét:           please give their values\n"
-    "  A lengyelformára hozott kifejezés : N tagból áll.  the Polish form has N terms\n"
-    "  A függvény N változós fv.     the function has N independent variables\n"
-    "  A kifejezésben nincs független változó.  the expression has no independent variable\n"
+    "                                Please type an expression or a function:\n"
+    "  A tagokra szedett kifejezés N elemből áll.  The expression has N tokens.\n"
+    "  A beírt kifejezésben N db paraméter van.  The expression has N parameter(s).\n"
+    "  Kérem ezek értékét:           Give their values:\n"
+    "  A lengyelformára hozott kifejezés : N tagból áll.  The Polish form has N terms.\n"
+    "  A függvény N változós fv.     Independent variables: N.\n"
+    "  A kifejezésben nincs független változó.  There is no independent variable.\n"
     "  eredmény                      result\n"
-    "  Hibás kifejezés               faulty expression\n"
-    "  Kezdet, Vég                   start, end\n"
-    "  Hány db pontban számoljunk fv.értéket?  in how many points to compute the function\n"
-    "  psz, xpsz, ypsz               number of points (along X, along Y)\n"
+    "  Hibás kifejezés               Bad expression\n"
+    "  Kezdet, Vég                   Start, End\n"
+    "  Hány db pontban számoljunk fv.értéket?  How many points of the function?\n"
+    "  psz, xpsz, ypsz               n, xn, yn (number of points, along X, along Y)\n"
     "  tartomány                     range\n"
-    "  Hibás pont miatt a munka1.tmp nem íródott felül!  a faulted point: file not replaced\n"
-    "  A munka1.tmp file nem írható!  the work file cannot be written\n"
-    "  Nyomjon meg egy billentyűt!   press a key\n"
-    "  vege : Progam vége            vege: end of the program\n"
+    "  Hibás pont miatt a munka1.tmp nem íródott felül!\n"
+    "                                A point faulted: munka1.tmp is not replaced!\n"
+    "  A munka1.tmp file nem írható!  munka1.tmp is not writable!\n"
+    "  Nyomjon meg egy billentyűt!   Press a key to continue!\n"
+    "  vege : Progam vége            vege : Program end (the end word is vege in both)\n"
     "\n"
-    "See exprcalc(1) for the whole dialogue, the messages and the file layouts.\n"};
+    "See exprcalc(1) for the whole dialogue, the messages and the file layouts.\n");
+
+}  // namespace
+
+const con::ProgramText kCalculatorProgramText{"exprcalc", kUsage, kHelp};
 
 }  // namespace calc

@@ -34,16 +34,11 @@ const OptionDefinition* FindDefinition(std::span<const OptionDefinition> options
   return nullptr;
 }
 
-std::string Quoted(std::string_view word) {
-  return "'" + std::string(word) + "'";
-}
-
-// --help: the usage, then the rest of the help text, on standard output, in the messages'
-// language.
+// --help: the usage, then the rest of the help text, on standard output.
 int PrintHelp(const ProgramText& program) {
-  std::string text(MessageText(program.usage.data()));
+  std::string text(MessageText(program.usage));
   text += '\n';
-  text += MessageText(program.help.data());
+  text += MessageText(program.help);
   return WriteStandardOutput(program.name, text);
 }
 
@@ -102,7 +97,9 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
   line = CommandLine{};
   if (const std::optional<std::string_view> value = FindLanguageValue(argc, argv)) {
     const std::optional<Language> language = ParseLanguage(*value);
-    if (!language) return ReportUsageError(program, "--lang takes hu or en, not " + Quoted(*value));
+    if (!language)
+      return ReportUsageError(
+          program, FormatMessage(MessageText("--lang takes hu or en, not '%s'"), {*value}));
     ChooseLanguage(*language);
   }
   line.programPath = argc > 0 && argv[0] ? argv[0] : std::string(program.name);
@@ -127,7 +124,8 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
       attached = word.substr(equals + 1);
     }
     const OptionDefinition* definition = FindDefinition(options, name);
-    if (definition == nullptr) return ReportUsageError(program, "unknown option " + Quoted(name));
+    if (definition == nullptr)
+      return ReportUsageError(program, FormatMessage(MessageText("unknown option '%s'"), {name}));
     if (definition == &kHelpOption && !attached) return PrintHelp(program);
     if (definition == &kVersionOption && !attached) return PrintVersion(program);
 
@@ -135,14 +133,16 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
     if (attached) {
       if (definition->argumentCount != 1)
         return ReportUsageError(
-            program, "option " + Quoted(name) + " takes " +
-                         (definition->argumentCount == 0 ? std::string("no argument")
-                                                         : "its arguments as separate words"));
+            program,
+            FormatMessage(definition->argumentCount == 0
+                              ? MessageText("option '%s' takes no argument")
+                              : MessageText("option '%s' takes its arguments as separate words"),
+                          {name}));
       given.arguments.emplace_back(*attached);
     } else {
       if (argc - 1 - index < definition->argumentCount) {
-        return ReportUsageError(
-            program, "option " + Quoted(name) + " needs " + std::string(definition->argumentNames));
+        return ReportUsageError(program, FormatMessage(MessageText("option '%s' needs %s"),
+                                                       {name, definition->argumentNames}));
       }
       for (int taken = 0; taken < definition->argumentCount; ++taken)
         given.arguments.emplace_back(argv[++index] ? argv[index] : "");
@@ -157,16 +157,18 @@ int ReportUsageError(const ProgramText& program, std::string_view message) {
   std::string text(program.name);
   text += ": ";
   text += message;
-  text += "\nTry '";
-  text += program.name;
-  text += " --help' for more.\n";
+  text += '\n';
+  text += FormatMessage(MessageText("Try '%s --help' for more."), {program.name});
+  text += '\n';
   (void)WriteAll(STDERR_FILENO, text);  // nothing is left to tell a failure to
   return kUsageExitCode;
 }
 
 int WriteStandardOutput(std::string_view name, std::string_view bytes) {
   if (WriteAll(STDOUT_FILENO, bytes)) return 0;
-  WriteErrorLine(name, std::string("writing standard output: ") + std::strerror(errno));
+  const int error = errno;
+  WriteErrorLine(
+      name, FormatMessage(MessageText("writing standard output: %s"), {SystemErrorText(error)}));
   return kRunTimeErrorExitCode;
 }
 

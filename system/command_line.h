@@ -34,8 +34,9 @@ struct OptionDefinition {
 
 // What a program tells the user about itself, UTF-8 text. `usage` is the synopsis (one or more
 // lines, each ending in a line end) shown first by --help; `help` is the rest
-// of the --help text (options, keys, glossary), printed after the usage. Both are whole literals
-// in English (marked by MessageKey, system/message_fill.h), translated when they are printed.
+// of the --help text (options, keys, glossary), printed after the usage. Both are printed in the
+// messages' language: mark them with DeferredMessage() (system/messages.h) so that the catalogue
+// holds their translations.
 struct ProgramText {
   std::string_view name;
   std::string_view usage;

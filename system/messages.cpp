@@ -86,6 +86,11 @@ void ChooseLanguage(Language language) {
   State().chosen = language;
 }
 
+void ForgetLanguages() {
+  State() = LanguageState{};
+  setlocale(LC_MESSAGES, "C");
+}
+
 Language ScreenLanguage() {
   return State().chosen.value_or(Language::lgHungarian);
 }
@@ -100,6 +105,35 @@ const char* MessageText(const char* english) {
   if (State().chosen == Language::lgEnglish) return english;
   OpenCatalogue();
   return dgettext(kDomain, english);
+}
+
+std::string_view MessageText(std::string_view english) {
+  const std::string key(english);
+  const char* text = MessageText(key.c_str());
+  return text == key.c_str() ? english : std::string_view(text);
+}
+
+std::string FormatMessage(std::string_view form, std::initializer_list<std::string_view> values) {
+  constexpr std::string_view kPlaceholder = "%s";
+  std::string text;
+  const std::string_view* value = values.begin();
+  for (std::size_t at = 0;;) {
+    const std::size_t found = form.find(kPlaceholder, at);
+    if (found == std::string_view::npos || value == values.end()) {
+      text += form.substr(at);
+      return text;
+    }
+    text += form.substr(at, found - at);
+    text += *value++;
+    at = found + kPlaceholder.size();
+  }
+}
+
+std::string SystemErrorText(int error) {
+  // The C library's texts follow LC_MESSAGES, which the catalogue's opening sets; a chosen
+  // English leaves it at the C locale's.
+  if (State().chosen != Language::lgEnglish) OpenCatalogue();
+  return std::strerror(error);
 }
 
 }  // namespace con

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace con {
@@ -35,5 +37,26 @@ Language MessageLanguage();
 // (UTF-8). The text must be a literal (or live as long as the program): the catalogue's text
 // lives as long, and an untranslated text comes back as it was given.
 const char* MessageText(const char* english);
+
+// MessageText of a text that DeferredMessage() marked, looked up where it is printed.
+std::string_view MessageText(std::string_view english);
+
+// Marks a literal as a message of the catalogue where it stands (in a table built before the
+// language is known); MessageText translates it where it is printed. Returns `english`.
+constexpr const char* DeferredMessage(const char* english) {
+  return english;
+}
+
+// Forgets the chosen language and the opened catalogue, as at a process's start (LC_MESSAGES the C
+// locale's again), so that a test can try several languages, each in a child of one process.
+void ForgetLanguages();
+
+// `form` (a MessageText) with each "%s" replaced by the next of `values`, in order; a "%s" beyond
+// the values stays as it is. The translations keep the placeholders (msgfmt --check sees to it).
+std::string FormatMessage(std::string_view form, std::initializer_list<std::string_view> values);
+
+// The system's description of the error number `error` (strerror) in the language of the
+// messages, so that a reason reads like the line it ends.
+std::string SystemErrorText(int error);
 
 }  // namespace con

@@ -6,6 +6,7 @@
 // A new file is linked under its own name instead (no rename); a file system without unnamed files
 // gets a named file (O_CREAT | O_EXCL) from the start; a FIFO or device is written in place.
 #include "system/safe_write.h"
+#include "system/messages.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -205,7 +206,7 @@ PendingFile::~PendingFile() {
 // A reason that the failing step has already given stands; otherwise errno's.
 bool PendingFile::Fail() {
   const int error = errno;
-  if (reason_.empty()) reason_ = std::strerror(error);
+  if (reason_.empty()) reason_ = SystemErrorText(error);
   Abandon();
   errno = error;
   return false;
@@ -238,7 +239,7 @@ bool PendingFile::CheckReplaceable() {
     if (errno != ENOENT) return false;
     struct stat link {};
     if (::lstat(path_.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
-    reason_ = "a dangling symbolic link";
+    reason_ = MessageText("a dangling symbolic link");
     return false;
   }
   if (S_ISDIR(old.st_mode)) {
@@ -371,8 +372,8 @@ bool PendingFile::SyncDirectory() {
   const int syncError = errno;
   const bool closed = calls.close(std::exchange(directory_, -1)) == 0;
   if (synced && closed) return true;
-  reason_ = "the directory could not be synced: ";
-  reason_ += std::strerror(synced ? errno : syncError);
+  reason_ = FormatMessage(MessageText("the directory could not be synced: %s"),
+                          {SystemErrorText(synced ? errno : syncError)});
   return false;
 }
 
@@ -412,7 +413,7 @@ bool PendingFile::Open(const std::string& path) {
 bool PendingFile::Commit() {
   const FileCalls& calls = SafeWriteCalls();
   if (fd_ < 0) {
-    reason_ = std::strerror(EBADF);
+    reason_ = SystemErrorText(EBADF);
     return false;
   }
   if (writtenInPlace_) {
@@ -437,7 +438,7 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, std::strin
   if (!file.Open(path)) {
     why = file.LastError();
   } else if (!WriteAll(file.Descriptor(), bytes)) {
-    why = std::strerror(errno);  // the destructor removes the new file
+    why = SystemErrorText(errno);  // the destructor removes the new file
   } else if (!file.Commit()) {
     why = file.LastError();
   } else {

@@ -16,6 +16,7 @@
 #include "console/backend.h"
 #include "console/codepage.h"
 #include "console/console.h"
+#include "system/messages.h"
 #include "system/safe_write.h"
 #include "system/signals.h"
 
@@ -88,7 +89,10 @@ class ScriptedBackend : public Backend {
     char buffer[4096];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (n < 0) RunTimeError("reading standard input", std::strerror(errno));
+    if (n < 0) {
+      const int error = errno;
+      RunTimeError(MessageText("reading standard input"), SystemErrorText(error));
+    }
     if (n == 0) {
       decoder_.EndOfInput();
       return;

@@ -26,6 +26,7 @@
 #include "console/backends/terminal_colours.h"
 #include "console/backends/terminal_session.h"
 #include "console/codepage.h"
+#include "system/messages.h"
 #include "system/signals.h"
 
 namespace con {
@@ -158,10 +159,15 @@ void TerminalBackend::LearnDescribedKeys() {
 
 void TerminalBackend::PresentTooSmall() {
   erase();
-  const std::wstring request =
-      L"K\u00e9rem, nagy\u00edtsa a termin\u00e1lt legal\u00e1bb 80x24 "
-      L"m\u00e9ret\u0171re (most " +
-      std::to_wstring(COLS) + L"x" + std::to_wstring(LINES) + L").";
+  const std::string utf8 =
+      FormatMessage(MessageText("Please enlarge the terminal to at least 80x24 (now %sx%s)."),
+                    {std::to_string(COLS), std::to_string(LINES)});
+  std::wstring request;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Decoded decoded = DecodeUtf8(std::string_view(utf8).substr(at));
+    if (decoded.fault == Utf8Fault::ufNone) request += static_cast<wchar_t>(decoded.character);
+    at += decoded.length;
+  }
   const std::vector<std::wstring> rows = WrapWords(request, static_cast<std::size_t>(COLS));
   for (std::size_t row = 0; row < rows.size() && row < static_cast<std::size_t>(LINES); ++row) {
     mvaddnwstr(static_cast<int>(row), 0, rows[row].c_str(), COLS);

@@ -53,7 +53,7 @@ expect() {
 # Options, by prefix.
 expect 'exprcalc --i' '--interval'
 expect 'exprcalc --no' '--no-workfile'
-expect 'exprcalc -' '-- --expression --grid --help --html --interval --json --no-workfile --output --polish --step --trace --version -e -h -p'
+expect 'exprcalc -' '-- --expression --grid --help --html --interval --json --lang --no-workfile --output --polish --step --trace --version -e -h -p'
 expect 'exprlex -' '-- --help --lang --version -h'
 expect 'exprpfx --' '-- --help --html --json --lang --no-output --step --trace --version'
 # --lang's values.
@@ -81,7 +81,12 @@ expect 'exprcalc -e x --interval -' ''
 expect 'exprcalc -e x --interval -1 1 ' ''
 expect 'exprcalc -e x --interval -1 1 5 --o' '--output'
 expect 'exprcalc -e x*y --grid 0 1 3 0 2 ' ''
-expect 'exprcalc -e x*y --grid 0 1 3 0 2 4 --' '-- --expression --grid --help --html --interval --json --no-workfile --output --polish --step --trace --version'
+expect 'exprcalc -e x*y --grid 0 1 3 0 2 4 --' '-- --expression --grid --help --html --interval --json --lang --no-workfile --output --polish --step --trace --version'
+# --lang takes hu or en, as its own word or after "=".
+expect 'exprcalc --lang ' 'en hu'
+expect 'exprcalc --lang h' 'hu'
+expect 'exprcalc --lang=e' 'en'
+expect 'exprcalc --lang en -' '-- --expression --grid --help --html --interval --json --lang --no-workfile --output --polish --step --trace --version -e -h -p'
 expect 'exprcalc --output gr' 'grid.tmp'
 expect 'exprcalc --output=gr' 'grid.tmp'
 expect 'exprcalc -e a A=' ''

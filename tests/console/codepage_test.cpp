@@ -10,9 +10,13 @@
 #include "console/keys.h"
 #include "console/page_text.h"
 #include "console/testing.h"
+#include "tests/support/english_messages.h"
 #include "tests/support/invalid_utf8.h"
 
 namespace {
+
+// The words for invalid UTF-8 are messages: English here, whatever the locale.
+[[maybe_unused]] const bool kEnglish = testsupport::PinEnglishMessages();
 
 constexpr std::uint8_t ByteOf(char c) {
   return static_cast<std::uint8_t>(c);

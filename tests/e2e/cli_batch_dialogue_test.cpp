@@ -62,9 +62,31 @@ std::vector<std::string> BatchArgs(const Case& c) {
   return args;
 }
 
-// The text after "eredmény:= " on the dump's result line, up to the frame, trailing blanks removed.
-std::string DialogueResult(const std::string& dump) {
-  const std::string label = "eredmény:= ";
+// A language of a run: how it is chosen, and the screen texts the comparison finds its way by. The
+// batch mode's messages speak the language of the screens' texts: the Hungarian ones under a
+// Hungarian locale, the English ones with --lang en.
+struct RunLanguage {
+  const char* name;
+  std::vector<std::string> args;
+  e2e::Environment environment;
+  std::string resultLabel;
+  std::string faultedLine;
+  std::string refusedLabel;
+};
+
+const RunLanguage kLanguages[] = {
+    {"Hungarian",
+     {},
+     {{"LC_ALL", "hu_HU.UTF-8"}},
+     "eredmény:= ",
+     "Hibás pont miatt",
+     "Hibás kifejezés:"},
+    {"English", {"--lang", "en"}, {}, "result:= ", "A point faulted:", "Bad expression:"},
+};
+
+// The text after the result label on the dump's result line, up to the frame, trailing blanks
+// removed.
+std::string DialogueResult(const std::string& dump, const std::string& label) {
   const std::size_t at = dump.find(label);
   if (at == std::string::npos) return "";
   const std::size_t start = at + label.size();
@@ -74,82 +96,86 @@ std::string DialogueResult(const std::string& dump) {
 }
 
 TEST(BatchAgreesWithDialogue, ValuesFaultsAndWorkFiles) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    e2e::TempDir dialogueDir, batchDir;
-    for (const e2e::TempDir* dir : {&dialogueDir, &batchDir}) {
-      dir->Write("munka1.tmp", "old1");
-      dir->Write("munka2.tmp", "old2");
-    }
-    const e2e::HeadlessRun dialogue =
-        e2e::RunHeadless(EXPRCALC_BIN, DialogueKeys(c), {}, dialogueDir.path());
-    const e2e::HeadlessRun batch =
-        e2e::RunHeadless(EXPRCALC_BIN, "", BatchArgs(c), batchDir.path());
-    ASSERT_EQ(dialogue.exitCode, 0);
-    ASSERT_FALSE(dialogue.dumps.empty());
-
-    const bool tabulates = !c.interval.empty() || !c.grid.empty();
-    const std::string& pass = dialogue.dumps.front();
-    const bool faulted =
-        tabulates ? pass.find("Hibás pont miatt") != std::string::npos : batch.exitCode == 4;
-    const std::size_t refused = pass.find("Hibás kifejezés:");
-    if (refused != std::string::npos) {
-      // The dialogue's line ends in "<--" and the message; the batch line gives the message and
-      // its code.
-      const std::size_t arrow = pass.find("<--", refused) + 3;
-      std::string message = pass.substr(arrow, pass.find("║", arrow) - arrow);
-      while (!message.empty() && message.back() == ' ') message.pop_back();
-      EXPECT_EQ(batch.exitCode, 3);
-      EXPECT_NE(batch.err.find(": " + message + " ("), std::string::npos) << batch.err;
-      EXPECT_EQ(batch.out, "");
-      continue;
-    }
-    if (!tabulates) {
-      const std::string shown = DialogueResult(pass);
-      if (faulted) {
-        // The fault's text ends the batch mode's line on standard error.
-        ASSERT_GT(batch.err.size(), shown.size() + 1);
-        EXPECT_EQ(batch.err.substr(batch.err.size() - shown.size() - 1), shown + "\n");
-        EXPECT_EQ(batch.out, "");
-      } else {
-        EXPECT_EQ(batch.exitCode, 0) << batch.err;
-        EXPECT_EQ(batch.out, shown + "\n");
+  for (const RunLanguage& language : kLanguages) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + language.name);
+      e2e::TempDir dialogueDir, batchDir;
+      for (const e2e::TempDir* dir : {&dialogueDir, &batchDir}) {
+        dir->Write("munka1.tmp", "old1");
+        dir->Write("munka2.tmp", "old2");
       }
-      continue;
-    }
-    for (const char* file : {"munka1.tmp", "munka2.tmp"})
-      EXPECT_EQ(batchDir.Read(file), dialogueDir.Read(file)) << file;
-    if (faulted) {
-      EXPECT_EQ(batch.exitCode, 4);
-      EXPECT_EQ(batch.out, "");
-      continue;
-    }
-    EXPECT_EQ(batch.exitCode, 0) << batch.err;
-    // The printed points hold the work file's numbers: x and the value per line of an interval,
-    // the value last on a grid's line.
-    const bool grid = !c.grid.empty();
-    const std::string work = batchDir.Read(grid ? "munka2.tmp" : "munka1.tmp");
-    std::vector<std::string> workLines;
-    for (std::size_t at = 0; at < work.size();) {
-      const std::size_t end = work.find("\r\n", at);
-      workLines.push_back(work.substr(at, end - at));
-      at = end + 2;
-    }
-    std::vector<std::string> points;
-    for (std::size_t at = 0; at < batch.out.size();) {
-      const std::size_t end = batch.out.find('\n', at);
-      points.push_back(batch.out.substr(at, end - at));
-      at = end + 1;
-    }
-    const std::size_t heading = grid ? 2 : 1;
-    const std::size_t perPoint = grid ? 1 : 2;
-    ASSERT_EQ(workLines.size(), heading + perPoint * points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const std::size_t line = heading + perPoint * i;
-      if (grid) {
-        EXPECT_EQ(points[i].substr(points[i].rfind('\t') + 1), workLines[line]);
-      } else {
-        EXPECT_EQ(points[i], workLines[line] + "\t" + workLines[line + 1]);
+      std::vector<std::string> batchArgs = language.args;
+      for (const std::string& arg : BatchArgs(c)) batchArgs.push_back(arg);
+      const e2e::HeadlessRun dialogue = e2e::RunHeadless(
+          EXPRCALC_BIN, DialogueKeys(c), language.args, dialogueDir.path(), language.environment);
+      const e2e::HeadlessRun batch =
+          e2e::RunHeadless(EXPRCALC_BIN, "", batchArgs, batchDir.path(), language.environment);
+      ASSERT_EQ(dialogue.exitCode, 0);
+      ASSERT_FALSE(dialogue.dumps.empty());
+
+      const bool tabulates = !c.interval.empty() || !c.grid.empty();
+      const std::string& pass = dialogue.dumps.front();
+      const bool faulted =
+          tabulates ? pass.find(language.faultedLine) != std::string::npos : batch.exitCode == 4;
+      const std::size_t refused = pass.find(language.refusedLabel);
+      if (refused != std::string::npos) {
+        // The dialogue's line ends in "<--" and the message; the batch line gives the message and
+        // its code.
+        const std::size_t arrow = pass.find("<--", refused) + 3;
+        std::string message = pass.substr(arrow, pass.find("║", arrow) - arrow);
+        while (!message.empty() && message.back() == ' ') message.pop_back();
+        EXPECT_EQ(batch.exitCode, 3);
+        EXPECT_NE(batch.err.find(": " + message + " ("), std::string::npos) << batch.err;
+        EXPECT_EQ(batch.out, "");
+        continue;
+      }
+      if (!tabulates) {
+        const std::string shown = DialogueResult(pass, language.resultLabel);
+        if (faulted) {
+          // The fault's text ends the batch mode's line on standard error.
+          ASSERT_GT(batch.err.size(), shown.size() + 1);
+          EXPECT_EQ(batch.err.substr(batch.err.size() - shown.size() - 1), shown + "\n");
+          EXPECT_EQ(batch.out, "");
+        } else {
+          EXPECT_EQ(batch.exitCode, 0) << batch.err;
+          EXPECT_EQ(batch.out, shown + "\n");
+        }
+        continue;
+      }
+      for (const char* file : {"munka1.tmp", "munka2.tmp"})
+        EXPECT_EQ(batchDir.Read(file), dialogueDir.Read(file)) << file;
+      if (faulted) {
+        EXPECT_EQ(batch.exitCode, 4);
+        EXPECT_EQ(batch.out, "");
+        continue;
+      }
+      EXPECT_EQ(batch.exitCode, 0) << batch.err;
+      // The printed points hold the work file's numbers: x and the value per line of an interval,
+      // the value last on a grid's line.
+      const bool grid = !c.grid.empty();
+      const std::string work = batchDir.Read(grid ? "munka2.tmp" : "munka1.tmp");
+      std::vector<std::string> workLines;
+      for (std::size_t at = 0; at < work.size();) {
+        const std::size_t end = work.find("\r\n", at);
+        workLines.push_back(work.substr(at, end - at));
+        at = end + 2;
+      }
+      std::vector<std::string> points;
+      for (std::size_t at = 0; at < batch.out.size();) {
+        const std::size_t end = batch.out.find('\n', at);
+        points.push_back(batch.out.substr(at, end - at));
+        at = end + 1;
+      }
+      const std::size_t heading = grid ? 2 : 1;
+      const std::size_t perPoint = grid ? 1 : 2;
+      ASSERT_EQ(workLines.size(), heading + perPoint * points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::size_t line = heading + perPoint * i;
+        if (grid) {
+          EXPECT_EQ(points[i].substr(points[i].rfind('\t') + 1), workLines[line]);
+        } else {
+          EXPECT_EQ(points[i], workLines[line] + "\t" + workLines[line + 1]);
+        }
       }
     }
   }

@@ -64,18 +64,24 @@ TEST(CalculatorBatch, EveryErrorHasItsExitCodeAndOneLine) {
   };
   const std::string longText(127, '1');
   const Row rows[] = {
-      {"checker error", {"-e", "sin("}, 3, "exprcalc: sin(: Nincsnek párban a zárójelek! (12)"},
+      {"checker error",
+       {"--lang", "hu", "-e", "sin("},
+       3,
+       "exprcalc: sin(: Nincsnek párban a zárójelek! (12)"},
       {"checker error names the blank-free text",
-       {"-e", "1 +"},
+       {"--lang", "hu", "-e", "1 +"},
        3,
        "exprcalc: 1+: Operátorra nem végzôdhet egy kifejezés! (13)"},
       {"a code-page character the checker refuses",
-       {"-e", "é"},
+       {"--lang", "hu", "-e", "é"},
        3,
        "exprcalc: é: Nem megengedett jel van a kifejezésben! (1)"},
-      {"an empty expression", {"-e", ""}, 3, "exprcalc: : Ez egy üres kifejezés! (0)"},
+      {"an empty expression",
+       {"--lang", "hu", "-e", ""},
+       3,
+       "exprcalc: : Ez egy üres kifejezés! (0)"},
       {"letters with double acute are taken as the dialogue takes them",
-       {"-e", "ő+ű*Ő-Ű"},
+       {"--lang", "hu", "-e", "ő+ű*Ő-Ű"},
        3,
        "exprcalc: ô+û*Ö-Ü: Nem megengedett jel van a kifejezésben! (1)"},
       {"more than 126 characters",
@@ -102,7 +108,7 @@ TEST(CalculatorBatch, EveryErrorHasItsExitCodeAndOneLine) {
        {"-e", "a", "A=1,5"},
        64,
        "exprcalc: the value of A, '1,5', is neither a number nor an expression the calculator "
-       "takes: Nem megengedett jel van a kifejezésben! (1)"},
+       "takes: The expression has a forbidden sign! (1)"},
       {"an empty value", {"-e", "a", "A="}, 64, "exprcalc: the value of A, '', is empty"},
       {"a name the expression lacks",
        {"-e", "a", "A=1", "B=2"},
@@ -189,15 +195,18 @@ TEST(CalculatorBatch, EveryErrorHasItsExitCodeAndOneLine) {
        {"-e", "x", "--interval", "0", "1"},
        64,
        "exprcalc: option '--interval' needs START END POINTS"},
-      {"an evaluation fault", {"-e", "1/0"}, 4, "exprcalc: 1/0: Nullával való osztás!"},
+      {"an evaluation fault",
+       {"--lang", "hu", "-e", "1/0"},
+       4,
+       "exprcalc: 1/0: Nullával való osztás!"},
       {"a fault at a tabulated point",
        {"-e", "ln(x)", "--interval", "-1", "1", "3"},
        4,
-       "exprcalc: ln(x): at x = -1.0000000000E+00: Nem pozitív szám logaritmusa!"},
+       "exprcalc: ln(x): at x = -1.0000000000E+00: Log of a number not positive!"},
       {"a fault at a grid point",
        {"-e", "1/(x-y)", "--grid", "0", "1", "2", "0", "1", "2"},
        4,
-       "exprcalc: 1/(x-y): at x = 0.0000000000E+00, y = 0.0000000000E+00: Nullával való osztás!"},
+       "exprcalc: 1/(x-y): at x = 0.0000000000E+00, y = 0.0000000000E+00: Division by zero!"},
       {"a work file that cannot be written",
        {"-e", "x", "--interval", "0", "1", "2", "--output", "missing/dir/f"},
        1,
@@ -275,7 +284,8 @@ TEST(CalculatorBatch, AFaultedTabulationLeavesTheOldWorkFile) {
 
 TEST(CalculatorBatch, LinesOfStandardInputGoOnAfterAFailureAndEndWithTheFirstOnesCode) {
   e2e::TempDir dir;
-  const e2e::HeadlessRun run = RunBatch({"-e", "-"}, dir, "1+1\n2*pi\nln(0)\nsin(\n");
+  const e2e::HeadlessRun run =
+      RunBatch({"--lang", "hu", "-e", "-"}, dir, "1+1\n2*pi\nln(0)\nsin(\n");
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.out, " 2.0000000000E+00\n 6.2831853072E+00\n");
   EXPECT_EQ(run.err,

@@ -174,15 +174,20 @@ const CalculatorCase kCalculatorCases[] = {
     {"refused_operator", {"-e", "1 + * 2"}, 3},
     {"refused_unbalanced", {"-e", "sin(x"}, 3},
     {"refused_empty", {"-e", ""}, 3},
+    {"refused_no_function", {"-e", "sinn(x)"}, 3},
+    {"refused_exponent", {"-e", "2*1e3"}, 3},
+    {"parameter_hidden_by_the_listing", {"-p", "-e", "a*x", "A=0.0001", "X=1"}, 0},
 };
 
+// The golden traces are Hungarian, as the system's messages are.
 TEST(CalculatorTrace, GoldenTracesAndExitCodes) {
   for (const CalculatorCase& c : kCalculatorCases) {
     SCOPED_TRACE(c.golden);
     e2e::TempDir dir;
     std::vector<std::string> args{"--trace"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const e2e::HeadlessRun run = e2e::RunHeadless(EXPRCALC_BIN, "", args, dir.path());
+    const e2e::HeadlessRun run =
+        e2e::RunHeadless(EXPRCALC_BIN, "", args, dir.path(), {{"LC_ALL", "hu_HU.UTF-8"}});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, "");
     ExpectGolden(std::string(c.golden) + ".txt", run.out);
@@ -242,9 +247,11 @@ TEST(CalculatorTrace, JsonCarriesTheSameStepsAsTheText) {
     if (trace.contains("value")) {
       EXPECT_NE(text.find("\nvalue  " + trace["value"].get<std::string>() + "\n"),
                 std::string::npos);
-      // The value is the one the batch mode prints without a trace.
+      // The value is the one the batch mode prints without a trace (after the listing of -p).
       std::vector<std::string> plain(c.args);
-      EXPECT_EQ(e2e::RunHeadless(EXPRCALC_BIN, "", plain, dir.path()).out,
+      const std::string out = e2e::RunHeadless(EXPRCALC_BIN, "", plain, dir.path()).out;
+      const std::size_t lastLine = out.rfind('\n', out.size() - 2);
+      EXPECT_EQ(out.substr(lastLine == std::string::npos ? 0 : lastLine + 1),
                 trace["value"].get<std::string>() + "\n");
     } else {
       EXPECT_NE(text.find("\nfault  " + trace["fault"]["message"].get<std::string>()),

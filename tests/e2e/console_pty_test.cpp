@@ -169,15 +169,18 @@ TEST(ConsolePtyScroll, EightHundredLinesThroughTheWindowSendLittle) {
 }
 
 TEST(ConsolePtySize, ATooSmallTerminalAsksForMoreRoomUntilResized) {
+  // The request is a message, English under the tests' locale (exprcalc's test reads it in both
+  // languages).
   e2e::PtySession session(CONSOLEDEMO_BIN, {}, "", 60, 20);
-  ASSERT_TRUE(session.WaitForText("nagyítsa a terminált legalább 80x24")) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForText("enlarge the terminal to at least 80x24"))
+      << session.ScreenText();
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText(kNamePrompt)) << session.ScreenText();
   ASSERT_TRUE(session.WaitForKeyWait());
   EXPECT_EQ(session.Cell(1, 1).text, "╔");
   EXPECT_EQ(session.Cell(81, 1).text, " ");
   session.Resize(70, 25);
-  ASSERT_TRUE(session.WaitForText("most 70x25"));
+  ASSERT_TRUE(session.WaitForText("now 70x25"));
   session.Resize(80, 25);
   ASSERT_TRUE(session.WaitForText(kNamePrompt));
   EXPECT_TRUE(session.WaitForCursor(8, 12));

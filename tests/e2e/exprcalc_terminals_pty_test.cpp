@@ -16,9 +16,9 @@ const std::string kStatus = "vege : Progam vége";
 const std::string kKeyWait = "Nyomjon meg egy billentyût!";
 const std::string kTopLeft = "╔", kBottomLeft = "╚";
 const std::string kSide = "║";
-const std::string kRequest =
-    "Kérem, nagyítsa a terminált legalá"
-    "bb 80x24 méretűre (most ";
+// The request for a larger terminal, in the messages' language.
+const std::string kRequest = "Kérem, nagyítsa a terminált legalább 80x24 méretűre (most ";
+const std::string kEnglishRequest = "Please enlarge the terminal to at least 80x24 (now ";
 
 e2e::PtyOptions Options(const e2e::TempDir& dir, int columns = 80, int rows = 25) {
   e2e::PtyOptions options;
@@ -99,13 +99,19 @@ TEST(ExprcalcTerminals, At80x24TheViewKeepsTheCursorInSight) {
 TEST(ExprcalcTerminals, ASmallTerminalShowsTheWrappedRequestAndHoldsTheKeys) {
   struct Case {
     int columns, rows;
+    const char* locale;
+    const std::string& request;
   };
-  for (const Case c : {Case{79, 25}, Case{60, 20}, Case{30, 12}}) {
+  for (const Case c :
+       {Case{79, 25, "hu_HU.UTF-8", kRequest}, Case{60, 20, "hu_HU.UTF-8", kRequest},
+        Case{30, 12, "hu_HU.UTF-8", kRequest}, Case{60, 20, "en_US.UTF-8", kEnglishRequest}}) {
     const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows);
-    SCOPED_TRACE(size);
+    SCOPED_TRACE(size + " " + c.locale);
     e2e::TempDir dir;
-    e2e::PtySession session(EXPRCALC_BIN, Options(dir, c.columns, c.rows));
-    const std::string request = kRequest + size + ").";
+    e2e::PtyOptions options = Options(dir, c.columns, c.rows);
+    options.environment = {{"LC_ALL", c.locale}};
+    e2e::PtySession session(EXPRCALC_BIN, options);
+    const std::string request = c.request + size + ").";
     ASSERT_TRUE(session.WaitForText(size + ").")) << session.ScreenText();
     ASSERT_TRUE(session.WaitForKeyWait()) << session.ScreenText();
     EXPECT_EQ(JoinedRows(session, c.rows), request);

@@ -100,12 +100,12 @@ TEST(ExprplotCompute, BoundsAreConstantExpressionsInBothPrograms) {
       {"a", "", "--interval: START 'a' is not constant: it names the parameter A"},
       {"1+", "",
        "--interval: START '1+' is neither a number nor an expression the calculator takes: "
-       "Operátorra nem végzôdhet egy kifejezés! (13)"},
+       "No expression may end in an operator! (13)"},
       {"", "", "--interval: START '' is empty"},
       {"random", "",
        "--interval: START 'random' is not constant: RANDOM has a new value wherever it is "
        "written"},
-      {"ln(0)", "", "--interval: START 'ln(0)' has no value: Nem pozitív szám logaritmusa!"},
+      {"ln(0)", "", "--interval: START 'ln(0)' has no value: Log of a number not positive!"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.start);
@@ -163,8 +163,8 @@ TEST(ExprplotCompute, GapsAreLeftOutAndOnlyNothingLeftIsAFault) {
             " 5.0000000000E-01\t 7.0710678119E-01\n"
             " 1.0000000000E+00\t 1.0000000000E+00\n");
   EXPECT_EQ(half.err,
-            "exprplot: sqrt(x): at x = -1.0000000000E+00: Negatív szám négyzetgyöke!\n"
-            "exprplot: ln(x-5): at x = -1.0000000000E+00: Nem pozitív szám logaritmusa!\n");
+            "exprplot: sqrt(x): at x = -1.0000000000E+00: Square root of a negative!\n"
+            "exprplot: ln(x-5): at x = -1.0000000000E+00: Log of a number not positive!\n");
   // A gap inside a curve is an empty line; a second curve stands apart by two.
   const e2e::HeadlessRun two =
       RunIn(EXPRPLOT_BIN, dir, {"-e", "1/x", "-e", "x", "--interval", "-1", "1", "3", "--tsv"});
@@ -174,7 +174,7 @@ TEST(ExprplotCompute, GapsAreLeftOutAndOnlyNothingLeftIsAFault) {
             "-1.0000000000E+00\t-1.0000000000E+00\n"
             " 0.0000000000E+00\t 0.0000000000E+00\n"
             " 1.0000000000E+00\t 1.0000000000E+00\n");
-  EXPECT_EQ(two.err, "exprplot: 1/x: at x = 0.0000000000E+00: Nullával való osztás!\n");
+  EXPECT_EQ(two.err, "exprplot: 1/x: at x = 0.0000000000E+00: Division by zero!\n");
   // Nothing drawn: no screen at all.
   const e2e::HeadlessRun none =
       RunIn(EXPRPLOT_BIN, dir, {"-e", "ln(x-5)", "--interval", "0", "1", "10"});

@@ -226,7 +226,7 @@ TEST(ExprplotExport, APointWithoutValueIsAGapInTheCurve) {
   const e2e::HeadlessRun run =
       RunPlot(dir, {"-e", "sqrt(x)", "--interval", "-1", "1", "200", "--svg", "g.svg"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "exprplot: sqrt(x): at x = -1.0000000000E+00: Negatív szám négyzetgyöke!\n");
+  EXPECT_EQ(run.err, "exprplot: sqrt(x): at x = -1.0000000000E+00: Square root of a negative!\n");
   const SvgDrawing drawing = ReadSvgDrawing(dir.File("g.svg"), kCurveStroke);
   ASSERT_FALSE(drawing.paths.empty());
   std::size_t vertices = 0;

@@ -162,7 +162,7 @@ TEST(ExprplotSizePty, EachResizeDrawsThePlotAgainAtTheNewSize) {
     }
     // Too small: the request, then the plot again once there is room.
     session.Resize(60, 20);
-    ASSERT_TRUE(session.WaitForText("legalább 80x24")) << session.ScreenText();
+    ASSERT_TRUE(session.WaitForText("at least 80x24")) << session.ScreenText();
     session.Resize(80, 24);
     ExpectDrawnAt(session, plot, 80, 24);
     ExpectGoldenScreen(session, plot, 24);

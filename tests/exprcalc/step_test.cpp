@@ -83,6 +83,16 @@ void ExpectConversionIsTheTraces(const con::StepperPhase& phase, const nlohmann:
   }
 }
 
+// The fault's text as the stepper's screen shows it, for the trace's text of it, which speaks the
+// messages' language.
+std::string ScreenFaultText(const std::string& message) {
+  for (int code = 1; code <= static_cast<int>(EvalFault::efBadPolishForm); ++code) {
+    const auto fault = static_cast<EvalFault>(code);
+    if (Utf8(FaultText(fault, con::MessageLanguage())) == message) return Utf8(FaultText(fault));
+  }
+  return message;
+}
+
 void ExpectEvaluationIsTheTraces(const con::StepperPhase& phase, const nlohmann::json& trace) {
   const nlohmann::json& steps = trace["evaluation"];
   const bool fault = trace.contains("fault");
@@ -101,8 +111,9 @@ void ExpectEvaluationIsTheTraces(const con::StepperPhase& phase, const nlohmann:
     return;
   }
   const nlohmann::json& traced = trace["fault"];
-  EXPECT_NE(Utf8(last.output[0]).find(traced["message"].get<std::string>()), std::string::npos);
-  EXPECT_NE(Utf8(last.rule).find(traced["message"].get<std::string>()), std::string::npos);
+  const std::string shown = ScreenFaultText(traced["message"].get<std::string>());
+  EXPECT_NE(Utf8(last.output[0]).find(shown), std::string::npos);
+  EXPECT_NE(Utf8(last.rule).find(shown), std::string::npos);
   ASSERT_EQ(last.token.has_value(), !traced["step"].is_null());
   if (last.token) {
     EXPECT_EQ(*last.token + 1, traced["step"].get<std::size_t>());

@@ -21,7 +21,7 @@ const std::string kSide = "║" + std::string(78, ' ') + "║";
 TEST(Frame, DrawsBordersTitleAndStatusInTheirAttributes) {
   con::StartInProcess(con::CodePage::cp437, "");
   con::WriteLayer("left over from the last pass");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
 
   std::string top = "╔";
   for (int column = 2; column <= 28; ++column) top += "═";
@@ -50,7 +50,7 @@ TEST(Frame, DrawsBordersTitleAndStatusInTheirAttributes) {
 
 TEST(Frame, TheInnerWindowWrapsAndScrollsWithoutTouchingTheFrame) {
   con::StartInProcess(con::CodePage::cp437, "");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   con::Output().Write(std::string(78, 'a') + "bc");
   EXPECT_EQ(Row(2), "║" + std::string(78, 'a') + "║") << "wraps at column 79";
   EXPECT_EQ(InnerRow(3), "bc");

@@ -53,7 +53,7 @@ TEST(ListTokens, ShowsTheCountAndEveryTokenFollowedByABlank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     con::StartInProcess(con::CodePage::cp437, "");
-    DrawFrame(kFrameTitle);
+    DrawFrame(FrameTitle::Text());
     ListTokens(TokensOf(c.text));
     EXPECT_EQ(InnerRow(2), "");
     EXPECT_EQ(InnerRow(3), Rule());
@@ -71,7 +71,7 @@ TEST(ListTokens, ALongTokenLineWrapsInsideTheFrame) {
   std::string text = "1";
   for (int i = 0; i < 20; ++i) text += "+1";  // 41 tokens, 20 * "+ " + 21 * " 1.00 " = 166 columns
   con::StartInProcess(con::CodePage::cp437, "");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   ListTokens(TokensOf(text));
   std::string line;
   for (int i = 0; i < 20; ++i) line += " 1.00 + ";
@@ -102,7 +102,7 @@ TEST(ListPolishForm, ShowsTheCountTheTokensAndTheVariables) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     con::StartInProcess(con::CodePage::cp437, "");
-    DrawFrame(kFrameTitle);
+    DrawFrame(FrameTitle::Text());
     ListPolishForm(FormulaOf(c.text));
     EXPECT_EQ(InnerRow(2), "");
     EXPECT_EQ(InnerRow(3), Rule());
@@ -122,7 +122,7 @@ TEST(ListPolishForm, ShowsSubstitutedParametersWithTheirSign) {
   formula.vars.entries[2].value = r6::FromInteger(-1);
   SubstituteParameters(formula);
   con::StartInProcess(con::CodePage::cp437, "");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   ListPolishForm(formula);
   EXPECT_EQ(con::RowText(6).substr(1, 19), " 2.00 X * -1.00 +  ");
 }

@@ -48,7 +48,7 @@ TEST(AskParameterValues, AsksEachParameterOnceInOrderOfFirstOccurrence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     con::StartInProcess(con::CodePage::cp437, c.keys);
-    DrawFrame(kFrameTitle);
+    DrawFrame(FrameTitle::Text());
     Formula formula = FormulaOf(c.text);
     AskParameterValues(formula.vars);
     EXPECT_EQ(Rows(static_cast<int>(c.rows.size())), c.rows);
@@ -64,7 +64,7 @@ TEST(AskParameterValues, AsksEachParameterOnceInOrderOfFirstOccurrence) {
 
 TEST(AskParameterValues, AValueThatDoesNotConvertIsAskedAgainOnANewLine) {
   con::StartInProcess(con::CodePage::cp437, "abc\r1.2.3\r\r7\r");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   Formula formula = FormulaOf("K+1");
   AskParameterValues(formula.vars);
   const std::vector<std::string> expected = {
@@ -82,7 +82,7 @@ TEST(AskParameterValues, AValueThatDoesNotConvertIsAskedAgainOnANewLine) {
 
 TEST(ParameterDialogue, PutsTheTypedValuesIntoThePolishForm) {
   con::StartInProcess(con::CodePage::cp437, "2\r-1\r");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   Formula formula = FormulaOf("A*X+B");
   SetParameterValues(formula);
   const EvalResult result = Evaluate(formula, r6::FromInteger(5), r6::Real6{});

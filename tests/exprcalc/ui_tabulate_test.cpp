@@ -47,12 +47,12 @@ class Tabulate : public uitest::InTempDir {
   // Starts a console with `keys`, draws the frame and tabulates `text`.
   static void RunInterval(std::string_view text, std::string_view keys) {
     con::StartInProcess(con::CodePage::cp437, keys);
-    DrawFrame(kFrameTitle);
+    DrawFrame(FrameTitle::Text());
     TabulateInterval(FormulaOf(text));
   }
   static void RunGrid(std::string_view text, std::string_view keys) {
     con::StartInProcess(con::CodePage::cp437, keys);
-    DrawFrame(kFrameTitle);
+    DrawFrame(FrameTitle::Text());
     TabulateGrid(FormulaOf(text));
   }
 };

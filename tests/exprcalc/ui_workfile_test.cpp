@@ -92,7 +92,7 @@ TEST_F(WorkFile, AWriteThatFailsHalfwayLeavesTheOldFile) {
 // Tabulates X at two points into munka1.tmp; true when the screen says the file cannot be written.
 bool TabulateShowingNotWritable() {
   con::StartInProcess(con::CodePage::cp437, "0\r1\r2\r");
-  DrawFrame(kFrameTitle);
+  DrawFrame(FrameTitle::Text());
   TabulateInterval(uitest::FormulaOf("X"));
   const std::vector<std::string> rows = uitest::InnerRows();
   return std::find(rows.begin(), rows.end(), "A munka1.tmp file nem írható!") != rows.end();

@@ -9,8 +9,12 @@
 #include "exprplot/plot_text.h"
 #include "system/command_line.h"
 #include "system/messages.h"
+#include "tests/support/english_messages.h"
 
 namespace {
+
+// The messages read here are English, whatever the locale.
+[[maybe_unused]] const bool kEnglish = testsupport::PinEnglishMessages();
 
 struct Parsed {
   bool ok = false;
@@ -88,7 +92,7 @@ TEST(PlotCommandLine, RefusesWrongOptionsAndValues) {
       {{"--y", "a:b"}, "--y: START 'a' is not constant: it names the parameter A"},
       {{"--y", "1:1+"},
        "--y: END '1+' is neither a number nor an expression the calculator takes: "
-       "Operátorra nem végzôdhet egy kifejezés! (13)"},
+       "No expression may end in an operator! (13)"},
       {{"--x", "5"}, "--x wants START:END, two numbers with START below END, not '5'"},
       {{"a", "b"}, "only one FILE may be given"},
       {{"--size", "100x100"},

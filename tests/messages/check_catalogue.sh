@@ -9,22 +9,22 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 find system console exprcalc exprlex exprpfx exprplot redirio workfile \
   \( -name '*.cpp' -o -name '*.h' \) | sort > "$work/files"
-xgettext --keyword= --keyword=MessageText --keyword=MessageKey --from-code=UTF-8 --language=C++ --no-location \
+xgettext --keyword= --keyword=MessageText --keyword=DeferredMessage --keyword=MessageKey --from-code=UTF-8 --language=C++ --no-location \
   --files-from="$work/files" -o "$work/sources.pot"
 [ -f "$work/sources.pot" ] || printf 'msgid ""\nmsgstr ""\n' > "$work/sources.pot"  # none yet
-# The msgids of a catalogue, one a line, as C strings (a message of several lines joined).
-msgids() {
-  msgcat --no-wrap --no-location "$1" | awk '
-    /^msgid "/ { id = substr($0, 7); collecting = 1; next }
-    /^"/ && collecting { id = substr(id, 1, length(id) - 1) substr($0, 2); next }
-    { if (collecting && id != "\"\"") print id; collecting = 0 }
-  ' | sort
+# The msgids of a catalogue, one a line, as C strings; a message of several lines is joined into
+# one (its quoted pieces run together, the same way for both sides of a comparison).
+joined_msgids() {
+  awk '/^msgid / { if (id != "") print id; id = substr($0, 7); inid = 1; next }
+       /^"/ && inid { id = id $0; next }
+       { inid = 0 }
+       END { if (id != "") print id }' | grep -vxF '""' | sed 's/^""//' | sort
 }
+msgids() { msgcat --no-wrap --no-location "$1" | joined_msgids; }
 msgids "$work/sources.pot" > "$work/used"
 { msgids po/hu.po | grep -vxF '"These messages are in English."' || true; } > "$work/translated"
 # Untranslated entries ("msgstr """) count as missing.
-msgattrib --translated --no-wrap po/hu.po > "$work/translated.po"
-msgids "$work/translated.po" > "$work/done"
+msgattrib --translated --no-wrap po/hu.po | joined_msgids > "$work/done"
 status=0
 if missing=$(comm -23 "$work/used" "$work/done") && [ -n "$missing" ]; then
   echo "po/hu.po lacks the translation of:" >&2

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "system/messages.h"
+#include "tests/support/english_messages.h"
 
 namespace {
+
+[[maybe_unused]] const bool kEnglish = testsupport::PinEnglishMessages();
 
 constexpr con::ProgramText kProgram{"prog", "Usage: prog [-e EXPR] [NAME=VALUE ...]\n",
                                     "Options.\n"};

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -31,6 +32,7 @@ bool HoldsInChild(std::initializer_list<const char*> environment,
       else
         setenv(name.c_str(), value.c_str(), 1);
     }
+    con::ForgetLanguages();  // the other tests of this process may have printed messages
     _exit(check() ? 0 : 1);
   }
   int status = 0;
@@ -78,6 +80,30 @@ TEST(Languages, LangOverridesTheLocale) {
     con::ChooseLanguage(con::Language::lgEnglish);
     return con::MessageText(kMarker) == kMarker &&
            con::MessageLanguage() == con::Language::lgEnglish;
+  }));
+}
+
+TEST(Languages, FormatMessageFillsThePlaceholdersInOrder) {
+  EXPECT_EQ(con::FormatMessage("option '%s' needs %s", {"--grid", "X Y"}),
+            "option '--grid' needs X Y");
+  EXPECT_EQ(con::FormatMessage("%s%s", {"a", "b"}), "ab");
+  EXPECT_EQ(con::FormatMessage("no placeholder", {"a"}), "no placeholder");
+  EXPECT_EQ(con::FormatMessage("%s and %s", {"one"}), "one and %s");
+  EXPECT_EQ(con::FormatMessage("100%s", {"%s"}), "100%s") << "a value is not read again";
+}
+
+// A reason of the system (strerror) speaks the messages' language too.
+TEST(Languages, SystemErrorsSpeakTheMessagesLanguage) {
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=C", "LANGUAGE=", "LANG="}, [] {
+    con::ChooseLanguage(con::Language::lgHungarian);
+    return con::SystemErrorText(ENOENT) != "No such file or directory";
+  }));
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=hu_HU.UTF-8", "LANGUAGE="}, [] {
+    con::ChooseLanguage(con::Language::lgEnglish);
+    return con::SystemErrorText(ENOENT) == "No such file or directory";
+  }));
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=en_US.UTF-8", "LANGUAGE="}, [] {
+    return con::SystemErrorText(ENOENT) == "No such file or directory";
   }));
 }
 

@@ -31,7 +31,7 @@ struct PipedChild {
 // SIGPIPE, so that a program that ends before reading all its input does not take it down; the
 // child gets the default action back.
 PipedChild StartPipedChild(const std::string& binary, const std::vector<std::string>& args,
-                           const std::string& workDir) {
+                           const std::string& workDir, const Environment& environment) {
   signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -44,6 +44,7 @@ PipedChild StartPipedChild(const std::string& binary, const std::vector<std::str
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     signal(SIGPIPE, SIG_DFL);
+    PrepareChildEnvironment(environment);
     ExecChild(binary, args, workDir);
   }
   close(in[0]);
@@ -78,6 +79,17 @@ int ExitStatusOf(int status) {
   return -1;
 }
 
+void PrepareChildEnvironment(const Environment& environment) {
+  setenv("LC_ALL", "C.UTF-8", 1);
+  unsetenv("LANGUAGE");
+  for (const auto& [name, value] : environment) {
+    if (value.empty())
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
 [[noreturn]] void ExecChild(const std::string& binary, const std::vector<std::string>& args,
                             const std::string& workDir) {
   if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
@@ -90,8 +102,9 @@ int ExitStatusOf(int status) {
 }
 
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
-                        const std::vector<std::string>& args, const std::string& workDir) {
-  const PipedChild child = StartPipedChild(binary, args, workDir);
+                        const std::vector<std::string>& args, const std::string& workDir,
+                        const Environment& environment) {
+  const PipedChild child = StartPipedChild(binary, args, workDir, environment);
   const pid_t pid = child.pid;
   fcntl(child.input, F_SETFL, O_NONBLOCK);
 
@@ -153,8 +166,8 @@ HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
 namespace e2e {
 
 HeadlessSession::HeadlessSession(const std::string& binary, const std::vector<std::string>& args,
-                                 const std::string& workDir) {
-  const PipedChild child = StartPipedChild(binary, args, workDir);
+                                 const std::string& workDir, const Environment& environment) {
+  const PipedChild child = StartPipedChild(binary, args, workDir, environment);
   pid_ = child.pid;
   inputFd_ = child.input;
   outputFd_ = child.output;

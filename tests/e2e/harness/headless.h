@@ -4,12 +4,21 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/dumps.h"
 #include "tests/support/files.h"
 
 namespace e2e {
+
+// Variables a child gets: (NAME, VALUE), or (NAME, "") to unset NAME.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// In a forked child: pins the locale to C.UTF-8 (LC_ALL set, LANGUAGE unset), so that the language
+// of what a program prints does not hang on the locale the tests were started in; then applies
+// `environment`, where a test asks for another.
+void PrepareChildEnvironment(const Environment& environment);
 
 struct HeadlessRun {
   std::string out;                 // everything the program wrote to standard output
@@ -23,15 +32,17 @@ struct HeadlessRun {
 // Runs `binary` with `args` in working directory `workDir` (empty: the current one), feeding
 // `input` to its standard input then closing it; standard output and error are pipes.
 // Kills it after 20 s (a hang is a test failure, not a hung suite).
+// The child's environment is prepared by PrepareChildEnvironment(environment).
 HeadlessRun RunHeadless(const std::string& binary, std::string_view input,
-                        const std::vector<std::string>& args = {}, const std::string& workDir = "");
+                        const std::vector<std::string>& args = {}, const std::string& workDir = "",
+                        const Environment& environment = {});
 
 // A headless program the test talks to while it runs: its standard input stays open until
 // CloseInput(), so it waits for keys as at a keyboard. Standard output and error are collected.
 class HeadlessSession {
  public:
   HeadlessSession(const std::string& binary, const std::vector<std::string>& args = {},
-                  const std::string& workDir = "");
+                  const std::string& workDir = "", const Environment& environment = {});
   ~HeadlessSession();  // kills the child if still running
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;

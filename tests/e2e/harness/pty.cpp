@@ -190,7 +190,7 @@ PtySession::PtySession(const std::string& binary, const PtyOptions& options)
     } else {
       unsetenv("TERM");
     }
-    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    PrepareChildEnvironment(options.environment);
     if (options.asJob) RunAsJob(binary, options);
     ExecChild(binary, options.args, options.workDir);
   }
