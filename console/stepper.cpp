@@ -1,6 +1,6 @@
 // The stepper's view: the framed areas drawn from a Stepping, and the keys that move through it.
 // Everything is drawn straight into the screen model (not through the output channel, which a
-// program may have bound to a file), on rows 1..24.
+// program may have bound to a file), each time over the screen's size as it is then.
 #include "console/stepper.h"
 
 #include <algorithm>
@@ -20,21 +20,37 @@ namespace {
 constexpr int kLineTop = 1;
 constexpr int kLineBottom = 4;
 constexpr int kAreaTop = 5;
-constexpr int kAreaBottom = 22;
 constexpr int kStackRight = 20;
 constexpr int kOutputLeft = 21;
+constexpr int kStackWidth = kStackRight - 2;  // columns 2..19
+// The output's box at 24 rows: rows 5..9; a taller screen gives it half of each further row.
 constexpr int kOutputBottom = 9;
-constexpr int kRuleTop = 10;
-constexpr int kPlaceRow = 23;
-constexpr int kKeyRow = 24;
+constexpr int kViewRows = kRows - 1;  // the rows used of the 80x25 screen
 
-constexpr int kInnerWidth = kColumns - 2;                  // the line's area: columns 2..79
-constexpr int kStackWidth = kStackRight - 2;               // columns 2..19
-constexpr int kStackRows = kAreaBottom - kAreaTop - 1;     // rows 6..21
-constexpr int kRightWidth = kColumns - kOutputLeft - 1;    // columns 22..79
-constexpr int kOutputRows = kOutputBottom - kAreaTop - 1;  // rows 6..8
-constexpr int kRuleRows = kAreaBottom - kRuleTop - 1;      // rows 11..21
-constexpr int kDialogueRows = kAreaBottom - kAreaTop - 1;  // rows 6..21
+// Where the areas stand on the screen as it is now: the 80x25 screen without its last row (an
+// 80x24 terminal shows rows 1..24), a larger one whole.
+struct Layout {
+  int columns;       // the last column
+  int keyRow;        // the last row used: the keys
+  int placeRow;      // each phase's place
+  int areaBottom;    // the bottom border of the stack's, the rule's and the dialogue's boxes
+  int outputBottom;  // the bottom border of the output's box
+  int ruleTop;       // the top border of the rule's box
+
+  int innerWidth() const { return columns - 2; }  // the line's area: columns 2..columns-1
+  int rightWidth() const { return columns - kOutputLeft - 1; }
+  int stackRows() const { return areaBottom - kAreaTop - 1; }
+  int outputRows() const { return outputBottom - kAreaTop - 1; }
+  int ruleRows() const { return areaBottom - ruleTop - 1; }
+  int dialogueRows() const { return areaBottom - kAreaTop - 1; }
+};
+
+Layout CurrentLayout() {
+  const int rows = ScreenRows() > kRows ? ScreenRows() : kViewRows;
+  const int areaBottom = rows - 2;
+  const int outputBottom = kOutputBottom + (rows - kViewRows) / 2;
+  return {ScreenColumns(), rows, rows - 1, areaBottom, outputBottom, outputBottom + 1};
+}
 
 // ---- Attributes --------------------------------------------------------------------------------
 
@@ -56,7 +72,7 @@ std::uint8_t ReadAttribute() {
 
 // One column per language.
 struct ViewTexts {
-  std::string_view stepWord;  // after "3/7"
+  std::string_view place;  // a phase's place: "{1}" the step's number, "{2}" the total
   std::string_view nextKey;
   std::string_view previousKey;
   std::string_view firstKey;
@@ -65,7 +81,7 @@ struct ViewTexts {
   std::string_view newTextKey;
   std::string_view endKey;
   std::string_view promptKeys;
-  std::string_view moreBelow;  // before the count of the stack's entries not shown
+  std::string_view moreBelow;  // the stack's entries not shown: "{1}" their count
 };
 
 // A text of the view: its bytes in code page 437, which must be its bytes in code page 852 too
@@ -77,10 +93,10 @@ consteval std::string_view SharedText() {
   return Cp437<text>;
 }
 
-// Indexed by StepperLanguage.
-constexpr std::array<ViewTexts, 1> kViewTexts{{
+// Indexed by Language.
+constexpr std::array<ViewTexts, 2> kViewTexts{{
     {
-        SharedText<". lépés">(),
+        SharedText<"{1}/{2}. lépés">(),
         SharedText<"\x1A,Szóköz:tovább">(),
         SharedText<"\x1B:vissza">(),
         SharedText<"Home:eleje">(),
@@ -89,11 +105,24 @@ constexpr std::array<ViewTexts, 1> kViewTexts{{
         SharedText<"Enter:új">(),
         SharedText<"Esc:kilép">(),
         SharedText<"Enter:tovább  Esc:a sor törlése  vege:kilép">(),
-        SharedText<"\x19 még ">(),
+        SharedText<"\x19 még {1}">(),
+    },
+    {
+        SharedText<"step {1} of {2}">(),
+        SharedText<"\x1A,Space:next">(),
+        SharedText<"\x1B:back">(),
+        SharedText<"Home:first">(),
+        SharedText<"End:last">(),
+        SharedText<"Tab:phase">(),
+        SharedText<"Enter:new">(),
+        SharedText<"Esc:quit">(),
+        SharedText<"Enter:go on  Esc:clear the line  vege:quit">(),
+        SharedText<"\x19 {1} more">(),
     },
 }};
+static_assert(kViewTexts.size() == static_cast<std::size_t>(Language::lgEnglish) + 1);
 
-const ViewTexts& TextsOf(StepperLanguage language) {
+const ViewTexts& TextsOf(Language language) {
   return kViewTexts[static_cast<std::size_t>(language)];
 }
 
@@ -101,7 +130,7 @@ const ViewTexts& TextsOf(StepperLanguage language) {
 
 // Writes `bytes` at (column, row) of the screen in `attribute`.
 void PutText(int column, int row, std::string_view bytes, std::uint8_t attribute) {
-  SetWindow(1, 1, kColumns, kRows);
+  SetWindow(1, 1, ScreenColumns(), ScreenRows());
   MoveCursor(column, row);
   SetAttribute(attribute);
   WriteLayer(bytes);
@@ -149,14 +178,18 @@ std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
   return lines;
 }
 
-void ClearRow(int row) {
-  PutText(1, row, std::string(kColumns, ' '), kTextAttribute);
+// Clears the screen in the text attribute.
+void ClearScreen() {
+  SetWindow(1, 1, ScreenColumns(), ScreenRows());
+  SetAttribute(kTextAttribute);
+  ClearWindow();
 }
 
-// The status row of the keys.
-void DrawKeys(std::string_view keys) {
-  ClearRow(kKeyRow);
-  PutText(1, kKeyRow, keys.substr(0, kColumns - 1), kTextAttribute);
+// The status row of the keys, on the cleared screen. The row's last column stays blank: writing
+// the last cell of the screen's last row would scroll the screen.
+void DrawKeys(const Layout& layout, std::string_view keys) {
+  PutText(1, layout.keyRow, keys.substr(0, static_cast<std::size_t>(layout.columns - 1)),
+          kTextAttribute);
 }
 
 std::string JoinedKeys(const std::vector<std::string_view>& keys) {
@@ -166,64 +199,72 @@ std::string JoinedKeys(const std::vector<std::string_view>& keys) {
 }
 
 // Leaves the cursor at the start of the key row, inside the 24 rows an 80x24 terminal shows.
-void ParkCursor() {
-  SetWindow(1, 1, kColumns, kRows);
-  MoveCursor(1, kKeyRow);
+void ParkCursor(const Layout& layout) {
+  SetWindow(1, 1, ScreenColumns(), ScreenRows());
+  MoveCursor(1, layout.keyRow);
   SetAttribute(kTextAttribute);
 }
 
 // ---- The line ----------------------------------------------------------------------------------
 
-// The first column (0-based) of the line shown in the area's width: the whole line when it fits,
+// The first column (0-based) of the line shown in `width` columns: the whole line when it fits,
 // otherwise a piece centred on `focus` (0-based), kept within the line.
-std::size_t LineOffset(std::size_t lineLength, std::size_t focus) {
-  const auto width = static_cast<std::size_t>(kInnerWidth);
+std::size_t LineOffset(std::size_t lineLength, std::size_t focus, std::size_t width) {
   if (lineLength <= width) return 0;
   const std::size_t centred = focus > width / 2 ? focus - width / 2 : 0;
   return std::min(centred, lineLength - width);
 }
 
-// The line with the characters from `markStart` (0-based) for `markLength` marked by `marker`
-// in the row below, and the characters before `readEnd` in the read attribute, those of the mark
-// in the active one.
-void DrawLine(std::string_view title, std::string_view line, std::size_t readEnd,
-              std::size_t markStart, std::size_t markLength, char marker) {
-  DrawBox(1, kLineTop, kColumns, kLineBottom, title);
-  const std::size_t offset = LineOffset(line.size(), markStart);
-  const std::string_view shown = line.substr(std::min(offset, line.size()), kInnerWidth);
+// What the line's area shows: the line, the characters from `markStart` (0-based) for
+// `markLength` marked in the row below, and the characters before `readEnd` already read.
+struct LineMark {
+  std::size_t readEnd = 0;
+  std::size_t markStart = 0;
+  std::size_t markLength = 0;
+};
+
+// The line with its mark: the marked characters in the active attribute and "^" under them, the
+// ones read before them in the read attribute.
+void DrawLine(const Layout& layout, std::string_view title, std::string_view line,
+              const LineMark& mark) {
+  DrawBox(1, kLineTop, layout.columns, kLineBottom, title);
+  const auto width = static_cast<std::size_t>(layout.innerWidth());
+  const std::size_t offset = LineOffset(line.size(), mark.markStart, width);
+  const std::string_view shown = line.substr(std::min(offset, line.size()), width);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const std::size_t place = offset + i;
-    std::uint8_t attribute = place < readEnd ? ReadAttribute() : kTextAttribute;
-    if (place >= markStart && place < markStart + markLength) attribute = ActiveAttribute();
+    std::uint8_t attribute = place < mark.readEnd ? ReadAttribute() : kTextAttribute;
+    if (place >= mark.markStart && place < mark.markStart + mark.markLength)
+      attribute = ActiveAttribute();
     PutText(2 + static_cast<int>(i), kLineTop + 1, shown.substr(i, 1), attribute);
   }
-  if (markLength > 0 && markStart >= offset && markStart - offset < shown.size() + 1) {
-    const std::size_t column = markStart - offset;
-    const std::size_t length = std::min(markLength, kInnerWidth - column);
-    PutText(2 + static_cast<int>(column), kLineTop + 2, std::string(length, marker),
-            kTextAttribute);
+  if (mark.markLength > 0 && mark.markStart >= offset &&
+      mark.markStart - offset < shown.size() + 1) {
+    const std::size_t column = mark.markStart - offset;
+    const std::size_t length = std::min(mark.markLength, width - column);
+    PutText(2 + static_cast<int>(column), kLineTop + 2, std::string(length, '^'), kTextAttribute);
   }
 }
 
-void DrawPhaseLine(const StepperPhase& phase, const StepperStep& step) {
+void DrawPhaseLine(const Layout& layout, const StepperPhase& phase, const StepperStep& step) {
   if (!step.token) {
-    DrawLine(phase.lineTitle, phase.line, phase.line.size(), 0, 0, '^');
+    DrawLine(layout, phase.lineTitle, phase.line, {phase.line.size(), 0, 0});
     return;
   }
   const StepperToken& token = phase.tokens.at(*step.token);
   const std::size_t start = token.column - 1;
-  DrawLine(phase.lineTitle, phase.line, start, start, std::max<std::size_t>(token.text.size(), 1),
-           '^');
+  DrawLine(layout, phase.lineTitle, phase.line,
+           {start, start, std::max<std::size_t>(token.text.size(), 1)});
 }
 
 // ---- The stack, the output, the rule -----------------------------------------------------------
 
 // The stack as a column, its top at the top; when it has more entries than rows, the top ones and
 // a last row with the count of the rest.
-void DrawStack(std::string_view title, const std::vector<std::string>& stack,
+void DrawStack(const Layout& layout, std::string_view title, const std::vector<std::string>& stack,
                const ViewTexts& texts) {
-  DrawBox(1, kAreaTop, kStackRight, kAreaBottom, title);
-  const auto rows = static_cast<std::size_t>(kStackRows);
+  DrawBox(1, kAreaTop, kStackRight, layout.areaBottom, title);
+  const auto rows = static_cast<std::size_t>(layout.stackRows());
   const std::size_t shown = stack.size() <= rows ? stack.size() : rows - 1;
   for (std::size_t i = 0; i < shown; ++i) {
     PutText(2, kAreaTop + 1 + static_cast<int>(i), Fitted(stack[stack.size() - 1 - i], kStackWidth),
@@ -232,7 +273,7 @@ void DrawStack(std::string_view title, const std::vector<std::string>& stack,
   if (shown < stack.size()) {
     PutText(
         2, kAreaTop + 1 + static_cast<int>(shown),
-        Fitted(std::string(texts.moreBelow) + std::to_string(stack.size() - shown), kStackWidth),
+        Fitted(FillStepText(texts.moreBelow, {std::to_string(stack.size() - shown)}), kStackWidth),
         kTitleAttribute);
   }
 }
@@ -244,37 +285,40 @@ void DrawLines(const std::vector<std::string>& lines, int left, int top, int row
 }
 
 // The output as a row of texts wrapped into the area; when it does not fit, its end after "...".
-void DrawOutput(std::string_view title, const std::vector<std::string>& output) {
-  DrawBox(kOutputLeft, kAreaTop, kColumns, kOutputBottom, title);
-  const auto width = static_cast<std::size_t>(kRightWidth);
+void DrawOutput(const Layout& layout, std::string_view title,
+                const std::vector<std::string>& output) {
+  DrawBox(kOutputLeft, kAreaTop, layout.columns, layout.outputBottom, title);
+  const auto width = static_cast<std::size_t>(layout.rightWidth());
+  const auto rows = static_cast<std::size_t>(layout.outputRows());
   std::vector<std::string> lines;
   for (std::size_t first = 0; first <= output.size(); ++first) {
     std::string text = first > 0 ? "..." : "";
     for (std::size_t i = first; i < output.size(); ++i)
       text += (text.empty() ? "" : " ") + output[i];
     lines = WrapWords(text, width);
-    if (lines.size() <= static_cast<std::size_t>(kOutputRows)) break;
+    if (lines.size() <= rows) break;
   }
-  DrawLines(lines, kOutputLeft + 1, kAreaTop + 1, kOutputRows);
+  DrawLines(lines, kOutputLeft + 1, kAreaTop + 1, layout.outputRows());
 }
 
-void DrawRule(std::string_view title, std::string_view rule) {
-  DrawBox(kOutputLeft, kRuleTop, kColumns, kAreaBottom, title);
-  DrawLines(WrapWords(rule, static_cast<std::size_t>(kRightWidth)), kOutputLeft + 1, kRuleTop + 1,
-            kRuleRows);
+void DrawRule(const Layout& layout, std::string_view title, std::string_view rule) {
+  DrawBox(kOutputLeft, layout.ruleTop, layout.columns, layout.areaBottom, title);
+  DrawLines(WrapWords(rule, static_cast<std::size_t>(layout.rightWidth())), kOutputLeft + 1,
+            layout.ruleTop + 1, layout.ruleRows());
 }
 
-// Row 23: every phase's place, "name: 3/7. lépés", the one shown marked and bright.
-void DrawPlaces(const Stepping& stepping, const StepperPlace& place, const ViewTexts& texts) {
-  ClearRow(kPlaceRow);
+// The place row, on the cleared screen: every phase's place, "name: 3/7. lépés", the one shown
+// marked and bright.
+void DrawPlaces(const Layout& layout, const Stepping& stepping, const StepperPlace& place,
+                const ViewTexts& texts) {
   int column = 1;
   for (std::size_t i = 0; i < stepping.phases.size(); ++i) {
     const StepperPhase& phase = stepping.phases[i];
     const bool shown = i == place.phase;
     const std::string text = std::string(shown ? "\x10" : " ") + phase.name + ": " +
-                             std::to_string(place.steps[i] + 1) + "/" +
-                             std::to_string(phase.steps.size()) + std::string(texts.stepWord);
-    PutText(column, kPlaceRow, text, shown ? kTitleAttribute : kTextAttribute);
+                             FillStepText(texts.place, {std::to_string(place.steps[i] + 1),
+                                                        std::to_string(phase.steps.size())});
+    PutText(column, layout.placeRow, text, shown ? kTitleAttribute : kTextAttribute);
     column += static_cast<int>(text.size()) + 3;
   }
 }
@@ -289,22 +333,19 @@ std::string StepKeys(const Stepping& stepping, const ViewTexts& texts) {
 }
 
 void DrawRefusal(const Stepping& stepping, const StepperRefusal& refusal, const ViewTexts& texts) {
-  SetWindow(1, 1, kColumns, kRows);
-  SetAttribute(kTextAttribute);
-  ClearWindow();
-  if (refusal.column) {
-    DrawLine(refusal.lineTitle, refusal.line, 0, *refusal.column - 1, 1, '^');
-  } else {
-    DrawLine(refusal.lineTitle, refusal.line, 0, 0, 0, '^');
-  }
-  DrawBox(1, kAreaTop, kColumns, kAreaBottom, refusal.title);
-  DrawLines(WrapWords(refusal.message, static_cast<std::size_t>(kInnerWidth)), 2, kAreaTop + 1,
-            kDialogueRows);
+  const Layout layout = CurrentLayout();
+  ClearScreen();
+  LineMark mark;
+  if (refusal.column) mark = {0, *refusal.column - 1, 1};
+  DrawLine(layout, refusal.lineTitle, refusal.line, mark);
+  DrawBox(1, kAreaTop, layout.columns, layout.areaBottom, refusal.title);
+  DrawLines(WrapWords(refusal.message, static_cast<std::size_t>(layout.innerWidth())), 2,
+            kAreaTop + 1, layout.dialogueRows());
   std::vector<std::string_view> keys;
   if (stepping.offersNewText) keys.push_back(texts.newTextKey);
   keys.push_back(texts.endKey);
-  DrawKeys(JoinedKeys(keys));
-  ParkCursor();
+  DrawKeys(layout, JoinedKeys(keys));
+  ParkCursor(layout);
 }
 
 // ---- Keys --------------------------------------------------------------------------------------
@@ -317,6 +358,7 @@ enum class StepperKey : std::uint8_t {
   skPhase,
   skNewText,
   skEnd,
+  skResized,  // no key: the screen has a new size, to be drawn again
   skOther
 };
 
@@ -335,6 +377,8 @@ StepperKey ReadStepperKey() {
           return StepperKey::skFirst;
         case scan::kEnd:
           return StepperKey::skLast;
+        case scan::kScreenResized:
+          return StepperKey::skResized;
         default:
           return StepperKey::skOther;
       }
@@ -384,6 +428,7 @@ void MovePlace(const Stepping& stepping, StepperKey key, StepperPlace& place) {
       break;
     case StepperKey::skNewText:
     case StepperKey::skEnd:
+    case StepperKey::skResized:
     case StepperKey::skOther:
       break;
   }
@@ -406,28 +451,26 @@ std::string FillStepText(std::string_view pattern, const std::vector<std::string
   return text;
 }
 
-void DrawStepperPlace(const Stepping& stepping, const StepperPlace& place,
-                      StepperLanguage language) {
+void DrawStepperPlace(const Stepping& stepping, const StepperPlace& place, Language language) {
   const ViewTexts& texts = TextsOf(language);
   const StepperPhase& phase = stepping.phases.at(place.phase);
   const StepperStep& step = phase.steps.at(place.steps.at(place.phase));
-  SetWindow(1, 1, kColumns, kRows);
-  SetAttribute(kTextAttribute);
-  ClearWindow();
-  DrawPhaseLine(phase, step);
-  DrawStack(phase.stackTitle, step.stack, texts);
-  DrawOutput(phase.outputTitle, step.output);
-  DrawRule(phase.ruleTitle, step.rule);
-  DrawPlaces(stepping, place, texts);
-  DrawKeys(StepKeys(stepping, texts));
-  ParkCursor();
+  const Layout layout = CurrentLayout();
+  ClearScreen();
+  DrawPhaseLine(layout, phase, step);
+  DrawStack(layout, phase.stackTitle, step.stack, texts);
+  DrawOutput(layout, phase.outputTitle, step.output);
+  DrawRule(layout, phase.ruleTitle, step.rule);
+  DrawPlaces(layout, stepping, place, texts);
+  DrawKeys(layout, StepKeys(stepping, texts));
+  ParkCursor(layout);
 }
 
-StepperExit RunStepper(const Stepping& stepping, StepperLanguage language) {
+StepperExit RunStepper(const Stepping& stepping, Language language) {
   const ViewTexts& texts = TextsOf(language);
   if (stepping.refusal) {
-    DrawRefusal(stepping, *stepping.refusal, texts);
     for (;;) {
+      DrawRefusal(stepping, *stepping.refusal, texts);
       const StepperKey key = ReadStepperKey();
       if (key == StepperKey::skEnd) return StepperExit::sxEnd;
       if (key == StepperKey::skNewText && stepping.offersNewText) return StepperExit::sxNewText;
@@ -445,20 +488,20 @@ StepperExit RunStepper(const Stepping& stepping, StepperLanguage language) {
 }
 
 void ShowStepperPrompt(std::string_view lineTitle, std::string_view dialogueTitle,
-                       StepperLanguage language) {
-  SetWindow(1, 1, kColumns, kRows);
+                       Language language) {
+  const Layout layout = CurrentLayout();
+  ClearScreen();
+  DrawBox(1, kLineTop, layout.columns, kLineBottom, lineTitle);
+  DrawBox(1, kAreaTop, layout.columns, layout.areaBottom, dialogueTitle);
+  DrawKeys(layout, TextsOf(language).promptKeys);
   SetAttribute(kTextAttribute);
-  ClearWindow();
-  DrawBox(1, kLineTop, kColumns, kLineBottom, lineTitle);
-  DrawBox(1, kAreaTop, kColumns, kAreaBottom, dialogueTitle);
-  DrawKeys(TextsOf(language).promptKeys);
-  SetAttribute(kTextAttribute);
-  SetWindow(2, kLineTop + 1, kColumns - 1, kLineBottom - 1);
+  SetWindow(2, kLineTop + 1, layout.columns - 1, kLineBottom - 1);
 }
 
 void OpenStepperDialogue() {
+  const Layout layout = CurrentLayout();
   SetAttribute(kTextAttribute);
-  SetWindow(2, kAreaTop + 1, kColumns - 1, kAreaBottom - 1);
+  SetWindow(2, kAreaTop + 1, layout.columns - 1, layout.areaBottom - 1);
 }
 
 }  // namespace con

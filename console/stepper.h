@@ -3,12 +3,16 @@
 // code page) and hands it to RunStepper, which draws the framed areas, reads the keys and moves
 // between the steps; the view knows no expression, rule or program.
 //
-// The screen (1-based columns and rows, rows 1..24 only, so that an 80x24 terminal shows it whole):
-//   rows 1..4    the line (expression or Polish form) with the token being read marked below it
-//   rows 5..22   the stack as a column (its top at the top) at the left; at the right the output
-//                as a growing row (rows 5..9) and the rule of the step (rows 10..22)
-//   row 23       each phase's place, "3/7. lépés", the phase shown marked
-//   row 24       the keys
+// The screen (1-based columns and rows). On the 80x25 screen it takes rows 1..24 only, so that an
+// 80x24 terminal shows it whole; a program that follows the terminal's size (FollowTerminalSize)
+// gets a larger screen, whose every row and column the view then takes, R being its last row used:
+//   rows 1..4      the line (expression or Polish form) with the token being read marked below it
+//   rows 5..R-2    the stack as a column (its top at the top) at the left, 20 columns wide; at the
+//                  right the output as a growing row (rows 5..9 at 24 rows, half of every further
+//                  row to it) and the rule of the step below it
+//   row R-1        each phase's place, "3/7. lépés", the phase shown marked
+//   row R          the keys
+// A change of the terminal's size while the view waits for a key draws it again at the new size.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +21,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "system/messages.h"
 
 namespace con {
 
@@ -66,10 +72,6 @@ struct Stepping {
   bool offersNewText = true;
 };
 
-// The languages of the view's own texts (the key names, the step word); one column each in the
-// view's table.
-enum class StepperLanguage : std::uint8_t { slHungarian };
-
 // How the stepper was left: Enter (a new text wanted) or Esc (the end).
 enum class StepperExit : std::uint8_t { sxNewText, sxEnd };
 
@@ -83,22 +85,24 @@ struct StepperPlace {
 // left out. The programs build their rule sentences with it from their tables.
 std::string FillStepText(std::string_view pattern, const std::vector<std::string>& values);
 
+// The view's own texts (the key names, the step's place) are in `language`; the programs pass
+// ScreenLanguage() and give their own texts in it.
+//
 // Shows `stepping` and moves through it by the keys until Enter (when offered) or Esc: Right or
 // Space the next step, on into the next phase past a phase's last; Left the previous one, back
 // into the previous phase before a phase's first; Home and End the phase's first and last; Tab
 // the other phase, at the step it was left at. Every other key is ignored. A refusal takes only
 // Enter and Esc.
-StepperExit RunStepper(const Stepping& stepping, StepperLanguage language);
+StepperExit RunStepper(const Stepping& stepping, Language language);
 
 // Draws one place of `stepping` (which has phases), as RunStepper shows it.
-void DrawStepperPlace(const Stepping& stepping, const StepperPlace& place,
-                      StepperLanguage language);
+void DrawStepperPlace(const Stepping& stepping, const StepperPlace& place, Language language);
 
 // The screen for typing a text: the line's area (titled `lineTitle`) empty and the dialogue's
 // area below it (titled `dialogueTitle`), the prompt's keys in the status line; the output window
 // is left at the line's two rows, the cursor at their start, for the line editor.
 void ShowStepperPrompt(std::string_view lineTitle, std::string_view dialogueTitle,
-                       StepperLanguage language);
+                       Language language);
 
 // Sets the output window to the dialogue's area of the prompt screen (cursor at its start), for
 // the questions that follow the line.

@@ -19,13 +19,12 @@ namespace calc {
 
 namespace {
 
-constexpr con::StepperLanguage kLanguage = con::StepperLanguage::slHungarian;
 constexpr std::string_view kInputArrow = "----> ";
 
 // The prompt screen with `text` after the arrow (for a text that was not typed there).
 void ShowPrompt(std::string_view text) {
-  const StepTexts& texts = StepTextsOf(kLanguage);
-  con::ShowStepperPrompt(texts.conversionLineTitle, texts.dialogueTitle, kLanguage);
+  const StepTexts& texts = StepTextsOf(con::ScreenLanguage());
+  con::ShowStepperPrompt(texts.conversionLineTitle, texts.dialogueTitle, con::ScreenLanguage());
   con::Output().Write(kInputArrow);
   con::Output().Write(text);
 }
@@ -97,10 +96,11 @@ con::Stepping StepExpression(std::string_view text, std::span<const Assignment> 
     EvaluationRecorder evaluation(trace);
     trace.result = Evaluate(formula, trace.x, trace.y, evaluation);
   }
-  return StepsOfTrace(trace, kLanguage);
+  return StepsOfTrace(trace, con::ScreenLanguage());
 }
 
 void StepThroughExpressions(const StepRequest& request) {
+  con::FollowTerminalSize();
   std::optional<std::string> text = request.expression;
   for (;;) {
     if (!text) {
@@ -108,10 +108,10 @@ void StepThroughExpressions(const StepRequest& request) {
       if (*text == kEndWord) break;
     }
     const con::Stepping stepping = StepExpression(*text, request.assignments);
-    if (con::RunStepper(stepping, kLanguage) == con::StepperExit::sxEnd) break;
+    if (con::RunStepper(stepping, con::ScreenLanguage()) == con::StepperExit::sxEnd) break;
     text.reset();
   }
-  con::SetWindow(1, 1, con::kColumns, con::kRows);
+  con::SetWindow(1, 1, con::ScreenColumns(), con::ScreenRows());
   con::SetAttribute(con::kNormalAttribute);
   con::ClearWindow();
 }

@@ -17,7 +17,8 @@ namespace calc {
 con::Stepping StepExpression(std::string_view text, std::span<const Assignment> assignments);
 
 // Steps through the request's expression, if any, then through every expression typed at the
-// prompt, until Esc in the stepper or the end word at the prompt; then clears the screen.
+// prompt, until Esc in the stepper or the end word at the prompt; then clears the screen. The
+// screen follows the terminal's size, the texts are in the screens' language.
 void StepThroughExpressions(const StepRequest& request);
 
 }  // namespace calc

@@ -14,8 +14,9 @@ namespace calc {
 
 namespace {
 
-// Indexed by con::StepperLanguage; code page 437, whose ô and û stand for ő and ű.
-constexpr std::array<StepTexts, 1> kStepTexts{{
+// Indexed by con::Language; code page 437, whose ô and û stand for ő and ű. The English sentences
+// say the same in their own order, with the same values in them.
+constexpr std::array<StepTexts, 2> kStepTexts{{
     {
         con::Cp437<"Lengyelformára hozás">,
         con::Cp437<"Kifejezés">,
@@ -67,6 +68,61 @@ constexpr std::array<StepTexts, 1> kStepTexts{{
         con::Cp437<"{1}: a veremben kevesebb érték van, mint amennyit a mûvelet kivesz: {2}">,
         con::Cp437<"A lengyelforma vége: a veremben nem pontosan egy érték maradt: {1}">,
         con::Cp437<"A lengyelforma végére ért: a kifejezés értéke {1}.">,
+    },
+    {
+        con::Cp437<"Conversion to Polish form">,
+        con::Cp437<"Expression">,
+        con::Cp437<"Operator stack">,
+        con::Cp437<"Output">,
+        con::Cp437<"Rule">,
+        con::Cp437<"Evaluation">,
+        con::Cp437<"Polish form">,
+        con::Cp437<"Value stack">,
+        con::Cp437<"Result">,
+        con::Cp437<"Operation">,
+        con::Cp437<"Refused expression">,
+        con::Cp437<"{1} ({2})">,
+        con::Cp437<"Parameters">,
+        con::Cp437<"Operand ({1}): goes straight to the output.">,
+        con::Cp437<"Operator ({1}): the stack is empty, so {1} goes onto the stack.">,
+        con::Cp437<"Operator ({1}): an opening parenthesis is on top of the stack, so {1} goes "
+                   "onto the stack above it.">,
+        con::Cp437<"Operator ({1}): {2} on top of the stack has a lower priority, so {1} goes "
+                   "onto the stack above it.">,
+        con::Cp437<"Operator ({1}): {2} on top of the stack has no lower priority, so {2} goes "
+                   "to the output, and {1} onto the stack.">,
+        con::Cp437<"Operator ({1}): the top {3} operators of the stack ({2}) have no lower "
+                   "priority, so they all go to the output from the top down, and {1} onto the "
+                   "stack.">,
+        con::Cp437<"Sign ({1}): it stands before its operand, so it takes nothing from the stack; "
+                   "it goes onto the stack and waits for its operand.">,
+        con::Cp437<"Function ({1}): it stands before its argument, so it takes nothing from the "
+                   "stack; it goes onto the stack and waits for its argument.">,
+        con::Cp437<"Opening parenthesis: goes onto the stack; what goes above it waits there "
+                   "until its closing parenthesis.">,
+        con::Cp437<"Closing parenthesis: there is no operator above its opening parenthesis; the "
+                   "pair of parentheses is dropped.">,
+        con::Cp437<"Closing parenthesis: {2} above its opening parenthesis goes to the output, "
+                   "the pair of parentheses is dropped.">,
+        con::Cp437<"Closing parenthesis: the {3} operators above its opening parenthesis ({2}) "
+                   "go to the output from the top down, the pair of parentheses is dropped.">,
+        con::Cp437<"The end of the expression: the stack is empty, the Polish form is complete.">,
+        con::Cp437<"The end of the expression: {2} left on the stack goes to the output; the "
+                   "Polish form is complete.">,
+        con::Cp437<"The end of the expression: the {3} operators left on the stack ({2}) go to "
+                   "the output from the top down; the Polish form is complete.">,
+        con::Cp437<"Number ({1}): goes onto the stack.">,
+        con::Cp437<"Variable ({1}): its value, {2}, goes onto the stack.">,
+        con::Cp437<"Operator ({1}): takes the top two values of the stack, {2} and {3}; the "
+                   "result, {4}, goes onto the stack.">,
+        con::Cp437<"Function ({1}): takes the top value of the stack, {2}; the result, {3}, goes "
+                   "onto the stack.">,
+        con::Cp437<"Sign ({1}): takes the top value of the stack, {2}; its opposite, {3}, goes "
+                   "onto the stack.">,
+        con::Cp437<"{1}: the operation cannot be done: {2}">,
+        con::Cp437<"{1}: the stack holds fewer values than the operation takes: {2}">,
+        con::Cp437<"The end of the Polish form: not exactly one value is left on the stack: {1}">,
+        con::Cp437<"The end of the Polish form is reached: the value of the expression is {1}.">,
     },
 }};
 
@@ -262,11 +318,11 @@ con::StepperPhase EvaluationPhase(const StepTexts& texts, const ExpressionTrace&
 
 }  // namespace
 
-const StepTexts& StepTextsOf(con::StepperLanguage language) {
+const StepTexts& StepTextsOf(con::Language language) {
   return kStepTexts[static_cast<std::size_t>(language)];
 }
 
-con::Stepping StepsOfTrace(const ExpressionTrace& trace, con::StepperLanguage language) {
+con::Stepping StepsOfTrace(const ExpressionTrace& trace, con::Language language) {
   const StepTexts& texts = StepTextsOf(language);
   con::Stepping stepping;
   if (trace.error) {

@@ -10,9 +10,9 @@
 
 namespace calc {
 
-// The calculator's stepper texts (code page 437): the areas' titles, then the sentences of the
-// conversion's rules and of the evaluation's operations, "{1}"... standing for their values
-// (con::FillStepText).
+// The calculator's stepper texts (code page 437), in each language: the areas' titles, then the
+// sentences of the conversion's rules and of the evaluation's operations, "{1}"... standing for
+// their values (con::FillStepText).
 struct StepTexts {
   std::string_view conversionName;         // Lengyelformára hozás
   std::string_view conversionLineTitle;    // Kifejezés
@@ -71,12 +71,12 @@ struct StepTexts {
   std::string_view value;     // A lengyelforma végére ért: a kifejezés értéke {1}.
 };
 
-const StepTexts& StepTextsOf(con::StepperLanguage language);
+const StepTexts& StepTextsOf(con::Language language);
 
 // The steps of `trace`, recorded as the batch mode's trace records them: the conversion (one step
 // per token read and the end) and the evaluation (one step per Polish token taken, then the
 // token that raised a fault, or the end where not exactly one value was left); a refused text
 // gives the checker's message and the caret's column instead.
-con::Stepping StepsOfTrace(const ExpressionTrace& trace, con::StepperLanguage language);
+con::Stepping StepsOfTrace(const ExpressionTrace& trace, con::Language language);
 
 }  // namespace calc

@@ -17,8 +17,6 @@ namespace exprpfx {
 
 namespace {
 
-constexpr con::StepperLanguage kLanguage = con::StepperLanguage::slHungarian;
-
 // The stage's stepper texts (code page 852): the areas' titles and the sentences of the
 // conversion's rules, "{1}" the token, "{2}" the symbols a step sends out, "{3}" their count.
 struct StageStepTexts {
@@ -60,8 +58,9 @@ struct StageStepTexts {
                                 // lefelé a kimenetre kerül; a lengyelforma kész.
 };
 
-// Indexed by con::StepperLanguage.
-constexpr std::array<StageStepTexts, 1> kStageStepTexts{{
+// Indexed by con::Language. The English sentences say the same in their own order, with the same
+// values in them.
+constexpr std::array<StageStepTexts, 2> kStageStepTexts{{
     {
         con::Cp852<"Lengyelformára hozás">,
         con::Cp852<"Tokenek (lexKif.txt)">,
@@ -94,6 +93,44 @@ constexpr std::array<StageStepTexts, 1> kStageStepTexts{{
         con::Cp852<"A bemenet vége: a veremben maradt {2} a kimenetre kerül; a lengyelforma kész.">,
         con::Cp852<"A bemenet vége: a veremben maradt {3} szimbólum ({2}) felülről lefelé a "
                    "kimenetre kerül; a lengyelforma kész.">,
+    },
+    {
+        con::Cp852<"Conversion to Polish form">,
+        con::Cp852<"Tokens (lexKif.txt)">,
+        con::Cp852<"Symbol stack">,
+        con::Cp852<"Output">,
+        con::Cp852<"Rule">,
+        con::Cp852<"Operand ({1}): goes straight to the output.">,
+        con::Cp852<"Operator ({1}): the stack is empty, so {1} goes onto the stack.">,
+        con::Cp852<"Operator ({1}): an opening parenthesis is on top of the stack, so {1} goes "
+                   "onto the stack above it.">,
+        con::Cp852<"Operator ({1}): {2} on top of the stack has a lower priority, so {1} goes "
+                   "onto the stack above it.">,
+        con::Cp852<"Operator ({1}): {2} on top of the stack has no lower priority, so {2} goes "
+                   "to the output, and {1} onto the stack.">,
+        con::Cp852<"Operator ({1}): the top {3} symbols of the stack ({2}) have no lower "
+                   "priority, so they all go to the output from the top down, and {1} onto the "
+                   "stack.">,
+        con::Cp852<"Operator ({1}): the stack is full, so {1} is lost.">,
+        con::Cp852<"Opening parenthesis: goes onto the stack; what goes above it waits there "
+                   "until its closing parenthesis.">,
+        con::Cp852<"Closing parenthesis: there is no symbol above its opening parenthesis; the "
+                   "pair of parentheses is dropped.">,
+        con::Cp852<"Closing parenthesis: {2} above its opening parenthesis goes to the output, "
+                   "the pair of parentheses is dropped.">,
+        con::Cp852<"Closing parenthesis: the {3} symbols above its opening parenthesis ({2}) go "
+                   "to the output from the top down, the pair of parentheses is dropped.">,
+        con::Cp852<"Closing parenthesis without an opening one: the stack is empty, the "
+                   "parenthesis is dropped.">,
+        con::Cp852<"Closing parenthesis without an opening one: the only symbol of the stack, "
+                   "{2}, goes to the output, the parenthesis is dropped.">,
+        con::Cp852<"Closing parenthesis without an opening one: all {3} symbols of the stack "
+                   "({2}) go to the output from the top down, the parenthesis is dropped.">,
+        con::Cp852<"The end of the input: the stack is empty, the Polish form is complete.">,
+        con::Cp852<"The end of the input: {2} left on the stack goes to the output; the Polish "
+                   "form is complete.">,
+        con::Cp852<"The end of the input: the {3} symbols left on the stack ({2}) go to the "
+                   "output from the top down; the Polish form is complete.">,
     },
 }};
 
@@ -144,7 +181,7 @@ std::string StageSentence(const StageStepTexts& texts, const StageStep& step,
 
 }  // namespace
 
-con::Stepping StepsOfStageTrace(const StageTrace& trace, con::StepperLanguage language) {
+con::Stepping StepsOfStageTrace(const StageTrace& trace, con::Language language) {
   const StageStepTexts& texts = kStageStepTexts[static_cast<std::size_t>(language)];
   con::StepperPhase phase{std::string(texts.name),
                           std::string(texts.lineTitle),
@@ -182,13 +219,14 @@ std::optional<int> RunStepCommandLine(const con::CommandLine& line) {
   }
   std::string fileBytes;  // the Polish-form file's bytes, which the stepper does not write
   const con::Stepping stepping =
-      StepsOfStageTrace(TraceTokenFile(tokenBytes, fileBytes), kLanguage);
+      StepsOfStageTrace(TraceTokenFile(tokenBytes, fileBytes), con::ScreenLanguage());
   char program[] = "exprpfx";
   char* arguments[] = {program, nullptr};
   con::Start(con::CodePage::cp852, 0, arguments);
   return con::Run([&stepping] {
-    (void)con::RunStepper(stepping, kLanguage);
-    con::SetWindow(1, 1, con::kColumns, con::kRows);
+    con::FollowTerminalSize();
+    (void)con::RunStepper(stepping, con::ScreenLanguage());
+    con::SetWindow(1, 1, con::ScreenColumns(), con::ScreenRows());
     con::SetAttribute(con::kNormalAttribute);
     con::ClearWindow();
   });

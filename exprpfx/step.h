@@ -13,7 +13,7 @@ namespace exprpfx {
 
 // The steps of the stage's trace: one per token read and the end, each with its rule in one
 // sentence; the line is the tokens' texts one after the other.
-con::Stepping StepsOfStageTrace(const StageTrace& trace, con::StepperLanguage language);
+con::Stepping StepsOfStageTrace(const StageTrace& trace, con::Language language);
 
 // Runs the stepper when the command line has --step: reads lexKif.txt (one line on standard
 // error and exit status 1 when it cannot be read), then steps until Esc. Returns the exit code,

@@ -38,6 +38,23 @@ TEST(ExprcalcStep, EveryStepsScreenIsTheGoldenOne) {
       {"a function with X given", {"--step", "SIN(X)*2", "X=0.5"}, Rights(10), "sin_x.out"},
       {"a refused expression", {"--step", "2+*3"}, "", "refused.out"},
       {"a division by zero", {"--step", "1/0"}, Rights(6), "division_by_zero.out"},
+      {"priorities in English",
+       {"--step", "--lang", "en", "1+2*3"},
+       Rights(10),
+       "en_priorities.out"},
+      {"parentheses in English",
+       {"--lang=en", "--step", "(1+2)*3"},
+       Rights(12),
+       "en_parentheses.out"},
+      {"a refused expression in English", {"--step", "--lang", "en", "2+*3"}, "", "en_refused.out"},
+      {"a division by zero in English",
+       {"--step", "--lang", "en", "1/0"},
+       Rights(6),
+       "en_division_by_zero.out"},
+      {"Hungarian asked for by name",
+       {"--lang", "hu", "--step", "1+2*3"},
+       Rights(10),
+       "priorities.out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,12 +1,14 @@
 // exprpfx --step: the stage's conversion of lexKif.txt step by step against golden dumps, by the
-// stage's own rules (an unmatched ")" too); Tab and Enter do nothing, no pfKif.txt is written, and
-// a missing token file is one line on standard error.
+// stage's own rules (an unmatched ")" too), in Hungarian and in English; Tab and Enter do nothing,
+// no pfKif.txt is written, and a missing token file is one line on standard error; in a
+// pseudo-terminal the view takes a larger terminal's size and follows its resizes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "harness/headless.h"
+#include "harness/pty.h"
 
 namespace {
 
@@ -22,22 +24,29 @@ TEST(ExprpfxStep, EveryStepsScreenIsTheGoldenOneAndNothingIsWritten) {
   struct Case {
     const char* name;
     const char* tokenFile;
+    std::vector<std::string> args;
     std::string keys;  // Esc follows
     const char* golden;
   };
+  const char* const example = "2 SIN\r\n2 (\r\n1 X\r\n2 )\r\n2 +\r\n0 2\r\n2 *\r\n2 PI\r\n";
   const Case cases[] = {
-      {"sin(x)+2*pi", "2 SIN\r\n2 (\r\n1 X\r\n2 )\r\n2 +\r\n0 2\r\n2 *\r\n2 PI\r\n", Rights(8),
-       "stage_example.out"},
+      {"sin(x)+2*pi", example, {"--step"}, Rights(8), "stage_example.out"},
       {"a close without its open, Tab and Enter ignored",
-       "0 1\r\n2 +\r\n0 2\r\n2 )\r\n2 *\r\n0 3\r\n", "\x09\r" + Rights(6),
+       "0 1\r\n2 +\r\n0 2\r\n2 )\r\n2 *\r\n0 3\r\n",
+       {"--step"},
+       "\x09\r" + Rights(6),
        "stage_unmatched_close.out"},
+      {"sin(x)+2*pi in English",
+       example,
+       {"--step", "--lang", "en"},
+       Rights(8),
+       "en_stage_example.out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     e2e::TempDir dir;
     dir.Write("lexKif.txt", c.tokenFile);
-    const e2e::HeadlessRun run =
-        e2e::RunHeadless(EXPRPFX_BIN, c.keys + "\x1b", {"--step"}, dir.path());
+    const e2e::HeadlessRun run = e2e::RunHeadless(EXPRPFX_BIN, c.keys + "\x1b", c.args, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, Golden(c.golden));
@@ -68,6 +77,29 @@ TEST(ExprpfxStep, AMissingTokenFileOrAnotherOptionEndsBeforeTheScreen) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+TEST(ExprpfxStepPty, TheViewFollowsTheTerminalsSize) {
+  e2e::TempDir dir;
+  dir.Write("lexKif.txt", "2 SIN\r\n2 (\r\n1 X\r\n2 )\r\n2 +\r\n0 2\r\n2 *\r\n2 PI\r\n");
+  e2e::PtySession session(EXPRPFX_BIN, {"--step"}, dir.path(), 120, 40);
+  ASSERT_TRUE(session.WaitForText("1/9. lépés", e2e::kWaitMs, 39)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_EQ(session.Cell(120, 1).text, "┐");
+  EXPECT_EQ(session.Cell(1, 38).text, "└");
+  EXPECT_NE(session.RowText(40).find("Esc:kilép"), std::string::npos) << session.ScreenText();
+
+  session.Send("\x1b[C");
+  ASSERT_TRUE(session.WaitForText("2/9. lépés", e2e::kWaitMs, 39)) << session.ScreenText();
+  session.Resize(80, 24);
+  ASSERT_TRUE(session.WaitForText("2/9. lépés", e2e::kWaitMs, 23)) << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  EXPECT_EQ(session.Cell(80, 1).text, "┐");
+  EXPECT_EQ(session.Cell(80, 4).text, "┘");
+  EXPECT_EQ(session.RowText(22).rfind("└", 0), 0u) << session.ScreenText();
+  session.Send("\x1b");
+  EXPECT_EQ(session.WaitExit(), 0);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"lexKif.txt"});
 }
 
 }  // namespace
