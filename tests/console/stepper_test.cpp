@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr auto kLanguage = con::StepperLanguage::slHungarian;
+constexpr auto kLanguage = con::Language::lgHungarian;
 
 // Two phases over the line "a+b": three steps ("A1".."A3", the last at the end) and two.
 con::Stepping TwoPhases() {
@@ -114,6 +114,73 @@ TEST(Stepper, AStatusRowTellsEachPhasesPlaceAndTheKeysFitTheRow) {
   EXPECT_EQ(rows[24],
             "→,Szóköz:tovább  ←:vissza  Home:eleje  End:vége  Tab:fázis  Enter:új  Esc:kilép");
   EXPECT_EQ(rows[25], "") << "row 25 stays empty: an 80x24 terminal shows the whole view";
+}
+
+TEST(Stepper, TheViewsOwnTextsAreInTheLanguageAsked) {
+  con::Stepping stepping = TwoPhases();
+  for (int i = 1; i <= 20; ++i) stepping.phases[0].steps[0].stack.push_back(std::to_string(i));
+  con::StartInProcess(con::CodePage::cp437, std::string("\x1b", 1));
+  (void)con::RunStepper(stepping, con::Language::lgEnglish);
+  const std::vector<std::string> rows = LastDumpRows();
+  EXPECT_EQ(rows[21].rfind("│↓ 6 more   ", 0), 0u) << "16 rows: the top 15 and the rest's count";
+  EXPECT_EQ(rows[23], "►first: step 1 of 3    second: step 1 of 2");
+  EXPECT_EQ(rows[24], "→,Space:next  ←:back  Home:first  End:last  Tab:phase  Enter:new  Esc:quit");
+
+  stepping.refusal = con::StepperRefusal{"line", "2+*3", 3, "fault", "the message"};
+  con::StartInProcess(con::CodePage::cp437, std::string("\x1b", 1));
+  (void)con::RunStepper(stepping, con::Language::lgEnglish);
+  EXPECT_EQ(LastDumpRows()[24], "Enter:new  Esc:quit");
+
+  con::StartInProcess(con::CodePage::cp437, "");
+  con::ShowStepperPrompt("line", "dialogue", con::Language::lgEnglish);
+  EXPECT_EQ(testsupport::TrimmedRow(24), "Enter:go on  Esc:clear the line  vege:quit");
+}
+
+TEST(Stepper, ALargerScreenGivesTheStackAllItsRowsAndTheRightAreasAllItsColumns) {
+  struct Case {
+    int columns;
+    int rows;
+    int keyRow;        // the last row used
+    int outputBottom;  // the output's box: rows 5..outputBottom
+  };
+  const Case cases[] = {
+      {80, 25, 24, 9},    // the 80x25 screen keeps its last row free for an 80x24 terminal
+      {120, 40, 40, 17},  // 16 rows more: half of them to the output
+      {100, 26, 26, 10},  // one row more: to the stack and the rule
+      {512, 256, 256, 125}, {81, 30, 30, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    con::Stepping stepping;
+    con::StepperStep step{0, {}, {}, "rule"};
+    const int stackRows = c.keyRow - 8;  // rows 6 .. keyRow-3
+    for (int i = 1; i <= stackRows; ++i) step.stack.push_back("e" + std::to_string(i));
+    stepping.phases.push_back({"only", "line", "stack", "output", "rule", "x", {{"x", 1}}, {step}});
+    con::StartInProcess(con::CodePage::cp437, "\x1b");
+    con::SetInProcessTerminalSize(c.columns, c.rows);
+    con::FollowTerminalSize();
+    (void)con::RunStepper(stepping, kLanguage);
+    const auto at = [](int column, int row) {
+      return con::RowText(row).at(static_cast<std::size_t>(column - 1));
+    };
+    // The stack whole, its top at the top and its bottom on the box's last inside row.
+    const auto startsWith = [](int row, const std::string& text) {
+      return con::RowText(row).rfind(text, 0) == 0;
+    };
+    const std::string bar = "\xB3";
+    EXPECT_TRUE(startsWith(6, bar + "e" + std::to_string(stackRows) + " ")) << con::RowText(6);
+    EXPECT_TRUE(startsWith(c.keyRow - 3, bar + "e1 ")) << con::RowText(c.keyRow - 3);
+    EXPECT_EQ(at(1, c.keyRow - 2), '\xC0') << "the stack's box ends above the place row";
+    // The boxes reach the last column; the output's box ends where its share of the rows ends.
+    EXPECT_EQ(at(c.columns, 1), '\xBF');
+    EXPECT_EQ(at(c.columns, 5), '\xBF');
+    EXPECT_EQ(at(21, c.outputBottom), '\xC0');
+    EXPECT_EQ(at(21, c.outputBottom + 1), '\xDA');
+    EXPECT_EQ(at(c.columns, c.keyRow - 2), '\xD9');
+    EXPECT_NE(testsupport::TrimmedRow(c.keyRow - 1).find("only: 1/1. l"), std::string::npos);
+    EXPECT_EQ(testsupport::TrimmedRow(c.keyRow).rfind("\x1A,Sz", 0), 0u);
+    EXPECT_EQ(con::CursorRow(), c.keyRow);
+  }
 }
 
 TEST(Stepper, TheTokenBeingReadIsMarkedAndTheOnesReadAreDimmed) {

@@ -1,7 +1,7 @@
 // The calculator's stepper record against its trace: over random accepted expressions every step
 // of the stepper is the JSON trace's step (the token read, the stack, the output; the evaluation's
 // token and value stack, then the value or the fault), and a sentence names every operator its
-// step pops; a refused text gives the caret's column.
+// step pops, in Hungarian and in English; a refused text gives the caret's column.
 #include "exprcalc/step.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "exprcalc/step_record.h"
 #include "exprcalc/trace.h"
 #include "logic_test_support.h"
+#include "system/messages.h"
 
 namespace calc {
 namespace {
@@ -80,6 +81,7 @@ void ExpectConversionIsTheTraces(const con::StepperPhase& phase, const nlohmann:
     if (pops > 1) {
       EXPECT_NE(step.rule.find(std::to_string(pops)), std::string::npos) << step.rule;
     }
+    EXPECT_EQ(step.rule.find('{'), std::string::npos) << step.rule << ": every field filled";
   }
 }
 
@@ -130,6 +132,8 @@ TEST(StepProperty, TheStepsAreTheTracesStepsOneForOne) {
     const std::string text = RandomExpression(random, 4);
     if (text.size() > 126 || !CompileExpression(text).Accepted()) continue;
     SCOPED_TRACE(text);
+    // Every other expression in English: the sentences name the same operators in both.
+    con::ChooseLanguage(stepped % 2 == 0 ? con::Language::lgHungarian : con::Language::lgEnglish);
     ++stepped;
     const con::Stepping stepping = StepExpression(text, assignments);
     const nlohmann::json trace = JsonTraceOf(text, x, y);
@@ -139,6 +143,7 @@ TEST(StepProperty, TheStepsAreTheTracesStepsOneForOne) {
     ExpectEvaluationIsTheTraces(stepping.phases[1], trace);
     faulted += trace.contains("fault") ? 1 : 0;
   }
+  con::ChooseLanguage(con::Language::lgHungarian);
   EXPECT_GT(stepped, 500);
   EXPECT_GT(faulted, 20) << "faults are among the cases";
 }
