@@ -13,82 +13,115 @@ namespace con {
 
 namespace {
 
-// The page's words. A sentence's fields: {token} the token of the step, {popped} the operators
-// it sent to the output, {value} a value put on the stack, {operand}/{left}/{right} the values
-// taken, {x}/{y} the point of the evaluation, {k}/{n} a step's number and the total, {message}
-// and {code} a refusal's or a fault's text and number, {column} where it was raised, {program}.
+// The page's words, in Hungarian and in English. A sentence's fields: {token} the token of the
+// step, {popped} the operators it sent to the output, {value} a value put on the stack,
+// {operand}/{left}/{right} the values taken, {x}/{y} the point of the evaluation, {k}/{n} a step's
+// number and the total, {message} and {code} a refusal's or a fault's text and number, {column}
+// where it was raised, {program}.
 constexpr PageText kTexts[] = {
-    {"title", "{program} trace"},
-    {"noScript", "The steps are shown by the page's script, which this browser does not run."},
-    {"expression", "Expression"},
-    {"polishForm", "Polish form"},
-    {"conversion", "Conversion to Polish form"},
-    {"evaluation", "Evaluation"},
-    {"evaluationAt", "Evaluation at X = {x}, Y = {y}"},
-    {"position", "Step {k} of {n}"},
-    {"reading", "Token read: {token}"},
-    {"readingEnd", "The end of the expression"},
-    {"taking", "Token taken: {token}"},
-    {"takingEnd", "The end of the Polish form"},
-    {"operatorStack", "Operator stack (top first)"},
-    {"output", "Output"},
-    {"valueStack", "Value stack (top first)"},
-    {"empty", "empty"},
-    {"back", "Back"},
-    {"next", "Next"},
+    {"title", "{program}: lépésről lépésre", "{program} trace"},
+    {"noScript", "A lépéseket az oldal szkriptje mutatja, de ez a böngésző nem futtatja.",
+     "The steps are shown by the page's script, which this browser does not run."},
+    {"expression", "Kifejezés", "Expression"},
+    {"polishForm", "Lengyelforma", "Polish form"},
+    {"conversion", "Lengyelformára hozás", "Conversion to Polish form"},
+    {"evaluation", "Kiértékelés", "Evaluation"},
+    {"evaluationAt", "Kiértékelés X = {x}, Y = {y} mellett", "Evaluation at X = {x}, Y = {y}"},
+    {"position", "{k}/{n}. lépés", "Step {k} of {n}"},
+    {"reading", "Az olvasott token: {token}", "Token read: {token}"},
+    {"readingEnd", "A kifejezés vége", "The end of the expression"},
+    {"taking", "A sorra kerülő token: {token}", "Token taken: {token}"},
+    {"takingEnd", "A lengyelforma vége", "The end of the Polish form"},
+    {"operatorStack", "Operátorverem (a teteje elöl)", "Operator stack (top first)"},
+    {"output", "Kimenet", "Output"},
+    {"valueStack", "Értékverem (a teteje elöl)", "Value stack (top first)"},
+    {"empty", "üres", "empty"},
+    {"back", "Vissza", "Back"},
+    {"next", "Tovább", "Next"},
     {"keys",
+     "Billentyűk: a bal és a jobb nyíl egy lépést lép vissza és előre, a Home és az End az első és "
+     "az utolsó lépésre ugrik.",
      "Keys: Left and Right arrows step back and on, Home and End go to the first and the "
      "last step."},
-    {"refused", "The expression is refused"},
-    {"refusal", "{message} (code {code}), at column {column}."},
-    {"refusalNoColumn", "{message} (code {code})."},
-    {"refusalNoCode", "{message}."},
-    {"rule-output", "\u201c{token}\u201d goes straight to the output."},
+    {"refused", "A kifejezés hibás", "The expression is refused"},
+    {"refusal", "{message} (hibakód {code}; oszlop: {column}).",
+     "{message} (code {code}), at column {column}."},
+    {"refusalNoColumn", "{message} (hibakód {code}).", "{message} (code {code})."},
+    {"refusalNoCode", "{message}.", "{message}."},
+    {"rule-output", "\u201e{token}\u201d egyenesen a kimenetre kerül.",
+     "\u201c{token}\u201d goes straight to the output."},
     {"rule-pushed",
+     "\u201e{token}\u201d nem talál a veremben legalább akkora prioritású várakozó műveletet, "
+     "ezért a verembe kerül, és ott vár.",
      "\u201c{token}\u201d finds no waiting operator of its priority or above, so it waits on the "
      "stack."},
     {"rule-popped-by-priority",
+     "\u201e{token}\u201d a kimenetre küldi a veremben várakozó, legalább akkora prioritású "
+     "műveleteket ({popped}), majd a verembe kerül, és ott vár.",
      "\u201c{token}\u201d sends the waiting operators of its priority or above to the output "
      "({popped}), then waits on the stack."},
     {"rule-prefix-waiting",
+     "\u201e{token}\u201d előtag-művelet: semmit sem vesz ki a veremből, a verembe kerül, és "
+     "megvárja az operandusát.",
      "\u201c{token}\u201d is a prefix operator: it waits on the stack for its operand, popping "
      "nothing."},
-    {"rule-parenthesis-opened", "\u201c(\u201d waits on the stack until its \u201c)\u201d comes."},
+    {"rule-parenthesis-opened",
+     "A \u201e(\u201d a veremben vár, amíg meg nem jön a párja, a \u201e)\u201d.",
+     "\u201c(\u201d waits on the stack until its \u201c)\u201d comes."},
     {"rule-parenthesis-closed",
+     "A \u201e)\u201d a kimenetre küldi a párja, a \u201e(\u201d fölötti műveleteket ({popped}), "
+     "és "
+     "mindkét zárójel elmarad.",
      "\u201c)\u201d sends the operators above its \u201c(\u201d to the output ({popped}), and both "
      "parentheses are dropped."},
     {"rule-parenthesis-closed-none",
+     "A \u201e)\u201d párja, a \u201e(\u201d fölött nincs művelet: mindkét zárójel elmarad.",
      "\u201c)\u201d finds no operator above its \u201c(\u201d: both parentheses are dropped."},
     {"rule-unmatched-close",
+     "A \u201e)\u201d nyitó pár nélkül áll: az egész verem a kimenetre kerül ({popped}), és a "
+     "\u201e)\u201d elmarad.",
      "\u201c)\u201d has no \u201c(\u201d: the whole stack goes to the output ({popped}), and the "
      "\u201c)\u201d is dropped."},
     {"rule-unmatched-close-none",
+     "A \u201e)\u201d nyitó pár nélkül áll, és a verem üres: a \u201e)\u201d elmarad.",
      "\u201c)\u201d has no \u201c(\u201d and the stack is empty: the \u201c)\u201d is dropped."},
-    {"rule-stack-full", "The stack is full: \u201c{token}\u201d is dropped."},
-    {"rule-end", "The end of the expression: the waiting operators go to the output ({popped})."},
-    {"rule-end-none", "The end of the expression: no operator is waiting."},
-    {"eval-number", "The number {token} goes onto the value stack."},
-    {"eval-name", "\u201c{token}\u201d stands for {value}, which goes onto the value stack."},
+    {"rule-stack-full", "A verem megtelt: \u201e{token}\u201d elvész.",
+     "The stack is full: \u201c{token}\u201d is dropped."},
+    {"rule-end", "A kifejezés vége: a várakozó műveletek a kimenetre kerülnek ({popped}).",
+     "The end of the expression: the waiting operators go to the output ({popped})."},
+    {"rule-end-none", "A kifejezés vége: nem vár művelet.",
+     "The end of the expression: no operator is waiting."},
+    {"eval-number", "Szám ({token}): az értékverembe kerül.",
+     "The number {token} goes onto the value stack."},
+    {"eval-name", "\u201e{token}\u201d értéke {value}, ez kerül az értékverembe.",
+     "\u201c{token}\u201d stands for {value}, which goes onto the value stack."},
     {"eval-unary",
+     "\u201e{token}\u201d kiveszi a felső értéket, {operand}, és visszateszi az eredményt, "
+     "{value}.",
      "\u201c{token}\u201d takes the top value, {operand}, and puts back its result, {value}."},
     {"eval-binary",
+     "\u201e{token}\u201d kiveszi a két felső értéket, {left} és {right}, és visszateszi az "
+     "eredményüket, {value}.",
      "\u201c{token}\u201d takes the top two values, {left} and {right}, and puts back their "
      "result, {value}."},
     {"eval-value",
+     "A lengyelforma végére ért: az egyetlen megmaradt érték, {value}, a kifejezés értéke.",
      "The Polish form is read: the one value left, {value}, is the expression's "
      "value."},
     {"eval-fault-step",
+     "\u201e{token}\u201d, a lengyelforma {k}. tokenje, nem végezhető el: {message}.",
      "\u201c{token}\u201d, token {k} of the Polish form, cannot be done: "
      "{message}."},
-    {"eval-fault-end", "At the end of the Polish form: {message}."},
-    {"value", "Value: {value}"},
-    {"fault", "Fault: {message}"},
+    {"eval-fault-end", "A lengyelforma végén: {message}.",
+     "At the end of the Polish form: {message}."},
+    {"value", "Érték: {value}", "Value: {value}"},
+    {"fault", "Hiba: {message}", "Fault: {message}"},
 };
 
-// The page's layout. "@name@" is a text of the table (HTML-escaped); @POLICY@, @STYLE@ and
-// @SCRIPT@ are filled in last.
+// The page's layout. "@name@" is a text of the table (HTML-escaped); @LANGUAGE@ is the texts'
+// language code, and @POLICY@, @STYLE@ and @SCRIPT@ are filled in last.
 constexpr std::string_view kLayout = R"(<!DOCTYPE html>
-<html lang="en">
+<html lang="@LANGUAGE@">
 <head>
 <meta charset="utf-8">
 <meta http-equiv="Content-Security-Policy" content="@POLICY@">
@@ -423,13 +456,18 @@ std::string FillField(std::string_view text, std::string_view name, std::string_
   return out;
 }
 
-// Each "@key@" of the layout replaced by its text, HTML-escaped; the "{program}" field of the
-// texts filled in.
-std::string FillLayout(std::string_view program) {
+// A text of the table in `language`.
+std::string_view TextIn(const PageText& text, Language language) {
+  return language == Language::lgEnglish ? text.english : text.hungarian;
+}
+
+// Each "@key@" of the layout replaced by its text in `language`, HTML-escaped; the "{program}"
+// field of the texts filled in.
+std::string FillLayout(std::string_view program, Language language) {
   std::string out(kLayout);
   for (const PageText& text : kTexts) {
     const std::string mark = "@" + std::string(text.key) + "@";
-    const std::string shown = EscapeHtml(FillField(text.english, "program", program));
+    const std::string shown = EscapeHtml(FillField(TextIn(text, language), "program", program));
     for (std::size_t at = 0; (at = out.find(mark, at)) != std::string::npos; at += shown.size())
       out.replace(at, mark.size(), shown);
   }
@@ -461,9 +499,10 @@ std::string HashForPolicy(std::string_view bytes) {
   return encoded;
 }
 
-std::string FormatTracePage(std::string_view program, std::string_view traceJson) {
+std::string FormatTracePage(std::string_view program, std::string_view traceJson,
+                            Language language) {
   nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-  for (const PageText& text : kTexts) texts[std::string(text.key)] = text.english;
+  for (const PageText& text : kTexts) texts[std::string(text.key)] = TextIn(text, language);
   const nlohmann::ordered_json page{{"program", program}, {"texts", texts}};
   // The trace goes in as given: parsing and writing it again would only cost time.
   while (!traceJson.empty() && traceJson.back() == '\n') traceJson.remove_suffix(1);
@@ -476,7 +515,8 @@ std::string FormatTracePage(std::string_view program, std::string_view traceJson
   const std::string policy = "default-src 'none'; script-src 'sha256-" + HashForPolicy(script) +
                              "'; style-src 'sha256-" + HashForPolicy(kStyle) +
                              "'; base-uri 'none'; form-action 'none'";
-  std::string out = FillLayout(program);
+  std::string out = FillLayout(program, language);
+  ReplaceMark(out, "@LANGUAGE@", language == Language::lgEnglish ? "en" : "hu");
   ReplaceMark(out, "@POLICY@", policy);
   ReplaceMark(out, "@STYLE@", kStyle);
   ReplaceMark(out, "@SCRIPT@", script);

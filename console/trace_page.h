@@ -9,12 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "system/messages.h"
+
 namespace con {
 
-// One text of the page: its key (the script and the page's layout name it) and its words.
-// Sentences take "{name}" fields the script fills in (the token, the operators popped, values).
+// One text of the page: its key (the script and the page's layout name it) and its words in each
+// language (UTF-8). Sentences take "{name}" fields the script fills in (the token, the operators
+// popped, values).
 struct PageText {
   std::string_view key;
+  std::string_view hungarian;
   std::string_view english;
 };
 
@@ -32,7 +36,9 @@ std::string HashForPolicy(std::string_view bytes);
 // The page of the trace `traceJson` (one JSON object, UTF-8) written by `program` ("exprcalc",
 // "exprpfx"). The script reads the trace's shape: "expression" or the tokens' texts for the
 // text; "conversion" steps; "evaluation" steps and "value" or "fault" when there are; "error"
-// for a refused text, shown with a caret under its "column".
-std::string FormatTracePage(std::string_view program, std::string_view traceJson);
+// for a refused text, shown with a caret under its "column". The page's texts, and its `lang`
+// attribute, are in `language`: as the screens, Hungarian unless `--lang en` asked for English.
+std::string FormatTracePage(std::string_view program, std::string_view traceJson,
+                            Language language = ScreenLanguage());
 
 }  // namespace con

@@ -57,7 +57,7 @@ function makeCase(name, program, args, tokenFile) {
   check(html.out.startsWith("<!DOCTYPE html>"), `${name}: the page starts with its doctype`);
   const path = join(dir, "trace.html");
   writeFileSync(path, html.out);
-  return { name, program, trace: JSON.parse(json.out), html: html.out, url: pathToFileURL(path).href };
+  return { name, program, args, trace: JSON.parse(json.out), html: html.out, url: pathToFileURL(path).href };
 }
 
 // ---- What the page's file holds ---------------------------------------------------------------
@@ -108,9 +108,15 @@ async function readState(page) {
   });
 }
 
+// Whether the case's page is in English (--lang en); Hungarian otherwise, as the screens.
+function inEnglish(c) {
+  const at = c.args.indexOf("--lang");
+  return at >= 0 && c.args[at + 1] === "en";
+}
+
 // The steps the page should show, from the JSON trace: the conversion's, then the evaluation's
-// and its end.
-function expectedSteps(trace) {
+// and its end, whose result is worded in `english` or in Hungarian.
+function expectedSteps(trace, english) {
   const steps = trace.conversion.map((step, index) => ({
     phase: "conversion", step: index + 1, stack: step.stack, output: step.output,
     active: step.column === null ? [] : [tokenCharacters(trace, step.column)],
@@ -125,7 +131,8 @@ function expectedSteps(trace) {
     phase: "evaluation", step: trace.evaluation.length + 1, output: null,
     active: trace.fault && trace.fault.step ? [trace.substituted[trace.fault.step - 1].text] : [],
     stack: last ? last.stack.map((value) => value.trim()) : [],
-    result: trace.fault ? `Fault: ${trace.fault.message}` : `Value: ${trace.value.trim()}`,
+    result: trace.fault ? `${english ? "Fault" : "Hiba"}: ${trace.fault.message}`
+      : `${english ? "Value" : "Érték"}: ${trace.value.trim()}`,
   });
   return steps;
 }
@@ -173,7 +180,7 @@ async function openPage(browser, c) {
 
 async function walkSteps(browser, c) {
   const { page, requests, problems } = await openPage(browser, c);
-  const expected = expectedSteps(c.trace);
+  const expected = expectedSteps(c.trace, inEnglish(c));
   check(await page.$eval("#status", (status) => status.getAttribute("aria-live") === "polite"),
     `${c.name}: the step's status is announced`);
   equal(await page.$$eval("nav button", (buttons) => buttons.map((button) => button.type)), ["button", "button"],
@@ -225,7 +232,9 @@ async function checkRefusal(browser, c) {
     };
   });
   equal([shown.stepper, shown.refusal], [true, false], `${c.name}: the refusal instead of the steps`);
-  check(shown.message.startsWith(`${error.message} (code ${error.code})`), `${c.name}: the message: ${shown.message}`);
+  // Hungarian unless the case asks for English, as the screens.
+  const code = inEnglish(c) ? `(code ${error.code})` : `(hibakód ${error.code}`;
+  check(shown.message.startsWith(`${error.message} ${code}`), `${c.name}: the message: ${shown.message}`);
   check(shown.text.startsWith(c.trace.expression), `${c.name}: the text as given: ${shown.text}`);
   equal(shown.carets, error.column === null ? 0 : 1, `${c.name}: one caret where there is a place`);
   if (error.column !== null) {
@@ -252,11 +261,13 @@ const calculatorCases = [
   ["function_with_x", ["-e", "SIN(X)*2", "X=0.5"]],
   ["parameters", ["-e", "A*X+B/(C-1)", "A=2", "B=3", "C=5", "X=4"]],
   ["division_by_zero", ["-e", "1/0"]],
+  ["division_by_zero_english", ["--lang", "en", "-e", "1/0"]],
   ["long_stacks", ["-e", long]],
   ["interval", ["-e", "X^2-1", "--interval", "0", "1", "3", "--no-workfile"]],
 ];
 const refusedCases = [
   ["refused_operator", ["-e", "2+*3"]],
+  ["refused_operator_english", ["--lang", "en", "-e", "2+*3"]],
   ["refused_unclosed", ["-e", "(1+2"]],
   ["refused_less_than", ["-e", "2+(A<3)"]],
 ];
@@ -265,6 +276,28 @@ const stageCases = [
   ["stage_unmatched_close", "1 A\r\n2 *\r\n1 B\r\n2 )\r\n2 -\r\n0 1\r\n"],
   ["stage_markup", "1 A\r\n2 <\r\n1 B\r\n2 &\r\n1 C\r\n2 >\r\n1 \x82X\t\r\n"],
 ];
+
+// The page's language: Hungarian unless --lang en, as the screens; its lang attribute, a rule's
+// sentence and a button's label in it.
+const languageCases = [
+  ["language_default", ["-e", "1+2"], "hu", "\u201e1.00\u201d egyenesen a kimenetre kerül.", "Tovább"],
+  ["language_hungarian", ["--lang", "hu", "-e", "1+2"], "hu", "\u201e1.00\u201d egyenesen a kimenetre kerül.",
+    "Tovább"],
+  ["language_english", ["--lang", "en", "-e", "1+2"], "en", "\u201c1.00\u201d goes straight to the output.", "Next"],
+];
+
+async function checkLanguage(browser, c, language, rule, next) {
+  const { page, requests, problems } = await openPage(browser, c);
+  const shown = await page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    rule: document.getElementById("rule").textContent,
+    next: document.getElementById("next").textContent,
+  }));
+  equal(shown, { lang: language, rule, next }, `${c.name}: the page's language`);
+  equal(requests, [], `${c.name}: no request beyond the page's file`);
+  equal(problems, [], `${c.name}: no script error and no policy violation`);
+  await page.close();
+}
 
 const args = [
   "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -312,6 +345,13 @@ try {
       checkFile(c);
       if (name === "refused_less_than") check(!c.html.includes("A<3"), `${name}: the text's < is escaped`);
       await checkRefusal(browser, c);
+    });
+  }
+  for (const [name, programArgs, language, rule, next] of languageCases) {
+    await runCase(name, async () => {
+      const c = makeCase(name, "exprcalc", programArgs);
+      checkFile(c);
+      await checkLanguage(browser, c, language, rule, next);
     });
   }
   for (const [name, tokenFile] of stageCases) {

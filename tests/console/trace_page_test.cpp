@@ -33,10 +33,12 @@ TEST(TracePage, PolicyHashesAreSha256InBase64) {
 }
 
 TEST(TracePage, ThePageAllowsOnlyItsOwnScriptAndStyle) {
-  const std::string page = con::FormatTracePage(
-      "exprcalc", R"({"expression":"1<2","tokens":[],"error":{"code":5,"message":"m&m",)"
-                  R"("column":2}})"
-                  "\n");
+  const std::string page =
+      con::FormatTracePage("exprcalc",
+                           R"({"expression":"1<2","tokens":[],"error":{"code":5,"message":"m&m",)"
+                           R"("column":2}})"
+                           "\n",
+                           con::Language::lgEnglish);
   const std::string script = Between(page, "<script>", "</script>");
   const std::string style = Between(page, "<style>", "</style>");
   ASSERT_FALSE(script.empty());
@@ -51,6 +53,40 @@ TEST(TracePage, ThePageAllowsOnlyItsOwnScriptAndStyle) {
   EXPECT_FALSE(std::regex_search(page, std::regex("@[A-Za-z]+@"))) << "every mark filled";
   EXPECT_FALSE(std::regex_search(page, std::regex(R"(\son[a-z]+\s*=)"))) << "no event handler";
   EXPECT_NE(page.find("<title>exprcalc trace</title>"), std::string::npos);
+  EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
+}
+
+// The page speaks the language asked for, in its layout, in the texts its script fills in and in
+// its `lang` attribute; Hungarian unless English is asked for, as the screens.
+TEST(TracePage, ThePagesTextsAndLanguageAreTheOnesAskedFor) {
+  const std::string trace = R"({"tokens":[],"conversion":[]})";
+  const std::string hungarian = con::FormatTracePage("exprpfx", trace, con::Language::lgHungarian);
+  EXPECT_NE(hungarian.find("<html lang=\"hu\">"), std::string::npos);
+  EXPECT_NE(hungarian.find("<title>exprpfx: lépésről lépésre</title>"), std::string::npos);
+  EXPECT_NE(hungarian.find(">Tovább</button>"), std::string::npos);
+  EXPECT_NE(hungarian.find("\"rule-output\":\"\u201e{token}\u201d egyenesen a kimenetre kerül.\""),
+            std::string::npos);
+  EXPECT_EQ(hungarian.find(">Next</button>"), std::string::npos);
+  const std::string english = con::FormatTracePage("exprpfx", trace, con::Language::lgEnglish);
+  EXPECT_NE(english.find(">Next</button>"), std::string::npos);
+  EXPECT_EQ(english.find("Tovább"), std::string::npos);
+  EXPECT_EQ(con::FormatTracePage("exprpfx", trace), hungarian) << "the screens' language";
+}
+
+// Both languages' sentences take the same fields, so the script fills in the same values.
+TEST(TracePage, BothLanguagesSentencesTakeTheSameFields) {
+  const auto fields = [](std::string_view text) {
+    std::multiset<std::string> found;
+    const std::string copy(text);
+    const std::regex field(R"(\{(\w+)\})");
+    for (auto it = std::sregex_iterator(copy.begin(), copy.end(), field);
+         it != std::sregex_iterator(); ++it)
+      found.insert((*it)[1].str());
+    return std::set<std::string>(found.begin(), found.end());
+  };
+  for (const con::PageText& text : con::TracePageTexts()) {
+    EXPECT_EQ(fields(text.hungarian), fields(text.english)) << text.key;
+  }
 }
 
 // Every text the script asks for is in the table (by name, or as a sentence of its kind: an
@@ -61,6 +97,7 @@ TEST(TracePage, TheTableHoldsEveryTextTheScriptNames) {
   for (const con::PageText& text : con::TracePageTexts()) {
     EXPECT_TRUE(keys.insert(std::string(text.key)).second) << "twice: " << text.key;
     EXPECT_FALSE(text.english.empty()) << text.key;
+    EXPECT_FALSE(text.hungarian.empty()) << text.key;
   }
   const std::string page = con::FormatTracePage("exprpfx", R"({"tokens":[],"conversion":[]})");
   const std::string script = Between(page, "<script>", "</script>");
