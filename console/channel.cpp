@@ -9,7 +9,7 @@
 namespace con {
 
 void Channel::RequireOpen(const char* action) const {
-  if (closed_) RunTimeError(FormatMessage(action, {BoundName()}), MessageText("file not open"));
+  if (closed_) RunTimeError(FillMessage(action, {BoundName()}), MessageText("file not open"));
 }
 
 int Channel::Peek() {
@@ -80,13 +80,13 @@ bool Channel::Close() {
 
 void Channel::Write(std::string_view bytes) {
   detail::EndIfSignalled();
-  RequireOpen(MessageText("writing %s"));
+  RequireOpen(MessageText("writing {1}"));
   if (binding_ == Binding::bnLayer) {
     WriteLayer(bytes);
     return;
   }
   if (!file_.Write(bytes))
-    RunTimeError(FormatMessage(MessageText("writing %s"), {BoundName()}), file_.LastError());
+    RunTimeError(FillMessage(MessageText("writing {1}"), {BoundName()}), file_.LastError());
 }
 
 void Channel::WriteLine(std::string_view bytes) {
@@ -95,7 +95,7 @@ void Channel::WriteLine(std::string_view bytes) {
 }
 
 std::string Channel::ReadLine(std::size_t max, LineHistory history) {
-  RequireOpen(MessageText("reading %s"));
+  RequireOpen(MessageText("reading {1}"));
   history_ = history;
   std::string line;
   for (int byte = Get(); byte >= 0; byte = Get()) {
@@ -109,7 +109,7 @@ std::string Channel::ReadLine(std::size_t max, LineHistory history) {
 }
 
 std::string Channel::ReadToken(std::size_t max, LineHistory history) {
-  RequireOpen(MessageText("reading %s"));
+  RequireOpen(MessageText("reading {1}"));
   history_ = history;
   int byte = Peek();
   while (byte >= 0 && byte <= ' ') {

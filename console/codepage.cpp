@@ -34,8 +34,8 @@ Utf8Check CheckUtf8(std::string_view text) {
 }
 
 std::string DescribeUtf8Fault(std::string_view what, Utf8Check check) {
-  return FormatMessage(MessageText("%s is not valid UTF-8: %s at byte %s"),
-                       {what, Utf8FaultText(check.fault), std::to_string(check.offset + 1)});
+  return FillMessage(MessageText("{1} is not valid UTF-8: {2} at byte {3}"),
+                     {what, Utf8FaultText(check.fault), std::to_string(check.offset + 1)});
 }
 
 void AppendUtf8(std::string& out, char32_t character) {

@@ -93,10 +93,10 @@ std::string BaseName(const char* path) {
 [[noreturn]] void RefuseTerminal(const std::string& programName, const std::string& term) {
   const std::string line =
       programName + ": " +
-      FormatMessage(MessageText("the terminal (TERM=%s) cannot show the screen: a terminal with "
-                                "cursor addressing of at least 80x24 is needed; give the keys on "
-                                "standard input to run headless"),
-                    {term}) +
+      FillMessage(MessageText("the terminal (TERM={1}) cannot show the screen: a terminal with "
+                              "cursor addressing of at least 80x24 is needed; give the keys on "
+                              "standard input to run headless"),
+                  {term}) +
       "\n";
   (void)WriteAll(STDERR_FILENO, line);
   std::exit(kUnsuitableTerminalExitCode);

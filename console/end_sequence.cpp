@@ -21,8 +21,8 @@ using detail::GetState;
 std::string ErrorLine(std::string_view what, std::string_view reason) {
   std::string line = GetState().programName;
   line += ": ";
-  line += reason.empty() ? FormatMessage(MessageText("run-time error: %s"), {what})
-                         : FormatMessage(MessageText("run-time error: %s: %s"), {what, reason});
+  line += reason.empty() ? FillMessage(MessageText("run-time error: {1}"), {what})
+                         : FillMessage(MessageText("run-time error: {1}: {2}"), {what, reason});
   return line;
 }
 
@@ -57,7 +57,7 @@ void CloseStandardChannel(Channel& channel, std::vector<std::string>& errorLines
     if (s.exitCode == 0) s.exitCode = kRunTimeErrorExitCode;
     s.runTimeError = true;
     errorLines.push_back(
-        ErrorLine(FormatMessage(MessageText("writing %s"), {name}), channel.LastError()));
+        ErrorLine(FillMessage(MessageText("writing {1}"), {name}), channel.LastError()));
   }
 }
 

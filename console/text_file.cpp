@@ -109,7 +109,7 @@ struct TextFile::Impl {
       readBuffer.clear();
       readEnd = true;
       Fail(error);
-      RunTimeError(FormatMessage(MessageText("reading %s"), {name}), lastError);
+      RunTimeError(FillMessage(MessageText("reading {1}"), {name}), lastError);
     }
     if (n == 0) {
       readBuffer.clear();

@@ -46,8 +46,8 @@ constexpr int kValueWidth = r6::kScientificWidth;
 // A line of standard input longer than the line editor takes, whose first kLineEditorMax
 // characters passed: the message TakeExpressionText gives a text of `characters` characters.
 Failure TooLongFailure(std::size_t characters) {
-  return UsageFailure(con::FormatMessage(
-      con::MessageText("the expression has %s characters; the calculator takes at most %s"),
+  return UsageFailure(con::FillMessage(
+      con::MessageText("the expression has {1} characters; the calculator takes at most {2}"),
       {std::to_string(characters), std::to_string(con::kLineEditorMax)}));
 }
 
@@ -86,8 +86,8 @@ std::optional<Failure> AssignNames(const BatchRequest& request, bool strict, For
       if (entry.name.view() == "Y") y = assignment.value;
     }
     if (!found && strict)
-      return UsageFailure(con::FormatMessage(con::MessageText("%s is not a name in the expression"),
-                                             {assignment.name.view()}));
+      return UsageFailure(con::FillMessage(con::MessageText("{1} is not a name in the expression"),
+                                           {assignment.name.view()}));
   }
   for (std::size_t i = 0; i < vars.nameCount; ++i) {
     const std::string_view name = vars.entries[i].name.view();
@@ -96,8 +96,8 @@ std::optional<Failure> AssignNames(const BatchRequest& request, bool strict, For
     for (const Assignment& assignment : request.assignments)
       given = given || assignment.name == vars.entries[i].name;
     if (!given)
-      return UsageFailure(con::FormatMessage(
-          con::MessageText("the parameter %s needs a value (%s=VALUE)"), {name, name}));
+      return UsageFailure(con::FillMessage(
+          con::MessageText("the parameter {1} needs a value ({2}=VALUE)"), {name, name}));
   }
   return std::nullopt;
 }
@@ -109,8 +109,8 @@ std::optional<Failure> CheckIndependents(const BatchRequest& request, const Form
   const int independents = formula.vars.independentCount;
   if (request.axisCount > 0 && (x || y)) {
     return UsageFailure(
-        con::FormatMessage(con::MessageText("%s=VALUE and %s exclude each other"),
-                           {x ? "X" : "Y", request.axisCount == 1 ? "--interval" : "--grid"}));
+        con::FillMessage(con::MessageText("{1}=VALUE and {2} exclude each other"),
+                         {x ? "X" : "Y", request.axisCount == 1 ? "--interval" : "--grid"}));
   }
   if (request.axisCount == 1 && independents != 1) {
     return UsageFailure(
@@ -133,8 +133,8 @@ std::optional<Failure> CheckIndependents(const BatchRequest& request, const Form
   if ((hasX && !x) || (hasY && !y)) {
     const std::string_view name = hasX && !x ? "X" : "Y";
     return UsageFailure(
-        con::FormatMessage(con::MessageText("%s needs a value (%s=VALUE), or %s for a tabulation"),
-                           {name, name, independents == 2 ? "--grid" : "--interval"}));
+        con::FillMessage(con::MessageText("{1} needs a value ({2}=VALUE), or {3} for a tabulation"),
+                         {name, name, independents == 2 ? "--grid" : "--interval"}));
   }
   return std::nullopt;
 }
@@ -197,7 +197,7 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
     std::string reason;
     if (!WriteWorkFile(path, tabulation.workFile, &reason))
       return Failure{con::kFileExitCode,
-                     con::FormatMessage(con::MessageText("cannot write %s: %s"), {path, reason})};
+                     con::FillMessage(con::MessageText("cannot write {1}: {2}"), {path, reason})};
   }
   out += lines.text;
   points = lines.count;
@@ -357,8 +357,8 @@ bool ReadInputLine(InputLine& line, bool& failed) {
   }
   if (std::ferror(stdin)) {
     con::WriteErrorLine(kCalculatorProgramText.name,
-                        con::FormatMessage(con::MessageText("reading standard input: %s"),
-                                           {con::SystemErrorText(errno)}));
+                        con::FillMessage(con::MessageText("reading standard input: {1}"),
+                                         {con::SystemErrorText(errno)}));
     failed = true;
     return false;
   }
@@ -432,8 +432,8 @@ std::string PointFaultMessage(const std::string& shownText, const TabulatedPoint
                               bool alongY) {
   std::string where = alongY ? "y = " + CoordinateText(point.y) : "x = " + CoordinateText(point.x);
   if (grid) where += ", y = " + CoordinateText(point.y);
-  return con::FormatMessage(con::MessageText("%s: at %s: %s"),
-                            {shownText, where, FaultMessage(point.fault)});
+  return con::FillMessage(con::MessageText("{1}: at {2}: {3}"),
+                          {shownText, where, FaultMessage(point.fault)});
 }
 
 std::optional<Failure> PrepareExpression(const BatchRequest& request, std::string_view given,

@@ -52,9 +52,9 @@ std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assign
     upper.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
   if (equals == std::string_view::npos || !letters) {
-    return UsageFailure(con::FormatMessage(
+    return UsageFailure(con::FillMessage(
         con::MessageText(
-            "unexpected argument '%s' (parameter values are NAME=VALUE, NAME in letters)"),
+            "unexpected argument '{1}' (parameter values are NAME=VALUE, NAME in letters)"),
         {word}));
   }
   const std::string_view value = word.substr(equals + 1);
@@ -62,7 +62,7 @@ std::optional<Failure> ParseAssignment(std::string_view word, Assignment& assign
   std::string refusal;
   if (!ParseCommandLineValue(value, assignment.value, refusal))
     return UsageFailure(
-        con::FormatMessage(con::MessageText("the value of %s, '%s', %s"), {name, value, refusal}));
+        con::FillMessage(con::MessageText("the value of {1}, '{2}', {3}"), {name, value, refusal}));
   return std::nullopt;
 }
 
@@ -74,7 +74,7 @@ std::optional<Failure> AddAssignment(std::string_view word, std::vector<Assignme
   for (const Assignment& earlier : assignments) {
     if (earlier.name == assignment.name)
       return UsageFailure(
-          con::FormatMessage(con::MessageText("%s is given twice"), {assignment.name.view()}));
+          con::FillMessage(con::MessageText("{1} is given twice"), {assignment.name.view()}));
   }
   assignments.push_back(assignment);
   return std::nullopt;
@@ -85,10 +85,10 @@ std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
   if (!line.Has(kExpressionOption)) {
     for (const con::GivenOption& option : line.options)
       return UsageFailure(
-          con::FormatMessage(con::MessageText("option '%s' needs -e EXPR"), {option.name}));
+          con::FillMessage(con::MessageText("option '{1}' needs -e EXPR"), {option.name}));
     if (!line.operands.empty())
-      return UsageFailure(con::FormatMessage(con::MessageText("argument '%s' needs -e EXPR"),
-                                             {line.operands.front()}));
+      return UsageFailure(con::FillMessage(con::MessageText("argument '{1}' needs -e EXPR"),
+                                           {line.operands.front()}));
   }
   if (line.Has(kIntervalOption) && line.Has(kGridOption))
     return UsageFailure(con::MessageText("--interval and --grid exclude each other"));
@@ -96,7 +96,7 @@ std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
   for (std::string_view option : {kNoWorkFileOption, kOutputOption}) {
     if (line.Has(option) && !tabulates)
       return UsageFailure(
-          con::FormatMessage(con::MessageText("option '%s' needs --interval or --grid"), {option}));
+          con::FillMessage(con::MessageText("option '{1}' needs --interval or --grid"), {option}));
   }
   if (line.Has(kNoWorkFileOption) && line.Has(kOutputOption))
     return UsageFailure(con::MessageText("--no-workfile and --output exclude each other"));
@@ -158,8 +158,8 @@ bool StepAsked(const con::CommandLine& line) {
 std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest& request) {
   for (const con::GivenOption& option : line.options) {
     if (option.name != kStepOption)
-      return UsageFailure(con::FormatMessage(con::MessageText("--step and '%s' exclude each other"),
-                                             {option.name}));
+      return UsageFailure(
+          con::FillMessage(con::MessageText("--step and '{1}' exclude each other"), {option.name}));
   }
   for (const std::string& word : line.operands) {
     if (word.find('=') != std::string::npos) {
@@ -167,8 +167,8 @@ std::optional<Failure> ReadStepRequest(const con::CommandLine& line, StepRequest
       continue;
     }
     if (request.expression)
-      return UsageFailure(con::FormatMessage(
-          con::MessageText("--step takes one expression (a second one: '%s')"), {word}));
+      return UsageFailure(con::FillMessage(
+          con::MessageText("--step takes one expression (a second one: '{1}')"), {word}));
     std::string text;
     if (auto failure = TakeExpressionText(word, text)) return failure;
     request.expression = text;
@@ -189,22 +189,22 @@ std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::s
   r6::Real6 start, end, width;
   std::string refusal;
   if (!ParseCommandLineValue(words[0], start, refusal))
-    return UsageFailure(con::FormatMessage(con::MessageText("%s: %sSTART '%s' %s"),
-                                           {option, prefix, words[0], refusal}));
+    return UsageFailure(con::FillMessage(con::MessageText("{1}: {2}START '{3}' {4}"),
+                                         {option, prefix, words[0], refusal}));
   if (!ParseCommandLineValue(words[1], end, refusal))
-    return UsageFailure(con::FormatMessage(con::MessageText("%s: %sEND '%s' %s"),
-                                           {option, prefix, words[1], refusal}));
+    return UsageFailure(con::FillMessage(con::MessageText("{1}: {2}END '{3}' {4}"),
+                                         {option, prefix, words[1], refusal}));
   if (!AcceptRange(start, end, width)) {
-    return UsageFailure(con::FormatMessage(
+    return UsageFailure(con::FillMessage(
         con::MessageText(
-            "%s: %sSTART must be below %sEND, and their difference within the largest number"),
+            "{1}: {2}START must be below {3}END, and their difference within the largest number"),
         {option, prefix, prefix}));
   }
   std::uint32_t count = 0;
   const bool blankFree = words[2].find_first_of(" \t\r\n") == std::string::npos;
   if (!blankFree || !ParseCountWord(words[2], maxCount, count) || !AcceptCount(count, maxCount)) {
-    return UsageFailure(con::FormatMessage(
-        con::MessageText("%s: %sPOINTS '%s' must be a whole number from 2 to %s"),
+    return UsageFailure(con::FillMessage(
+        con::MessageText("{1}: {2}POINTS '{3}' must be a whole number from 2 to {4}"),
         {option, prefix, words[2], std::to_string(maxCount)}));
   }
   axis = MakeAxis(start, width, count);
@@ -231,8 +231,8 @@ std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& te
     i += decoded.length;
   }
   if (characters > con::kLineEditorMax) {
-    return UsageFailure(con::FormatMessage(
-        con::MessageText("the expression has %s characters; the calculator takes at most %s"),
+    return UsageFailure(con::FillMessage(
+        con::MessageText("the expression has {1} characters; the calculator takes at most {2}"),
         {std::to_string(characters), std::to_string(con::kLineEditorMax)}));
   }
   text.clear();
@@ -251,7 +251,7 @@ std::string RefusalMessage(const std::string& shownText, ErrorCode code) {
 bool ParseConstantExpression(std::string_view word, r6::Real6& value, std::string& refusal) {
   std::string text;
   if (auto failure = TakeExpressionText(word, text)) {
-    refusal = con::FormatMessage(con::MessageText("is not a number (%s)"), {failure->message});
+    refusal = con::FillMessage(con::MessageText("is not a number ({1})"), {failure->message});
     return false;
   }
   if (text.empty()) {
@@ -268,9 +268,9 @@ bool ParseConstantExpression(std::string_view word, r6::Real6& value, std::strin
   if (vars.nameCount > 0) {
     const std::string name(vars.entries[0].name.view());
     const bool independent = name == "X" || name == "Y";
-    refusal = con::FormatMessage(
-        independent ? con::MessageText("is not constant: it names %s")
-                    : con::MessageText("is not constant: it names the parameter %s"),
+    refusal = con::FillMessage(
+        independent ? con::MessageText("is not constant: it names {1}")
+                    : con::MessageText("is not constant: it names the parameter {1}"),
         {name});
     return false;
   }
@@ -282,8 +282,8 @@ bool ParseConstantExpression(std::string_view word, r6::Real6& value, std::strin
   }
   const EvalResult result = Evaluate(compiled.formula, r6::Real6{}, r6::Real6{});
   if (result.fault != EvalFault::efNone) {
-    refusal = con::FormatMessage(
-        con::MessageText("has no value: %s"),
+    refusal = con::FillMessage(
+        con::MessageText("has no value: {1}"),
         {con::BytesToUtf8(con::CodePage::cp437, FaultText(result.fault, con::MessageLanguage()))});
     return false;
   }

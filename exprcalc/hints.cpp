@@ -57,8 +57,8 @@ std::string PowerForm(std::string_view mantissa, int exponent) {
 std::optional<std::string> FunctionHint(const RefusedText& refused) {
   const std::string_view name =
       refused.text.substr(refused.lastStart, refused.stopPosition - refused.lastStart);
-  return con::FormatMessage(con::MessageText("%s is no function; the functions are %s"),
-                            {Utf8(name), FunctionNames()});
+  return con::FillMessage(con::MessageText("{1} is no function; the functions are {2}"),
+                          {Utf8(name), FunctionNames()});
 }
 
 // The exponent after the number that ends at the stop position: E or e, a sign, digits.
@@ -83,11 +83,11 @@ std::optional<std::string> ExponentHint(const RefusedText& refused) {
   const std::string written(text.substr(refused.lastStart, at - refused.lastStart));
   const std::string power = PowerForm(mantissa, exponent);
   if (magnitude > kMaxPlainPlaces) {
-    return con::FormatMessage(con::MessageText("an expression takes no exponent: write %s as %s"),
-                              {written, power});
+    return con::FillMessage(con::MessageText("an expression takes no exponent: write {1} as {2}"),
+                            {written, power});
   }
-  return con::FormatMessage(
-      con::MessageText("an expression takes no exponent: write %s as %s or %s"),
+  return con::FillMessage(
+      con::MessageText("an expression takes no exponent: write {1} as {2} or {3}"),
       {written, PlainNumber(mantissa, exponent), power});
 }
 

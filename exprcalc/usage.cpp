@@ -7,7 +7,7 @@
 namespace calc {
 namespace {
 
-constexpr const char* kUsage = con::DeferredMessage(
+constexpr const char* kUsage = con::MessageKey(
     "Usage: exprcalc [--lang hu|en]\n"
     "       exprcalc -e EXPR [-p] [NAME=VALUE ...]\n"
     "       exprcalc -e EXPR [-p] --interval START END POINTS [--no-workfile | --output FILE]\n"
@@ -21,7 +21,7 @@ constexpr const char* kUsage = con::DeferredMessage(
     "       exprcalc --step [--] [EXPR] [NAME=VALUE ...]\n"
     "       exprcalc --help | --version\n");
 
-constexpr const char* kHelp = con::DeferredMessage(
+constexpr const char* kHelp = con::MessageKey(
     "With no arguments exprcalc runs its dialogue: type an expression such as a*sin(x)+1; it is\n"
     "checked, listed token by token and converted to Polish form, each parameter's value is\n"
     "asked, and then its value is shown, or, with X (or Y) in it, it is tabulated over an\n"

@@ -3,7 +3,6 @@
 
 #include "console/console.h"
 #include "exprlex/output_file.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 
 namespace exprlex {

@@ -9,7 +9,6 @@
 #include "exprlex/write_tokens.h"
 #include "redirio/redirio.h"
 #include "system/command_line.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 #include "system/process_start.h"
 

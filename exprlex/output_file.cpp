@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "system/message_fill.h"
+#include "system/messages.h"
 
 namespace exprlex {
 namespace {
@@ -23,7 +23,7 @@ bool OutputFile::Open(const std::string& name) {
 
 bool OutputFile::WriteLine(std::string_view bytes) {
   if (!IsOpen()) {
-    reason_ = con::ReasonText(EBADF);
+    reason_ = con::SystemErrorText(EBADF);
     return false;
   }
   buffer_.append(bytes);
@@ -44,7 +44,7 @@ bool OutputFile::Flush() {
     buffer_.clear();
     return true;
   }
-  reason_ = con::ReasonText(errno);
+  reason_ = con::SystemErrorText(errno);
   Abandon();
   return false;
 }

@@ -1,7 +1,7 @@
 // The synopsis and the --help text of exprlex (UTF-8, translated when printed).
 #include "exprlex/usage.h"
 
-#include "system/message_fill.h"
+#include "system/messages.h"
 
 namespace exprlex {
 namespace {

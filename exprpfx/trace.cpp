@@ -15,7 +15,6 @@
 #include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/usage.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 #include "system/safe_write.h"
 
@@ -116,12 +115,12 @@ int RunTrace(TraceForm form, bool writeOutput) {
   const std::string_view name = kPolishProgramText.name;
   std::string tokenBytes;
   if (!ReadWholeFile(exprlex::kTokenFileName, tokenBytes)) {
-    const std::string reason = con::ReasonText(errno);
+    const std::string reason = con::SystemErrorText(errno);
     con::WriteErrorLine(name, con::FillMessage(con::MessageText("cannot read {1}: {2}"),
                                                {exprlex::kTokenFileName, reason}));
     return con::kFileExitCode;
   }
-  con::PrepareReasonTexts();  // before a reason of the library is taken
+  con::PrepareSystemErrorTexts();  // before a reason of the library is taken
   std::string fileBytes;
   const StageTrace trace = TraceTokenFile(tokenBytes, fileBytes);
   if (writeOutput) {

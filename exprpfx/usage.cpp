@@ -1,7 +1,7 @@
 // The synopsis and the --help text of exprpfx (UTF-8, translated when printed).
 #include "exprpfx/usage.h"
 
-#include "system/message_fill.h"
+#include "system/messages.h"
 
 namespace exprpfx {
 namespace {

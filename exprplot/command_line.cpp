@@ -6,7 +6,6 @@
 #include <string>
 
 #include "exprplot/plot_text.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 
 namespace plot {

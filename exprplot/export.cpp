@@ -23,7 +23,6 @@
 
 #include "exprplot/plot_scale.h"
 #include "exprplot/plot_text.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 #include "system/safe_write.h"
 
@@ -533,7 +532,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   }
   FILE* stream = OpenStream(active);
   if (stream == nullptr) {
-    error = CannotWrite(options.outputPath, con::ReasonText(errno));
+    error = CannotWrite(options.outputPath, con::SystemErrorText(errno));
     return false;
   }
   gActive = &active;
@@ -564,13 +563,13 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
         con::MessageText("PLplot has no '{1}' output here (plplot-driver-cairo gives PNG and PDF)"),
         {device});
   } else if (active.writeError != 0) {
-    error = CannotWrite(options.outputPath, con::ReasonText(active.writeError));
+    error = CannotWrite(options.outputPath, con::SystemErrorText(active.writeError));
   } else if (!active.aborted.empty()) {
     error = con::FillMessage(con::MessageText("cannot draw {1}: PLplot: {2}"),
                              {options.outputPath, active.aborted});
   } else if (active.buffered &&
              !con::WriteAll(active.file.Descriptor(), InsertSvgTitle(active.bytes, title))) {
-    error = CannotWrite(options.outputPath, con::ReasonText(errno));
+    error = CannotWrite(options.outputPath, con::SystemErrorText(errno));
   } else if (!active.file.Commit()) {
     error = CannotWrite(options.outputPath, active.file.LastError());
   } else {

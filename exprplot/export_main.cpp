@@ -13,7 +13,6 @@
 #include "exprplot/export.h"
 #include "exprplot/plot_data_json.h"
 #include "system/command_line.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 #include "system/process_start.h"
 #include "system/safe_write.h"
@@ -73,7 +72,7 @@ bool ReadPlot(const con::CommandLine& line, const plot::PlotOptions& options, pl
   }
   std::string text;
   if (!ReadStandardInput(text)) {
-    const std::string reason = con::ReasonText(errno);
+    const std::string reason = con::SystemErrorText(errno);
     error = con::FillMessage(con::MessageText("reading the computed plot: {1}"), {reason});
     return false;
   }
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
             "an output (--svg, --png or --pdf) and a FILE (or --computed) are needed"));
   }
   // No dialogue waits here: the catalogue is opened before any reason of the library is taken.
-  con::PrepareReasonTexts();
+  con::PrepareSystemErrorTexts();
   plot::WorkData data;
   if (!ReadPlot(line, options, data, error)) return Fail(con::kFileExitCode, error);
   if (!plot::ExportPlot(data, options, error)) return Fail(con::kFileExitCode, error);

@@ -18,7 +18,6 @@
 #include "exprplot/table_output.h"
 #include "exprplot/text_plot.h"
 #include "system/command_line.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 #include "system/safe_write.h"
 #include "workfile/reader.h"
@@ -136,7 +135,7 @@ void RunExportProgram(const std::vector<std::string>& args, std::string& error) 
     }
   }
   error = con::FillMessage(con::MessageText("cannot run the export program {1}: {2}"),
-                           {tried, con::ReasonText(reason)});
+                           {tried, con::SystemErrorText(reason)});
 }
 
 void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error) {
@@ -145,13 +144,13 @@ void RunExportProgram(const WorkData& data, const PlotOptions& options, std::str
   const int descriptor = memfd_create("exprplot-data", 0);
   if (descriptor < 0) {
     error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
-                             {con::ReasonText(errno)});
+                             {con::SystemErrorText(errno)});
     return;
   }
   if (!con::WriteAll(descriptor, FormatPlotData(data)) || lseek(descriptor, 0, SEEK_SET) != 0 ||
       dup2(descriptor, STDIN_FILENO) < 0) {
     error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
-                             {con::ReasonText(errno)});
+                             {con::SystemErrorText(errno)});
     close(descriptor);
     return;
   }

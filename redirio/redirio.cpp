@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "system/file_probe.h"
-#include "system/message_fill.h"
 #include "system/messages.h"
 
 namespace redirio {

@@ -99,7 +99,7 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
     const std::optional<Language> language = ParseLanguage(*value);
     if (!language)
       return ReportUsageError(
-          program, FormatMessage(MessageText("--lang takes hu or en, not '%s'"), {*value}));
+          program, FillMessage(MessageText("--lang takes hu or en, not '{1}'"), {*value}));
     ChooseLanguage(*language);
   }
   line.programPath = argc > 0 && argv[0] ? argv[0] : std::string(program.name);
@@ -125,7 +125,7 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
     }
     const OptionDefinition* definition = FindDefinition(options, name);
     if (definition == nullptr)
-      return ReportUsageError(program, FormatMessage(MessageText("unknown option '%s'"), {name}));
+      return ReportUsageError(program, FillMessage(MessageText("unknown option '{1}'"), {name}));
     if (definition == &kHelpOption && !attached) return PrintHelp(program);
     if (definition == &kVersionOption && !attached) return PrintVersion(program);
 
@@ -134,15 +134,15 @@ std::optional<int> ScanCommandLine(const ProgramText& program,
       if (definition->argumentCount != 1)
         return ReportUsageError(
             program,
-            FormatMessage(definition->argumentCount == 0
-                              ? MessageText("option '%s' takes no argument")
-                              : MessageText("option '%s' takes its arguments as separate words"),
-                          {name}));
+            FillMessage(definition->argumentCount == 0
+                            ? MessageText("option '{1}' takes no argument")
+                            : MessageText("option '{1}' takes its arguments as separate words"),
+                        {name}));
       given.arguments.emplace_back(*attached);
     } else {
       if (argc - 1 - index < definition->argumentCount) {
-        return ReportUsageError(program, FormatMessage(MessageText("option '%s' needs %s"),
-                                                       {name, definition->argumentNames}));
+        return ReportUsageError(program, FillMessage(MessageText("option '{1}' needs {2}"),
+                                                     {name, definition->argumentNames}));
       }
       for (int taken = 0; taken < definition->argumentCount; ++taken)
         given.arguments.emplace_back(argv[++index] ? argv[index] : "");
@@ -158,7 +158,7 @@ int ReportUsageError(const ProgramText& program, std::string_view message) {
   text += ": ";
   text += message;
   text += '\n';
-  text += FormatMessage(MessageText("Try '%s --help' for more."), {program.name});
+  text += FillMessage(MessageText("Try '{1} --help' for more."), {program.name});
   text += '\n';
   (void)WriteAll(STDERR_FILENO, text);  // nothing is left to tell a failure to
   return kUsageExitCode;
@@ -168,7 +168,7 @@ int WriteStandardOutput(std::string_view name, std::string_view bytes) {
   if (WriteAll(STDOUT_FILENO, bytes)) return 0;
   const int error = errno;
   WriteErrorLine(
-      name, FormatMessage(MessageText("writing standard output: %s"), {SystemErrorText(error)}));
+      name, FillMessage(MessageText("writing standard output: {1}"), {SystemErrorText(error)}));
   return kRunTimeErrorExitCode;
 }
 

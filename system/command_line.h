@@ -35,7 +35,7 @@ struct OptionDefinition {
 // What a program tells the user about itself, UTF-8 text. `usage` is the synopsis (one or more
 // lines, each ending in a line end) shown first by --help; `help` is the rest
 // of the --help text (options, keys, glossary), printed after the usage. Both are printed in the
-// messages' language: mark them with DeferredMessage() (system/messages.h) so that the catalogue
+// messages' language: mark them with MessageKey() (system/messages.h) so that the catalogue
 // holds their translations.
 struct ProgramText {
   std::string_view name;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,9 +58,10 @@ std::string CatalogueFolder() {
   return EXPR_LOCALE_DIR;
 }
 
-// Opens the catalogue once: the locale's messages category from the environment, or, for a
-// chosen Hungarian, that language whatever the locale says (gettext reads LANGUAGE first unless
-// the category is the plain C locale, which C.UTF-8 replaces then).
+// Opens the catalogue once (and the C library's texts in the same language): the locale's messages
+// category from the environment, or, for a chosen Hungarian, that language whatever the locale says
+// (gettext reads LANGUAGE first unless the category is the plain C locale, which C.UTF-8 replaces
+// then).
 void OpenCatalogue() {
   LanguageState& state = State();
   if (state.catalogueOpen) return;
@@ -72,6 +74,9 @@ void OpenCatalogue() {
   }
   bindtextdomain(kDomain, CatalogueFolder().c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
+  // The C library's own texts (strerror's) in UTF-8 too: otherwise they would be converted to the
+  // character type category's codeset (ASCII in the C locale), losing every accented letter.
+  bind_textdomain_codeset("libc", "UTF-8");
 }
 
 }  // namespace
@@ -113,26 +118,31 @@ std::string_view MessageText(std::string_view english) {
   return text == key.c_str() ? english : std::string_view(text);
 }
 
-std::string FormatMessage(std::string_view form, std::initializer_list<std::string_view> values) {
-  constexpr std::string_view kPlaceholder = "%s";
+std::string FillMessage(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string text;
-  const std::string_view* value = values.begin();
-  for (std::size_t at = 0;;) {
-    const std::size_t found = form.find(kPlaceholder, at);
-    if (found == std::string_view::npos || value == values.end()) {
-      text += form.substr(at);
-      return text;
+  text.reserve(pattern.size());
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const char digit = at + 2 < pattern.size() ? pattern[at + 1] : '\0';
+    const auto number = static_cast<std::size_t>(digit - '0');
+    if (pattern[at] == '{' && digit >= '1' && digit <= '9' && pattern[at + 2] == '}' &&
+        number <= values.size()) {
+      text += values.begin()[number - 1];
+      at += 2;
+      continue;
     }
-    text += form.substr(at, found - at);
-    text += *value++;
-    at = found + kPlaceholder.size();
+    text += pattern[at];
   }
+  return text;
 }
 
-std::string SystemErrorText(int error) {
+void PrepareSystemErrorTexts() {
   // The C library's texts follow LC_MESSAGES, which the catalogue's opening sets; a chosen
   // English leaves it at the C locale's.
   if (State().chosen != Language::lgEnglish) OpenCatalogue();
+}
+
+std::string SystemErrorText(int error) {
+  PrepareSystemErrorTexts();
   return std::strerror(error);
 }
 

@@ -38,12 +38,12 @@ Language MessageLanguage();
 // lives as long, and an untranslated text comes back as it was given.
 const char* MessageText(const char* english);
 
-// MessageText of a text that DeferredMessage() marked, looked up where it is printed.
+// MessageText of a text that MessageKey() marked, looked up where it is printed.
 std::string_view MessageText(std::string_view english);
 
 // Marks a literal as a message of the catalogue where it stands (in a table built before the
 // language is known); MessageText translates it where it is printed. Returns `english`.
-constexpr const char* DeferredMessage(const char* english) {
+constexpr const char* MessageKey(const char* english) {
   return english;
 }
 
@@ -51,9 +51,20 @@ constexpr const char* DeferredMessage(const char* english) {
 // locale's again), so that a test can try several languages, each in a child of one process.
 void ForgetLanguages();
 
-// `form` (a MessageText) with each "%s" replaced by the next of `values`, in order; a "%s" beyond
-// the values stays as it is. The translations keep the placeholders (msgfmt --check sees to it).
-std::string FormatMessage(std::string_view form, std::initializer_list<std::string_view> values);
+// `pattern` (a MessageText) with each "{N}" (N from 1 to the number of `values`) replaced by the
+// Nth value; any other brace stands for itself, and a value is not read again. A message names its
+// values by number so that a translation may put them in its own order:
+//
+//   FillMessage(MessageText("{1}: cannot read it ({2})"), {path, reason})
+//
+// (tests/messages/check_placeholders.sh sees that each translation names the same values).
+std::string FillMessage(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// Makes the C library's own texts (strerror's, also those a library takes from it) speak the
+// messages' language from here on, in UTF-8 whatever the character type category says: opens the
+// catalogue now, which sets the locale's messages category, unless English is chosen. Call it
+// before a library hands over such a text; SystemErrorText() calls it itself.
+void PrepareSystemErrorTexts();
 
 // The system's description of the error number `error` (strerror) in the language of the
 // messages, so that a reason reads like the line it ends.

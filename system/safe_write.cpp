@@ -372,8 +372,8 @@ bool PendingFile::SyncDirectory() {
   const int syncError = errno;
   const bool closed = calls.close(std::exchange(directory_, -1)) == 0;
   if (synced && closed) return true;
-  reason_ = FormatMessage(MessageText("the directory could not be synced: %s"),
-                          {SystemErrorText(synced ? errno : syncError)});
+  reason_ = FillMessage(MessageText("the directory could not be synced: {1}"),
+                        {SystemErrorText(synced ? errno : syncError)});
   return false;
 }
 

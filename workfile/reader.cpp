@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "system/message_fill.h"
 #include "system/messages.h"
 
 namespace plot {
@@ -300,7 +299,7 @@ std::string ReasonOf(int error) {
     case EACCES:
       return con::MessageText("no permission to read it");
     default:
-      return con::ReasonText(error);
+      return con::SystemErrorText(error);
   }
 }
 
@@ -364,7 +363,7 @@ ReadOutcome ReadWorkFile(const std::string& path) {
     const ssize_t got = read(file.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      const std::string reason = con::ReasonText(errno);
+      const std::string reason = con::SystemErrorText(errno);
       outcome.error = con::FillMessage(con::MessageText("{1}: read error ({2})"), {path, reason});
       return outcome;
     }

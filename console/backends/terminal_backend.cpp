@@ -160,8 +160,8 @@ void TerminalBackend::LearnDescribedKeys() {
 void TerminalBackend::PresentTooSmall() {
   erase();
   const std::string utf8 =
-      FormatMessage(MessageText("Please enlarge the terminal to at least 80x24 (now %sx%s)."),
-                    {std::to_string(COLS), std::to_string(LINES)});
+      FillMessage(MessageText("Please enlarge the terminal to at least 80x24 (now {1}x{2})."),
+                  {std::to_string(COLS), std::to_string(LINES)});
   std::wstring request;
   for (std::size_t at = 0; at < utf8.size();) {
     const Utf8Decoded decoded = DecodeUtf8(std::string_view(utf8).substr(at));

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 find system console exprcalc exprlex exprpfx exprplot redirio workfile \
   \( -name '*.cpp' -o -name '*.h' \) | sort > "$work/files"
-xgettext --keyword= --keyword=MessageText --keyword=DeferredMessage --keyword=MessageKey --from-code=UTF-8 --language=C++ --no-location \
+xgettext --keyword= --keyword=MessageText --keyword=MessageKey --from-code=UTF-8 --language=C++ --no-location \
   --files-from="$work/files" -o "$work/sources.pot"
 [ -f "$work/sources.pot" ] || printf 'msgid ""\nmsgstr ""\n' > "$work/sources.pot"  # none yet
 # The msgids of a catalogue, one a line, as C strings; a message of several lines is joined into

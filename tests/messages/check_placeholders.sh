@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every translation in po/*.po names the same values as its message: the same set of "{N}" marks
-# (system/message_fill.h), in whatever order the language wants them.
+# (FillMessage, system/messages.h), in whatever order the language wants them; and no message
+# names a value by "%s", which FillMessage leaves as it is.
 #   check_placeholders.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
@@ -19,6 +20,10 @@ for po in po/*.po; do
       return set
     }
     function check() {
+      if (index(id, "%s") || index(text, "%s")) {
+        printf "%s: \"%s\" names a value by %%s, not by {N}\n", file, substr(id, 1, 60)
+        bad = 1
+      }
       if (id != "" && text != "" && marks(id) != marks(text)) {
         printf "%s: the translation of \"%s\" names {%s}, the message {%s}\n", file, substr(id, 1, 60), marks(text), marks(id)
         bad = 1

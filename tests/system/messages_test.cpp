@@ -83,20 +83,45 @@ TEST(Languages, LangOverridesTheLocale) {
   }));
 }
 
-TEST(Languages, FormatMessageFillsThePlaceholdersInOrder) {
-  EXPECT_EQ(con::FormatMessage("option '%s' needs %s", {"--grid", "X Y"}),
-            "option '--grid' needs X Y");
-  EXPECT_EQ(con::FormatMessage("%s%s", {"a", "b"}), "ab");
-  EXPECT_EQ(con::FormatMessage("no placeholder", {"a"}), "no placeholder");
-  EXPECT_EQ(con::FormatMessage("%s and %s", {"one"}), "one and %s");
-  EXPECT_EQ(con::FormatMessage("100%s", {"%s"}), "100%s") << "a value is not read again";
+// Each "{N}" takes its value, in the order the text wants.
+TEST(Languages, FillMessageGivesEachNumberItsValueWhereverItStands) {
+  struct Case {
+    const char* pattern;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"{1}: cannot read it ({2})", "f.tmp: cannot read it (no such file)"},
+      {"{2} miatt nem olvasható: {1}", "no such file miatt nem olvasható: f.tmp"},
+      {"{1} and {1}", "f.tmp and f.tmp"},
+      {"{1}{2}", "f.tmpno such file"},
+      {"no values", "no values"},
+      {"{3} is no value here, nor {0}", "{3} is no value here, nor {0}"},
+      {"{x} {1", "{x} {1"},
+      {"ends in {", "ends in {"},
+      {"{1}", "f.tmp"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(con::FillMessage(c.pattern, {"f.tmp", "no such file"}), c.filled) << c.pattern;
+  EXPECT_EQ(con::FillMessage("100{1}{2}", {"{2}", "%"}), "100{2}%") << "a value is not read again";
 }
 
-// A reason of the system (strerror) speaks the messages' language too.
+TEST(Languages, AMarkedMessageIsItself) {
+  static constexpr const char* kText = "text";
+  static_assert(con::MessageKey(kText) == kText);
+}
+
+// A reason of the system (strerror) speaks the messages' language too, in UTF-8 even where the
+// character type category is the C locale's.
 TEST(Languages, SystemErrorsSpeakTheMessagesLanguage) {
   EXPECT_TRUE(HoldsInChild({"LC_ALL=C", "LANGUAGE=", "LANG="}, [] {
     con::ChooseLanguage(con::Language::lgHungarian);
-    return con::SystemErrorText(ENOENT) != "No such file or directory";
+    return con::SystemErrorText(ENOENT) == "Nincs ilyen fájl vagy könyvtár";
+  }));
+  // A reason a library takes from strerror itself, after PrepareSystemErrorTexts().
+  EXPECT_TRUE(HoldsInChild({"LC_ALL=C", "LANGUAGE=", "LANG="}, [] {
+    con::ChooseLanguage(con::Language::lgHungarian);
+    con::PrepareSystemErrorTexts();
+    return std::string(std::strerror(ENOENT)) == "Nincs ilyen fájl vagy könyvtár";
   }));
   EXPECT_TRUE(HoldsInChild({"LC_ALL=hu_HU.UTF-8", "LANGUAGE="}, [] {
     con::ChooseLanguage(con::Language::lgEnglish);
