@@ -69,14 +69,14 @@ EvalResult PowerOfBaseNotPositive(r6::Real6 a, r6::Real6 b);
 struct ValueStackView {
   evaluation::StackSlot* below;
   std::size_t depth;
-  const r6::Real6& top;
+  const evaluation::StackSlot& top;
 
   // The values bottom to top.
   std::vector<r6::Real6> Values() const {
     std::vector<r6::Real6> values;
     values.reserve(depth);
     for (std::size_t k = 1; k < depth; ++k) values.push_back(evaluation::Load(below[k]));
-    if (depth > 0) values.push_back(top);
+    if (depth > 0) values.push_back(evaluation::Load(top));
     return values;
   }
 };
@@ -89,16 +89,16 @@ struct NoEvaluationWatch {
 // Evaluate, telling `watch` every step.
 //
 // The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
-// only receives the unused `top` of the first push. A token whose operator finds fewer values
-// than its arity (kOpCodes) ends the walk; otherwise one switch per token does the whole step: an
-// operation that cannot fail sets `top` and goes on, one that can leaves its Result for the one
-// status test after the switch.
+// only receives the unused `top` of the first push. One switch per token does the whole step: an
+// operator that finds fewer values than its arity ends the walk (each case tests its own arity, a
+// constant, rather than loading it from kOpCodes); an operation that cannot fail sets `top` and
+// goes on, one that can leaves its Result for the one status test after the switch.
 template <typename Watch>
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& watch) {
   using evaluation::Load;
   using evaluation::Store;
   evaluation::StackSlot below[kMaxTokens + 1];
-  r6::Real6 top;
+  evaluation::StackSlot top{};
   std::size_t depth = 0;
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
   const EvalResult bad{{}, EvalFault::efBadPolishForm};
@@ -106,83 +106,100 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) watch.StepDone(i - 1, ValueStackView{below, depth, top});
     const Token& token = formula.polish.items[i];
-    if (depth < InfoOf(token.op).arity) return bad;
     r6::Result r;
     switch (token.op) {
       case OpCode::opNumber:
-        Store(below[depth++], top);
-        top = token.value;
+        below[depth++] = top;
+        Store(top, token.value);
         continue;
       case OpCode::opVarX:
-        Store(below[depth++], top);
-        top = x;
+        below[depth++] = top;
+        Store(top, x);
         continue;
       case OpCode::opVarY:
-        Store(below[depth++], top);
-        top = y;
+        below[depth++] = top;
+        Store(top, y);
         continue;
       case OpCode::opSub:
+        if (depth < 2) return bad;
         // a - b is a + (-b) exactly, so both share the one inlined addition.
-        top = r6::Negate(top);
+        Store(top, r6::Negate(Load(top)));
         [[fallthrough]];
       case OpCode::opAdd:
-        r = r6::Add(Load(below[--depth]), top);
+        if (depth < 2) return bad;
+        r = r6::Add(Load(below[--depth]), Load(top));
         break;
       case OpCode::opMul:
-        r = r6::Mul(Load(below[--depth]), top);
+        if (depth < 2) return bad;
+        r = r6::Mul(Load(below[--depth]), Load(top));
         break;
       case OpCode::opDiv:
-        r = r6::Div(Load(below[--depth]), top);
+        if (depth < 2) return bad;
+        r = r6::Div(Load(below[--depth]), Load(top));
         break;
       case OpCode::opPow: {
+        if (depth < 2) return bad;
         const r6::Real6 base = Load(below[--depth]);
         if (base.IsZero() || base.negative) [[unlikely]] {
-          const EvalResult power = evaluation::PowerOfBaseNotPositive(base, top);
+          const EvalResult power = evaluation::PowerOfBaseNotPositive(base, Load(top));
           if (power.fault != EvalFault::efNone) return power;
-          top = power.value;
+          Store(top, power.value);
           continue;
         }
-        r = r6::Power(base, top);
+        r = r6::Power(base, Load(top));
         break;
       }
       case OpCode::opNegate:
-        top = r6::Negate(top);
+        if (depth == 0) return bad;
+        Store(top, r6::Negate(Load(top)));
         continue;
       case OpCode::opAbs:
-        top = r6::Abs(top);
+        if (depth == 0) return bad;
+        Store(top, r6::Abs(Load(top)));
         continue;
       case OpCode::opFrac:
-        top = r6::Frac(top);
+        if (depth == 0) return bad;
+        Store(top, r6::Frac(Load(top)));
         continue;
       case OpCode::opInt:
-        top = r6::Int(top);
+        if (depth == 0) return bad;
+        Store(top, r6::Int(Load(top)));
         continue;
       case OpCode::opArcTan:
-        r = r6::ArcTan(top);
+        if (depth == 0) return bad;
+        r = r6::ArcTan(Load(top));
         break;
       case OpCode::opCos:
-        r = r6::Cos(top);
+        if (depth == 0) return bad;
+        r = r6::Cos(Load(top));
         break;
       case OpCode::opExp:
-        r = r6::Exp(top);
+        if (depth == 0) return bad;
+        r = r6::Exp(Load(top));
         break;
       case OpCode::opLn:
-        r = r6::Ln(top);
+        if (depth == 0) return bad;
+        r = r6::Ln(Load(top));
         break;
       case OpCode::opRound:
-        r = r6::Round(top);
+        if (depth == 0) return bad;
+        r = r6::Round(Load(top));
         break;
       case OpCode::opSqr:
-        r = r6::Mul(top, top);
+        if (depth == 0) return bad;
+        r = r6::Mul(Load(top), Load(top));
         break;
       case OpCode::opSqrt:
-        r = r6::Sqrt(top);
+        if (depth == 0) return bad;
+        r = r6::Sqrt(Load(top));
         break;
       case OpCode::opSin:
-        r = r6::Sin(top);
+        if (depth == 0) return bad;
+        r = r6::Sin(Load(top));
         break;
       case OpCode::opTrunc:
-        r = r6::Trunc(top);
+        if (depth == 0) return bad;
+        r = r6::Trunc(Load(top));
         break;
       case OpCode::opOpen:
       case OpCode::opClose:
@@ -190,11 +207,11 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
     }
     if (r.status != r6::Status::rsOk) [[unlikely]]
       return {{}, evaluation::FaultOf(r.status)};
-    top = r.value;
+    Store(top, r.value);
   }
   if (count > 0) watch.StepDone(count - 1, ValueStackView{below, depth, top});
   if (depth != 1) return bad;
-  return {top, EvalFault::efNone};
+  return {Load(top), EvalFault::efNone};
 }
 
 }  // namespace calc
