@@ -29,9 +29,15 @@ inline double ToDoubleForm(Real6 a) {
   return detail::DoubleOf(a);
 }
 
-// The Real6 of a double form (of any double: the nearest Real6).
+// The Real6 a double form stands for: its fields read from the double's, which holds it exactly.
 inline Real6 FromDoubleForm(double d) {
-  return detail::RoundDoubleBits(std::bit_cast<std::uint64_t>(d)).value;
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  if ((bits << 1) == 0) return {};  // either zero
+  return Real6{
+      ((bits >> detail::kDoubleDroppedBits) & (detail::kLeadingBit - 1)) | detail::kLeadingBit,
+      static_cast<std::int32_t>((bits >> detail::kDoubleFractionBits) & 0x7FF) -
+          (detail::kDoubleBias - kExponentBias),
+      (bits >> 63) != 0};
 }
 
 namespace detail {
