@@ -81,8 +81,7 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
   double below[kMaxTokens + 1];
   double top = 0;
   std::size_t depth = 0;
-  const double xForm = ToDoubleForm(x);
-  const double yForm = ToDoubleForm(y);
+  const double xForm = ToDoubleForm(x);  // y is made at its pushes: most formulas have none
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
   const EvalResult bad{{}, EvalFault::efBadPolishForm};
 
@@ -103,7 +102,7 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
         continue;
       case OpCode::opVarY:
         below[depth++] = top;
-        top = yForm;
+        top = ToDoubleForm(y);
         continue;
       case OpCode::opSub:
         if (depth < 2) return bad;

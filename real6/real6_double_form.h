@@ -96,12 +96,15 @@ DoubleResult RoundOutOfRange(double y);
 }  // namespace detail
 
 // Rounds y to the nearest Real6 (ties away from zero), as RoundDoubleBits: rsOverflow above the
-// largest magnitude (or not finite), 0 below the smallest. The range test reads a copy of the
-// rounded bits, off the path of the value.
+// largest magnitude (or not finite), 0 below the smallest. The range test reads the exponent field
+// from a copy of the rounded bits, off the path of the value.
 R6_FORCE_INLINE inline DoubleResult RoundToDoubleForm(double y) {
+  constexpr std::uint32_t kLowest = detail::kDoubleBias - kExponentBias + kMinExponent;
+  constexpr std::uint32_t kFields = kMaxExponent - kMinExponent + 1;
   const double rounded = detail::RoundBits(y);
-  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(rounded) & ~detail::kSignBit;
-  if (magnitude - detail::kLowestField >= detail::kFieldSpan) [[unlikely]]
+  const auto field = static_cast<std::uint32_t>((std::bit_cast<std::uint64_t>(rounded) << 1) >>
+                                                (detail::kDoubleFractionBits + 1));
+  if (field - kLowest >= kFields) [[unlikely]]
     return detail::RoundOutOfRange(y);
   return {rounded};
 }
@@ -147,7 +150,8 @@ R6_FORCE_INLINE inline DoubleResult SqrtInDoubleForm(double a) {
   const double r = std::sqrt(a);
   if (detail::IsOnMidpoint(r)) [[unlikely]]
     return detail::SqrtOnMidpoint(a);
-  return RoundToDoubleForm(r);
+  // The root of a Real6 lies within 2^-64..2^64, and so does its rounding: no range test.
+  return {detail::RoundBits(r)};
 }
 
 namespace detail {
