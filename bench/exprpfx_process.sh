@@ -49,7 +49,8 @@ for lines in $sizes; do
     "$spawner" "$runs" "mawk:$mawk {print} lexKif.txt >copy.txt" "exprpfx:$exprpfx <$keys" > results
     awk -v lines="$lines" -v block="$block" '$1 == "exprpfx" {
       printf "  block %d: exprpfx / mawk %.2fx by pairs (quartiles %s), %.2fx by medians;" \
-        " medians %.0f us and %.0f us (goal: at most 1.5x)\n", block, $5, $6, $4, $2, $2 / $4
+        " medians: exprpfx %.0f us, mawk %.0f us (goal: at most 1.5x)\n", block, $5, $6, $4, $2,
+        $2 / $4
     }' results
   done
 done
