@@ -130,6 +130,20 @@ BENCHMARK_CAPTURE(BenchDouble, polynomial, kPolynomial);
 BENCHMARK_CAPTURE(BenchReal6, functions, kFunctions);
 BENCHMARK_CAPTURE(BenchDouble, functions, kFunctions);
 
+// Fixed numbers of points, for instruction counts under callgrind
+// (bench/exprcalc_evaluate_ratio.sh): the difference of a short and a long run is the cost of the
+// points alone.
+constexpr int kShortRun = 10000;
+constexpr int kLongRun = 60000;
+BENCHMARK_CAPTURE(BenchReal6, polynomial_short, kPolynomial)->Iterations(kShortRun);
+BENCHMARK_CAPTURE(BenchReal6, polynomial_long, kPolynomial)->Iterations(kLongRun);
+BENCHMARK_CAPTURE(BenchDouble, polynomial_short, kPolynomial)->Iterations(kShortRun);
+BENCHMARK_CAPTURE(BenchDouble, polynomial_long, kPolynomial)->Iterations(kLongRun);
+BENCHMARK_CAPTURE(BenchReal6, functions_short, kFunctions)->Iterations(kShortRun);
+BENCHMARK_CAPTURE(BenchReal6, functions_long, kFunctions)->Iterations(kLongRun);
+BENCHMARK_CAPTURE(BenchDouble, functions_short, kFunctions)->Iterations(kShortRun);
+BENCHMARK_CAPTURE(BenchDouble, functions_long, kFunctions)->Iterations(kLongRun);
+
 }  // namespace
 
 BENCHMARK_MAIN();

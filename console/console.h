@@ -162,6 +162,10 @@ class TextFile {
   int PeekByte();
   int GetByte();
   bool AtEnd();
+  // Reading a buffer at a time: the bytes read ahead and not yet taken (reading more first when
+  // there are none), empty at the end of the file; Take(n) takes the first n of them.
+  std::string_view BufferedBytes();
+  void Take(std::size_t count);
 
   // The system's reason for the last failure ("No such file or directory" and so on).
   const std::string& LastError() const;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -221,6 +222,18 @@ int TextFile::GetByte() {
   const int byte = PeekByte();
   if (byte >= 0) ++Self().readPos;
   return byte;
+}
+
+std::string_view TextFile::BufferedBytes() {
+  Impl& f = Self();
+  if (f.mode != Impl::Mode::mdReading) return {};
+  f.Fill();
+  return std::string_view(f.readBuffer).substr(f.readPos);
+}
+
+void TextFile::Take(std::size_t count) {
+  Impl& f = Self();
+  f.readPos = std::min(f.readPos + count, f.readBuffer.size());
 }
 
 bool TextFile::AtEnd() {

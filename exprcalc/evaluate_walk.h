@@ -7,11 +7,13 @@
 // told, or, when every token was told, by the end (not exactly one value left).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "exprcalc/evaluate.h"
+#include "real6/real6_double_form.h"
 
 namespace calc {
 
@@ -35,48 +37,24 @@ inline EvalFault FaultOf(r6::Status status) {
   return EvalFault::efBadPolishForm;
 }
 
-// One place of the value stack, its fields copied one by one: a Real6 copied whole is moved
-// with overlapping stores that the next loads cannot forward from, which doubles the cost of a
-// short formula. The places are left uninitialised.
-struct StackSlot {
-  std::uint64_t significand;
-  std::int32_t exponent;
-  std::uint32_t negative;
-};
-
-inline void Store(StackSlot& slot, const r6::Real6& value) {
-  slot.significand = value.significand;
-  slot.exponent = value.exponent;
-  slot.negative = value.negative;
-}
-
-inline r6::Real6 Load(const StackSlot& slot) {
-  r6::Real6 value;
-  value.significand = slot.significand;
-  value.exponent = slot.exponent;
-  value.negative = slot.negative != 0;
-  return value;
-}
-
 // a ^ b for a <= 0 (see Evaluate), apart from the hot path of a positive base.
 EvalResult PowerOfBaseNotPositive(r6::Real6 a, r6::Real6 b);
 
 }  // namespace evaluation
 
-// The value stack as the walk holds it: places 1..depth-1 of `below` and the top apart.
-// `below` is not const: the walk leaves its unused places uninitialised, and GCC takes a const
-// pointer to them for a read of all of them.
+// The value stack as the walk holds it: places 1..depth-1 of `below` and the top apart, each value
+// in the double form of Real6 (real6_double_form.h).
 struct ValueStackView {
-  evaluation::StackSlot* below;
+  const double* below;
   std::size_t depth;
-  const r6::Real6& top;
+  double top;
 
   // The values bottom to top.
   std::vector<r6::Real6> Values() const {
     std::vector<r6::Real6> values;
     values.reserve(depth);
-    for (std::size_t k = 1; k < depth; ++k) values.push_back(evaluation::Load(below[k]));
-    if (depth > 0) values.push_back(top);
+    for (std::size_t k = 1; k < depth; ++k) values.push_back(r6::FromDoubleForm(below[k]));
+    if (depth > 0) values.push_back(r6::FromDoubleForm(top));
     return values;
   }
 };
@@ -88,102 +66,131 @@ struct NoEvaluationWatch {
 
 // Evaluate, telling `watch` every step.
 //
-// The top of the stack is held in `top`; places 1..depth-1 hold the values below it, place 0
-// only receives the unused `top` of the first push. A token whose operator finds fewer values
-// than its arity (kOpCodes) ends the walk; otherwise one switch per token does the whole step: an
-// operation that cannot fail sets `top` and goes on, one that can leaves its Result for the one
-// status test after the switch.
+// The values are held in the double form of Real6, so that they move as plain doubles and the
+// arithmetic is the processor's, each result rounded once to 40 bits (real6_double_form.h); the
+// operations without a double form go through Real6 and back. The top of the stack is held in
+// `top`; places 1..depth-1 hold the values below it, place 0 only receives the unused `top` of
+// the first push. One switch per token does the whole step: an operator that finds fewer values
+// than its arity ends the walk (each case tests its own arity, a constant, rather than loading it
+// from kOpCodes); an operation that cannot fail sets `top` and goes on, one that can leaves its
+// DoubleResult for the one status test after the switch.
 template <typename Watch>
 EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& watch) {
-  using evaluation::Load;
-  using evaluation::Store;
-  evaluation::StackSlot below[kMaxTokens + 1];
-  r6::Real6 top;
+  using r6::FromDoubleForm;
+  using r6::ToDoubleForm;
+  double below[kMaxTokens + 1];
+  double top = 0;
   std::size_t depth = 0;
+  const double xForm = ToDoubleForm(x);  // y is made at its pushes: most formulas have none
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
   const EvalResult bad{{}, EvalFault::efBadPolishForm};
 
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) watch.StepDone(i - 1, ValueStackView{below, depth, top});
-    const Token& token = formula.polish.items[i];
-    if (depth < InfoOf(token.op).arity) return bad;
-    r6::Result r;
+  const Token* const first = formula.polish.items.data();
+  for (const Token* next = first; next != first + count; ++next) {
+    const Token& token = *next;
+    if (next != first)
+      watch.StepDone(static_cast<std::size_t>(next - first) - 1, ValueStackView{below, depth, top});
+    r6::DoubleResult r;
     switch (token.op) {
       case OpCode::opNumber:
-        Store(below[depth++], top);
-        top = token.value;
+        below[depth++] = top;
+        top = ToDoubleForm(token.value);
         continue;
       case OpCode::opVarX:
-        Store(below[depth++], top);
-        top = x;
+        below[depth++] = top;
+        top = xForm;
         continue;
       case OpCode::opVarY:
-        Store(below[depth++], top);
-        top = y;
+        below[depth++] = top;
+        top = ToDoubleForm(y);
         continue;
       case OpCode::opSub:
+        if (depth < 2) return bad;
         // a - b is a + (-b) exactly, so both share the one inlined addition.
-        top = r6::Negate(top);
+        top = -top;
         [[fallthrough]];
       case OpCode::opAdd:
-        r = r6::Add(Load(below[--depth]), top);
+        if (depth < 2) return bad;
+        r = r6::AddInDoubleForm(below[--depth], top);
         break;
       case OpCode::opMul:
-        r = r6::Mul(Load(below[--depth]), top);
+        if (depth < 2) return bad;
+        r = r6::MulInDoubleForm(below[--depth], top);
         break;
       case OpCode::opDiv:
-        r = r6::Div(Load(below[--depth]), top);
+        if (depth < 2) return bad;
+        r = r6::DivInDoubleForm(below[--depth], top);
         break;
       case OpCode::opPow: {
-        const r6::Real6 base = Load(below[--depth]);
+        if (depth < 2) return bad;
+        const r6::Real6 base = FromDoubleForm(below[--depth]);
+        const r6::Real6 exponent = FromDoubleForm(top);
         if (base.IsZero() || base.negative) [[unlikely]] {
-          const EvalResult power = evaluation::PowerOfBaseNotPositive(base, top);
+          const EvalResult power = evaluation::PowerOfBaseNotPositive(base, exponent);
           if (power.fault != EvalFault::efNone) return power;
-          top = power.value;
+          top = ToDoubleForm(power.value);
           continue;
         }
-        r = r6::Power(base, top);
+        const r6::Result p = r6::Power(base, exponent);
+        r = {ToDoubleForm(p.value), p.status};
         break;
       }
       case OpCode::opNegate:
-        top = r6::Negate(top);
+        if (depth == 0) return bad;
+        top = -top;
         continue;
       case OpCode::opAbs:
-        top = r6::Abs(top);
+        if (depth == 0) return bad;
+        top = std::fabs(top);
         continue;
       case OpCode::opFrac:
-        top = r6::Frac(top);
+        if (depth == 0) return bad;
+        top = ToDoubleForm(r6::Frac(FromDoubleForm(top)));
         continue;
       case OpCode::opInt:
-        top = r6::Int(top);
+        if (depth == 0) return bad;
+        top = ToDoubleForm(r6::Int(FromDoubleForm(top)));
         continue;
       case OpCode::opArcTan:
-        r = r6::ArcTan(top);
+        if (depth == 0) return bad;
+        r = r6::ArcTanInDoubleForm(top);
         break;
       case OpCode::opCos:
-        r = r6::Cos(top);
+        if (depth == 0) return bad;
+        r = r6::CosInDoubleForm(top);
         break;
       case OpCode::opExp:
-        r = r6::Exp(top);
+        if (depth == 0) return bad;
+        r = r6::ExpInDoubleForm(top);
         break;
       case OpCode::opLn:
-        r = r6::Ln(top);
+        if (depth == 0) return bad;
+        r = r6::LnInDoubleForm(top);
         break;
-      case OpCode::opRound:
-        r = r6::Round(top);
+      case OpCode::opRound: {
+        if (depth == 0) return bad;
+        const r6::Result rounded = r6::Round(FromDoubleForm(top));
+        r = {ToDoubleForm(rounded.value), rounded.status};
         break;
+      }
       case OpCode::opSqr:
-        r = r6::Mul(top, top);
+        if (depth == 0) return bad;
+        r = r6::MulInDoubleForm(top, top);
         break;
       case OpCode::opSqrt:
-        r = r6::Sqrt(top);
+        if (depth == 0) return bad;
+        r = r6::SqrtInDoubleForm(top);
         break;
       case OpCode::opSin:
-        r = r6::Sin(top);
+        if (depth == 0) return bad;
+        r = r6::SinInDoubleForm(top);
         break;
-      case OpCode::opTrunc:
-        r = r6::Trunc(top);
+      case OpCode::opTrunc: {
+        if (depth == 0) return bad;
+        const r6::Result truncated = r6::Trunc(FromDoubleForm(top));
+        r = {ToDoubleForm(truncated.value), truncated.status};
         break;
+      }
       case OpCode::opOpen:
       case OpCode::opClose:
         return bad;
@@ -194,7 +201,7 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
   }
   if (count > 0) watch.StepDone(count - 1, ValueStackView{below, depth, top});
   if (depth != 1) return bad;
-  return {top, EvalFault::efNone};
+  return {FromDoubleForm(top), EvalFault::efNone};
 }
 
 }  // namespace calc

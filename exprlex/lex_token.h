@@ -80,6 +80,41 @@ struct MemorySource {
   }
 };
 
+// A file's bytes (con::TextFile: BufferedBytes, Take) with the reading interface of MemorySource,
+// taken from the file's read buffer a buffer at a time: a long token file is read through one, so
+// that a byte costs a compare and an index rather than two calls. The file is told what was taken
+// at each refill and at the end, so nothing may read it in between.
+template <typename File>
+class BufferedSource {
+ public:
+  explicit BufferedSource(File& file) : file_(file) {}
+  ~BufferedSource() { file_.Take(position_); }
+  BufferedSource(const BufferedSource&) = delete;
+  BufferedSource& operator=(const BufferedSource&) = delete;
+
+  int PeekByte() {
+    if (position_ == bytes_.size() && !Refill()) return -1;
+    return static_cast<unsigned char>(bytes_[position_]);
+  }
+  int GetByte() {
+    const int byte = PeekByte();
+    if (byte >= 0) ++position_;
+    return byte;
+  }
+
+ private:
+  bool Refill() {
+    file_.Take(position_);
+    position_ = 0;
+    bytes_ = file_.BufferedBytes();
+    return !bytes_.empty();
+  }
+
+  File& file_;
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
 // Reads one line of a token file from `source` (con::TextFile or MemorySource) into `token`:
 // skips bytes up to 32 (blanks, line ends, empty lines) and takes the following run of bytes above
 // 32 as the code; the rest of the line, with one leading blank dropped and cut to kLexTextMax

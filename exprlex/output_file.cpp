@@ -7,11 +7,6 @@
 #include "system/messages.h"
 
 namespace exprlex {
-namespace {
-
-constexpr std::size_t kBufferBytes = 8192;
-
-}  // namespace
 
 bool OutputFile::Open(const std::string& name) {
   Abandon();
@@ -26,9 +21,20 @@ bool OutputFile::WriteLine(std::string_view bytes) {
     reason_ = con::SystemErrorText(EBADF);
     return false;
   }
-  buffer_.append(bytes);
-  buffer_.append("\r\n");
-  return buffer_.size() < kBufferBytes || Flush();
+  constexpr std::string_view kLineEnd = "\r\n";
+  if (bytes.size() + kLineEnd.size() > buffer_.size() - used_) {
+    if (!Flush()) return false;
+    // A line longer than the whole buffer goes out on its own.
+    if (bytes.size() + kLineEnd.size() > buffer_.size())
+      return (con::WriteAll(pending_.Descriptor(), bytes) &&
+              con::WriteAll(pending_.Descriptor(), kLineEnd)) ||
+             Fail();
+  }
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  std::memcpy(buffer_.data() + used_, kLineEnd.data(), kLineEnd.size());
+  used_ += kLineEnd.size();
+  return true;
 }
 
 bool OutputFile::Close() {
@@ -40,10 +46,14 @@ bool OutputFile::Close() {
 }
 
 bool OutputFile::Flush() {
-  if (con::WriteAll(pending_.Descriptor(), buffer_)) {
-    buffer_.clear();
+  if (con::WriteAll(pending_.Descriptor(), std::string_view(buffer_.data(), used_))) {
+    used_ = 0;
     return true;
   }
+  return Fail();
+}
+
+bool OutputFile::Fail() {
   reason_ = con::SystemErrorText(errno);
   Abandon();
   return false;
@@ -51,7 +61,7 @@ bool OutputFile::Flush() {
 
 void OutputFile::Abandon() {
   pending_.Abandon();
-  buffer_.clear();
+  used_ = 0;
 }
 
 }  // namespace exprlex

@@ -4,6 +4,8 @@
 // A device such as /dev/null or a FIFO is written in place, never replaced.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,11 +32,15 @@ class OutputFile {
 
  private:
   bool Flush();
+  // Takes errno as the reason and gives the new file up; false.
+  bool Fail();
   void Abandon();
 
   std::string name_;
   con::PendingFile pending_;  // abandons a file never closed when the OutputFile goes
-  std::string buffer_;
+  // The lines not yet written: a fixed array, as a stage writes millions of short lines.
+  std::array<char, 8192> buffer_;
+  std::size_t used_ = 0;
   std::string reason_;
 };
 

@@ -7,7 +7,8 @@
 namespace exprpfx {
 
 void ConvertTokenFile(con::TextFile& tokenFile, exprlex::OutputFile& polishFile) {
-  ConvertTokens(tokenFile,
+  exprlex::BufferedSource source(tokenFile);
+  ConvertTokens(source,
                 [&](const exprlex::LexToken& token) { exprlex::WriteLexToken(polishFile, token); });
 }
 

@@ -84,7 +84,7 @@ void ConvertTokens(Source& source, Write&& write, Watch& watch) {
     } else {
       const std::uint8_t priority = PriorityOf(current.Text);
       rule = StageRule::srPushed;
-      while (!stack.IsEmpty() && PriorityOf(stack.Top()) >= priority) {
+      while (!stack.IsEmpty() && stack.TopPriority() >= priority) {
         release();
         rule = StageRule::srPoppedByPriority;
       }

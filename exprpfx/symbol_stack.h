@@ -16,12 +16,18 @@ namespace exprpfx {
 
 constexpr std::size_t StackCapacity = 100;
 
+// The Priority of the first SymbolTable entry whose Text equals `text` (cut to nine characters);
+// a text that is no symbol gets the functions' priority, 10, so it binds like one.
+std::uint8_t PriorityOf(std::string_view text);
+
 class SymbolStack {
  public:
   // Pushes `text` cut to nine characters; on a full stack nothing happens.
   void Push(std::string_view text) {
     if (IsFull()) return;
-    entries_[count_++] = text.substr(0, exprlex::kLexTextMax);
+    text = text.substr(0, exprlex::kLexTextMax);
+    priorities_[count_] = PriorityOf(text);
+    entries_[count_++] = text;
   }
   // Pops the top into `text`; on an empty stack nothing happens and `text` keeps its value.
   void Pop(std::string& text) {
@@ -35,16 +41,18 @@ class SymbolStack {
     assert(!IsEmpty());
     return entries_[count_ - 1];
   }
+  // PriorityOf(Top()), kept from the push.
+  std::uint8_t TopPriority() const {
+    assert(!IsEmpty());
+    return priorities_[count_ - 1];
+  }
   // The waiting entries, bottom to top.
   std::span<const std::string> Entries() const { return {entries_.data(), count_}; }
 
  private:
   std::array<std::string, StackCapacity> entries_;
+  std::array<std::uint8_t, StackCapacity> priorities_{};
   std::size_t count_ = 0;
 };
-
-// The Priority of the first SymbolTable entry whose Text equals `text` (cut to nine characters);
-// a text that is no symbol gets the functions' priority, 10, so it binds like one.
-std::uint8_t PriorityOf(std::string_view text);
 
 }  // namespace exprpfx

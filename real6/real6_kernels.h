@@ -58,9 +58,9 @@ inline double DoubleOf(Real6 a) {
   return std::bit_cast<double>(bits);
 }
 
-// The Real6 nearest to the double with these bits (ties away from zero), as FromDouble: the
-// functions' last step, inline so that their fast path makes no further call.
-inline Result RoundDoubleBits(std::uint64_t bits) {
+// The Real6 nearest to the double with these bits (ties away from zero), for every double: zero,
+// values beyond the Real6 range and values not finite included (the slow path of RoundDoubleBits).
+inline Result RoundAnyDoubleBits(std::uint64_t bits) {
   const auto field = static_cast<std::int32_t>((bits >> kDoubleFractionBits) & 0x7FF);
   if (field == 0x7FF) return {Real6{}, Status::rsOverflow};  // infinity or NaN
   if (field == 0) return {};  // zero, or far below the smallest Real6
@@ -71,18 +71,41 @@ inline Result RoundDoubleBits(std::uint64_t bits) {
   return RoundToNearest((bits >> 63) != 0, field - kDoubleBias + kExponentBias, m, kMaxRoundShift);
 }
 
+// The Real6 nearest to the double with these bits (ties away from zero), as FromDouble: the
+// functions' last step, inline so that their fast path makes no further call. The rounding runs on
+// the bits themselves: half of the last kept place added to the magnitude rounds half away from
+// zero, and a carry out of the fraction goes on into the exponent field as it should. One range
+// test of the result then leaves the rest (zero, values beyond the Real6 range, values not
+// finite) to RoundAnyDoubleBits.
+inline Result RoundDoubleBits(std::uint64_t bits) {
+  constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+  // The exponent fields of the smallest and above the largest Real6, and the bias between them.
+  constexpr std::int32_t kFieldBias = kDoubleBias - kExponentBias;
+  constexpr std::uint64_t kLowest = static_cast<std::uint64_t>(kFieldBias + kMinExponent)
+                                    << kDoubleFractionBits;
+  constexpr std::uint64_t kSpan = static_cast<std::uint64_t>(kMaxExponent - kMinExponent + 1)
+                                  << kDoubleFractionBits;
+  const std::uint64_t rounded = (bits & ~kSignBit) + kDoubleDroppedHalf;
+  if (rounded - kLowest >= kSpan) [[unlikely]]
+    return RoundAnyDoubleBits(bits);
+  const std::uint64_t fraction = (rounded >> kDoubleDroppedBits) & (kLeadingBit - 1);
+  return {Real6{fraction | kLeadingBit,
+                static_cast<std::int32_t>(rounded >> kDoubleFractionBits) - kFieldBias,
+                (bits >> 63) != 0}};
+}
+
 // Double results of a function closer than this many units of their last place to a Real6
 // midpoint are recomputed: the double functions err by less than one unit.
 constexpr std::int64_t kDoubleMargin = 8;
 
-// True when a double approximation y of a function lies far enough from every Real6 rounding
-// boundary (a midpoint between two neighbours) that its rounding to 40 bits is the correct one.
-inline bool IsSafeToRound(std::uint64_t bits) {
-  const auto field = (bits >> kDoubleFractionBits) & 0x7FF;
-  if (field == 0 || field == 0x7FF) return true;  // zero, below the range, or not finite
-  const auto dropped = static_cast<std::int64_t>(bits & kDoubleDroppedMask);
-  const std::int64_t distance = dropped - static_cast<std::int64_t>(kDoubleDroppedHalf);
-  return distance > kDoubleMargin || distance < -kDoubleMargin;
+// True when a double approximation y of a function lies within kDoubleMargin units of a Real6
+// rounding boundary (a midpoint between two neighbours), so that its rounding to 40 bits may not
+// be the correct one. Only the dropped bits count: one subtraction modulo their width maps the
+// band around the midpoint to 0..2 * kDoubleMargin.
+inline bool IsNearMidpoint(std::uint64_t bits) {
+  constexpr auto kBandStart = kDoubleDroppedHalf - static_cast<std::uint64_t>(kDoubleMargin);
+  return ((bits - kBandStart) & kDoubleDroppedMask) <=
+         2 * static_cast<std::uint64_t>(kDoubleMargin);
 }
 
 // The recomputations of a function at `x` whose double value came too close to a midpoint
@@ -93,12 +116,15 @@ Result ArcTanNearMidpoint(double x);
 Result ExpNearMidpoint(double x);
 Result LnNearMidpoint(double x);
 
-// A function's value y at x rounded to Real6, or recomputed by `nearMidpoint`.
+// A function's value y at x rounded to Real6, or recomputed by `nearMidpoint` when it lies near a
+// rounding boundary; zero, values below the range and values not finite need no recomputation.
 inline Result RoundFunction(double x, double y, Result (*nearMidpoint)(double)) {
   const auto bits = std::bit_cast<std::uint64_t>(y);
-  if (IsSafeToRound(bits)) [[likely]]
-    return RoundDoubleBits(bits);
-  return nearMidpoint(x);
+  if (IsNearMidpoint(bits)) [[unlikely]] {
+    const auto field = (bits >> kDoubleFractionBits) & 0x7FF;
+    if (field != 0 && field != 0x7FF) return nearMidpoint(x);
+  }
+  return RoundDoubleBits(bits);
 }
 
 // Magnitude order key: exponent above the significand; zero gives 0.

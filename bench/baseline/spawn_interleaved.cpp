@@ -1,12 +1,13 @@
 // Spawns each of several commands directly (posix_spawn, no shell), one after the other in turn,
 // for a number of rounds, and prints each command's median and mean wall time per run, the ratio
-// of its median to the first command's, and the median of its per-round ratios to the first
-// command (each round's pair measured under the same load). Each round starts with the next
-// command, and every other cycle of rounds goes through them backwards, so that with two or three
-// commands each runs after every other equally often (a long one, as bc, leaves the caches cold
-// for whichever follows it). Standard input is /dev/null unless a word "<file" names a file for
-// it; standard output and error go to /dev/null; a command that does not exit 0 stops the
-// measurement.
+// of its median to the first command's, and the median and quartiles of its per-round ratios to
+// the first command (each round's pair measured under the same load). Each round starts with the
+// next command, and every other cycle of rounds goes through them backwards, so that with two or
+// three commands each runs after every other equally often (a long one, as bc, leaves the caches
+// cold for whichever follows it). Standard input is /dev/null unless a word "<file" names a file
+// for it; standard output and error go to /dev/null; a command that does not exit 0 stops the
+// measurement. A word ">file" sends standard output to that file instead, made or emptied for
+// each run (as a shell's redirection does).
 //
 //   spawn_interleaved RUNS 'label:path arg... [<file]' 'label:path arg...' ...
 #include <fcntl.h>
@@ -29,6 +30,7 @@ struct Command {
   std::string label;
   std::vector<std::string> words;
   std::string input = "/dev/null";
+  std::string output = "/dev/null";
   std::vector<double> microseconds;
 };
 
@@ -40,6 +42,8 @@ Command ParseCommand(const std::string& text) {
   for (std::string word; words >> word;) {
     if (word.size() > 1 && word.front() == '<') {
       command.input = word.substr(1);
+    } else if (word.size() > 1 && word.front() == '>') {
+      command.output = word.substr(1);
     } else {
       command.words.push_back(word);
     }
@@ -52,7 +56,8 @@ double RunOnce(const Command& command) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, command.input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, command.output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const std::string& word : command.words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -72,6 +77,12 @@ double RunOnce(const Command& command) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// The value a quarter (0.25) or three quarters (0.75) of the way through the sorted values.
+double Quantile(std::vector<double> values, double where) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(where * static_cast<double>(values.size() - 1))];
 }
 
 }  // namespace
@@ -107,8 +118,8 @@ int main(int argc, char** argv) {
 
   const std::vector<double>& first = commands.front().microseconds;
   const double base = Median(first);
-  std::printf("%-12s %12s %12s %10s %12s\n", "command", "median us", "mean us", "x first",
-              "pairs x first");
+  std::printf("%-12s %12s %12s %10s %12s %14s\n", "command", "median us", "mean us", "x first",
+              "pairs x first", "pairs q1-q3");
   for (const Command& command : commands) {
     const double median = Median(command.microseconds);
     double sum = 0;
@@ -117,9 +128,9 @@ int main(int argc, char** argv) {
       sum += command.microseconds[run];
       ratios.push_back(command.microseconds[run] / first[run]);
     }
-    std::printf("%-12s %12.1f %12.1f %10.2f %12.2f\n", command.label.c_str(), median,
+    std::printf("%-12s %12.1f %12.1f %10.2f %12.2f %9.2f-%.2f\n", command.label.c_str(), median,
                 sum / static_cast<double>(command.microseconds.size()), median / base,
-                Median(ratios));
+                Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75));
   }
   return 0;
 }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/page_text.h"
 #include "exprlex/lex_token.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -78,6 +80,43 @@ TEST(ReadFrom, ReadsTheLinesOfATokenFile) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadAll(c.bytes), c.tokens);
   }
+}
+
+TEST(BufferedSource, ReadsAFileAsByteByByteReadingDoes) {
+  // Lines of many lengths, some with blank runs, so that lines and line ends straddle the ends of
+  // the file's read buffers; then a byte 26, which ends the tokens and is left in the file.
+  std::string bytes;
+  for (int i = 0; i < 4000; ++i) {
+    bytes += std::to_string(i % 4) + " " + std::string(static_cast<std::size_t>(1 + i % 13), 'A') +
+             (i % 7 == 0 ? "\r\n  \r\n" : "\r\n");
+  }
+  bytes +=
+      "\x1A"
+      "1 X\r\n";
+  testsupport::TempDir dir;
+  const std::string path = dir.File("lexKif.txt");
+  testsupport::WriteFileBytes(path, bytes);
+  con::TextFile file(path);
+  ASSERT_TRUE(file.OpenForReading());
+
+  exprlex::MemorySource memory{bytes};
+  std::size_t tokens = 0;
+  {
+    exprlex::BufferedSource source(file);
+    LexToken fromFile;
+    LexToken fromMemory;
+    do {
+      exprlex::ReadFrom(source, fromFile);
+      exprlex::ReadFrom(memory, fromMemory);
+      ASSERT_EQ(fromFile.Kind, fromMemory.Kind) << "token " << tokens;
+      ASSERT_EQ(fromFile.Text, fromMemory.Text) << "token " << tokens;
+      ++tokens;
+    } while (!fromMemory.Text.empty());
+  }
+  EXPECT_EQ(tokens, 4001u) << "every line, then the end at the byte 26";
+  EXPECT_EQ(file.GetByte(), 26) << "the file goes on where the tokens ended";
+  EXPECT_EQ(file.GetByte(), '1');
+  ASSERT_TRUE(file.Close());
 }
 
 TEST(ReadFrom, GivesBackWhatWasWritten) {

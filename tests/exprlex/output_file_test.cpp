@@ -70,6 +70,34 @@ TEST(OutputFile, ReplacesARegularFileOnlyAtTheClose) {
   EXPECT_FALSE(file.IsOpen());
 }
 
+TEST(OutputFile, WritesEveryLineWhateverItsPlaceInTheBuffer) {
+  // Lines of every length from 0 to 40, so that they end at every place of the buffer, one
+  // longer than the whole buffer, and token lines whose Text is cut or is not.
+  testsupport::TempDir dir;
+  const std::string path = dir.File("pfKif.txt");
+  exprlex::OutputFile file;
+  ASSERT_TRUE(file.Open(path));
+  std::string expected;
+  const auto write = [&](const std::string& line) {
+    ASSERT_TRUE(file.WriteLine(line));
+    expected += line + "\r\n";
+  };
+  for (int i = 0; i < 3000; ++i)
+    write(std::string(static_cast<std::size_t>(i % 41), static_cast<char>('a' + i % 26)));
+  write(std::string(20000, 'L'));
+  write("2 +");
+  exprlex::LexToken longText{exprlex::LexKind::lxVariable, "ALPHABETAGAMMA"};
+  exprlex::WriteLexToken(file, longText);
+  expected += exprlex::FormatLexTokenLine(longText) + "\r\n";
+  for (const char* text : {"", "X", "ALPHABETA"}) {
+    const exprlex::LexToken token = exprlex::MakeLexToken(exprlex::LexKind::lxNumber, text);
+    exprlex::WriteLexToken(file, token);
+    expected += exprlex::FormatLexTokenLine(token) + "\r\n";
+  }
+  ASSERT_TRUE(file.Close()) << file.LastError();
+  EXPECT_EQ(testsupport::ReadFileBytes(path), expected);
+}
+
 TEST(OutputFile, WritesADeviceOrAFifoInPlace) {
   testsupport::TempDir dir;
   const std::string device = dir.File("null");

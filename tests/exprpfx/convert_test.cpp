@@ -130,4 +130,27 @@ TEST(SymbolStack, PushAndPopAtItsLimits) {
   EXPECT_EQ(text, "ALPHABETA") << "the first push is the last pop";
 }
 
+TEST(PriorityOf, IsTheFirstSymbolTableEntrysOrTheFunctionsPriority) {
+  struct Case {
+    const char* text;
+    std::uint8_t priority;
+  };
+  const Case cases[] = {
+      {"(", 0},   {")", 0},   {"+", 5},     {"-", 5},           {"*", 6},  {"/", 6},
+      {"^", 7},   {"PI", 10}, {"SIN", 10},  {"SQRT", 10},       {"X", 10}, {"", 10},
+      {"++", 10}, {"(X", 10}, {"\xFF", 10}, {"+SQRTALPHA", 10}, {"=", 10}, {"SINUS", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(exprpfx::PriorityOf(c.text), c.priority);
+  }
+  for (const exprlex::SymbolEntry& entry : exprlex::SymbolTable)
+    EXPECT_EQ(exprpfx::PriorityOf(entry.Text), entry.Priority) << entry.Text;
+  exprpfx::SymbolStack stack;
+  for (const char* text : {"(", "-", "*", "^", "COS", "?"}) {
+    stack.Push(text);
+    EXPECT_EQ(stack.TopPriority(), exprpfx::PriorityOf(text)) << text;
+  }
+}
+
 }  // namespace
