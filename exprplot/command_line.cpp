@@ -416,6 +416,8 @@ constexpr const char* kPlotHelp = con::MessageKey(
     "  + and -          curve only: halve or double the x range around the cursor (the y\n"
     "                   range refits); the map shows every grid point already\n"
     "  0                curve only: show all the points again\n"
+    "  Tab              several curves: the readout reads the next one (each curve has a\n"
+    "                   mark, 1 to 9 and then A to Z, in the legend and beside the cursor)\n"
     "  Esc, q           end\n"
     "The grid's map has seven colour levels, or five shades (blank, light to full) when the\n"
     "terminal shows no colours or NO_COLOR is set.\n"
@@ -431,6 +433,7 @@ constexpr const char* kPlotHelp = con::MessageKey(
     "  teljes kép          the whole picture\n"
     "  Esc: vége           Esc: end\n"
     "  pont                point (its number)\n"
+    "  Tab: görbe          Tab: curve (the one the readout reads)\n"
     "  nincs értelmezve    not defined (a point without a value)\n");
 
 }  // namespace

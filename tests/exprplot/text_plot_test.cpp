@@ -192,6 +192,93 @@ TEST(TextPlotCurve, HugeNegativeValuesKeepTheAxesAndLabelsInView) {
   EXPECT_NE(screen.find("┴"), std::string::npos) << "the x axis with its ticks along the bottom";
 }
 
+// Curves as exprplot -e gives them: one per expression over the same `count` x in [0, 1], curve c
+// being f(x) = c + 1 + x (so the first lies lowest); `gapAt` (>= 0) is a gap of the second.
+plot::WorkData Lines(const std::vector<std::string>& expressions, int count, int gapAt = -1) {
+  plot::WorkData data;
+  data.kind = plot::WorkKind::wkInterval;
+  data.xCount = count;
+  data.labels = expressions;
+  for (std::size_t curve = 0; curve < expressions.size(); ++curve) {
+    for (int point = 0; point < count; ++point) {
+      const r6::Real6 x = r6::FromDouble(static_cast<double>(point) / (count - 1)).value;
+      const bool gap = curve == 1 && point == gapAt;
+      const r6::Real6 y =
+          gap ? r6::Real6{}
+              : r6::Add(x, r6::FromDouble(static_cast<double>(curve) + 1).value).value;
+      for (const r6::Real6 value : {x, y}) {
+        data.values.push_back(value);
+        data.numbers.push_back(r6::ToDouble(value));
+      }
+      data.gaps.push_back(gap);
+    }
+  }
+  data.fileName = "f";
+  return data;
+}
+
+TEST(TextPlotCurves, TheLegendNamesEachCurveAndTabChoosesTheOneTheReadoutReads) {
+  // The second curve has a gap at the first point.
+  const auto dumps = RunPlot(Lines({"x+1", "x+2", "x+3"}, 11, 0),
+                             "\t" + std::string(kRight) + "\t" + "\t" + std::string(kLeft));
+  ASSERT_EQ(dumps.size(), 6u);
+  // The legend's row above the readout, the x labels and the field one row higher.
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)), ">1 ██ x+1    2 ██ x+2    3 ██ x+3");
+  EXPECT_EQ(Trim(Readout(dumps[1], 22)), " 1 ██ x+1   >2 ██ x+2    3 ██ x+3");
+  EXPECT_NE(dumps[0][20].find("0.2"), std::string::npos) << "the x labels in row 21";
+  EXPECT_NE(dumps[0][23].find(" Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Tab: görbe  Esc: "
+                              "vége "),
+            std::string::npos);
+  const char* readouts[] = {
+      "pont: 1   x =  0.0000000000E+00   1: f(x) =  1.0000000000E+00",
+      "pont: 1   x =  0.0000000000E+00   2: f(x) = nincs értelmezve",
+      "pont: 2   x =  1.0000000000E-01   2: f(x) =  2.1000000000E+00",
+      "pont: 2   x =  1.0000000000E-01   3: f(x) =  3.1000000000E+00",
+      "pont: 2   x =  1.0000000000E-01   1: f(x) =  1.1000000000E+00",  // Tab goes round
+      "pont: 1   x =  0.0000000000E+00   1: f(x) =  1.0000000000E+00",
+  };
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Trim(Readout(dumps[k])), readouts[k]);
+  }
+  // The legend's colours are the curves'.
+  EXPECT_EQ(AttributeAt(6, 22) & 0x0F, 0x0E);
+  EXPECT_EQ(AttributeAt(18, 22) & 0x0F, 0x0C);
+  EXPECT_EQ(AttributeAt(30, 22) & 0x0F, 0x0A);
+  // The cursor at point 1 in column 10: the marks in column 11 at the curves' heights, the third
+  // above the first, none for the second's gap; each in its curve's colour.
+  int firstRow = 0, thirdRow = 0;
+  for (int row = 2; row <= 20; ++row) {
+    const char mark = con::RowText(row)[10];
+    EXPECT_NE(mark, '2') << row;
+    if (mark == '1') firstRow = row;
+    if (mark == '3') thirdRow = row;
+  }
+  ASSERT_GT(firstRow, 0);
+  ASSERT_GT(thirdRow, 0);
+  EXPECT_LT(thirdRow, firstRow);
+  EXPECT_EQ(AttributeAt(11, firstRow) & 0x0F, 0x0E);
+  EXPECT_EQ(AttributeAt(11, thirdRow) & 0x0F, 0x0A);
+}
+
+TEST(TextPlotCurves, ALegendTooLongForItsRowsEndsInDots) {
+  // Twelve long expressions: at most 20 / 5 = 4 rows at 80x25, 3 entries of 20 columns a row, the
+  // fourth row's last entry ending in "..." for the curves left out.
+  std::vector<std::string> expressions;
+  for (int k = 1; k <= 14; ++k) expressions.push_back("x+" + std::to_string(k) + "+0*sin(x)");
+  const auto dumps = RunPlot(Lines(expressions, 5), "");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(Trim(Readout(dumps[0], 19)),
+            ">1 ██ x+1+0*sin(x)    2 ██ x+2+0*sin(x)    3 ██ x+3+0*sin(x)");
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)),
+            " A ██ x+10+0*sin(x)    B ██ x+11+0*sin(x)    C ██ x+12+0*sin(x)...");
+  EXPECT_NE(dumps[0][17].find("0.2"), std::string::npos) << "the x labels in row 18";
+  // A single expression longer than the row is cut to it.
+  const auto cut = RunPlot(Lines({std::string(100, 'x'), "x"}, 5), "");
+  EXPECT_EQ(Trim(Readout(cut[0], 21)), ">1 ██ " + std::string(68, 'x') + "...");
+  EXPECT_EQ(Trim(Readout(cut[0], 22)), " 2 ██ x") << "the second entry on a row of its own";
+}
+
 TEST(TextPlotGrid, TheMapShowsTwoGridRowsPerCellInTheLevelColours) {
   const plot::WorkData data = ProductGrid(30, 30);  // 0 .. 841
   RunPlot(data, "");
