@@ -52,6 +52,22 @@ plot::WorkData ProductGrid(int nx, int ny) {
   return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
 }
 
+// The same as exprplot -e computes it, beyond a work file's 30 x 30.
+plot::WorkData LargeProductGrid(int nx, int ny) {
+  plot::WorkData data;
+  data.kind = plot::WorkKind::wkGrid;
+  data.xCount = nx;
+  data.yCount = ny;
+  data.fileName = "x*y";
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      data.values.push_back(r6::FromDouble(static_cast<double>(i * j)).value);
+      data.numbers.push_back(static_cast<double>(i * j));
+    }
+  }
+  return data;
+}
+
 // Runs the plot over `keys` (ending it with Esc) on a terminal of `size` and returns its dumps,
 // one per key wait.
 std::vector<std::vector<std::string>> RunPlot(const plot::WorkData& data, std::string keys,
@@ -314,6 +330,27 @@ TEST(TextPlotGrid, OnALargerTerminalEachPointAndRowTakesMoreRoom) {
   EXPECT_NE(dumps[0][34].find("██"), std::string::npos) << "the legend from row 35";
 }
 
+TEST(TextPlotGrid, AGridLargerThanTheScreenShowsAsksForTheSizeItNeeds) {
+  // 34 points of two cells fit in 80 columns: the map ends in column 78.
+  RunPlot(LargeProductGrid(34, 30), "");
+  EXPECT_EQ(con::RowText(2)[77], con::Cp852Char<"▀">);
+  EXPECT_EQ(con::RowText(2)[78], ' ');
+  // 100 x 80 needs 2 x 100 + 11 columns and 80 / 2 + 9 rows; the map once the terminal has them.
+  const auto small = RunPlot(LargeProductGrid(100, 80), std::string(kRight));
+  ASSERT_EQ(small.size(), 2u);
+  EXPECT_EQ(Trim(Readout(small[0], 12)),
+            "          A rácshoz nagyítsa a terminált legalább 211x49 méretűre.");
+  EXPECT_NE(small[1][23].find("═ Esc: vége ═"), std::string::npos) << small[1][23];
+  const auto large = RunPlot(LargeProductGrid(100, 80), std::string(kRight), {}, {211, 49});
+  ASSERT_EQ(large.size(), 2u);
+  EXPECT_EQ(Trim(Readout(large[1], 47)), "i = 2   j = 80   z =  7.9000000000E+01");
+  EXPECT_EQ(con::RowText(2)[209], con::Cp852Char<"▀">) << "the last point in column 210";
+  EXPECT_EQ(con::RowText(41)[10], con::Cp852Char<"▀">) << "the lowest rows in row 41";
+  // One more row than the terminal has room for.
+  const auto tall = RunPlot(LargeProductGrid(30, 81), "", {}, {211, 49});
+  EXPECT_NE(tall[0][23].find("legalább 80x50 "), std::string::npos) << tall[0][23];
+}
+
 TEST(TextPlotGrid, TheArrowsMoveTheCursorOverTheGridPoints) {
   const plot::WorkData data = ProductGrid(3, 4);
   plot::PlotOptions options;
@@ -377,6 +414,14 @@ plot::WorkData RisingRows(int rows) {
   std::vector<std::string> lines = {"2", std::to_string(rows)};
   for (int j = 0; j < rows; ++j) lines.insert(lines.end(), 2, std::to_string(j));
   return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
+}
+
+TEST_F(TextPlotShades, AGridOfManyRowsScrollsSoOnlyItsWidthMustFit) {
+  const auto dumps = RunPlot(LargeProductGrid(40, 100), "", {}, {91, 25});
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)), "i = 1   j = 100   z =  0.0000000000E+00");
+  const auto narrow = RunPlot(LargeProductGrid(40, 100), "");
+  EXPECT_NE(narrow[0][11].find("legalább 91x25 "), std::string::npos) << narrow[0][11];
 }
 
 TEST_F(TextPlotShades, OnATallerTerminalAGridRowTakesSeveralRows) {
