@@ -396,7 +396,8 @@ constexpr const char* kPlotHelp = con::MessageKey(
     "  --interval START END N\n"
     "                   the interval of -e: N points (2 to 100000) from START to END\n"
     "  --grid XSTART XEND NX YSTART YEND NY\n"
-    "                   the grid of -e: NX by NY points (2 to 300 each)\n"
+    "                   the grid of -e: NX by NY points (2 to 300 each); the screen shows\n"
+    "                   it when it has 2 columns a point (2*NX+11) and, in colour, NY/2+9 rows\n"
     "  --workfile       with -e: also write munka1.tmp or munka2.tmp as exprcalc does\n"
     "                   (at most 800 points or 30x30; none when a point faults)\n"
     "  --lang hu|en     the language of the screen and the messages (without it: a Hungarian\n"
@@ -415,6 +416,8 @@ constexpr const char* kPlotHelp = con::MessageKey(
     "  + and -          curve only: halve or double the x range around the cursor (the y\n"
     "                   range refits); the map shows every grid point already\n"
     "  0                curve only: show all the points again\n"
+    "  Tab              several curves: the readout reads the next one (each curve has a\n"
+    "                   mark, 1 to 9 and then A to Z, in the legend and beside the cursor)\n"
     "  Esc, q           end\n"
     "The grid's map has seven colour levels, or five shades (blank, light to full) when the\n"
     "terminal shows no colours or NO_COLOR is set.\n"
@@ -430,6 +433,7 @@ constexpr const char* kPlotHelp = con::MessageKey(
     "  teljes kép          the whole picture\n"
     "  Esc: vége           Esc: end\n"
     "  pont                point (its number)\n"
+    "  Tab: görbe          Tab: curve (the one the readout reads)\n"
     "  nincs értelmezve    not defined (a point without a value)\n");
 
 }  // namespace

@@ -6,6 +6,13 @@
 // field. A column of light shade marks the cursor's point, whose number and values the readout row
 // shows, above the frame's bottom row.
 //
+// Several curves (exprplot -e) differ by colour and by a mark each (1..9, then A..Z), so that they
+// are told apart without colours too: a legend between the x labels and the readout names each
+// expression beside its mark and colour, the marks stand beside the cursor's column at each
+// curve's height there, and the readout reads one curve, the one Tab chooses (its mark in the
+// readout, ">" before it in the legend). The field gives up the legend's rows; a single curve's
+// screen has no legend.
+//
 // Field coordinates: dot column 0..69 from the left, dot row 0..39 from the top (at 80x25).
 #include <algorithm>
 #include <cmath>
@@ -34,21 +41,43 @@ constexpr std::uint8_t kCurveAttributes[] = {kCurveAttribute, 0x0C, 0x0A, 0x0D};
 // point 800 with the Hungarian word and 61 with the English one, of the 77 up to column 79 on the
 // 80-column screen.
 using PointWordText = con::Cp852Text<"pont: ", "point: ", 7>;
+// The key line of several curves, with the key that chooses the curve the readout reads.
+using CurvesStatus =
+    con::Cp852Text<"Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Tab: görbe  Esc: vége",
+                   "Arrows: move  +/-: zoom  0: whole plot  Tab: curve  Esc: end">;
+constexpr std::uint8_t kKeyTab = 9;
+// The marks of the curves in turn; a curve beyond them takes them again.
+constexpr std::string_view kCurveMarks = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// Between two entries of the legend, and at most this share of the field's rows for it.
+constexpr int kLegendGap = 3;
+constexpr int kFieldRowsPerLegendRow = 5;
 
-// Where the field, the labels and the readout lie on a canvas: on the 80x25 screen the field is
-// columns 10..79 and rows 2..21, the x labels are in row 22 and the readout in row 23.
+char CurveMark(int curve) {
+  return kCurveMarks[static_cast<std::size_t>(curve) % kCurveMarks.size()];
+}
+std::uint8_t CurveAttribute(int curve) {
+  return kCurveAttributes[static_cast<std::size_t>(curve) % std::size(kCurveAttributes)];
+}
+
+// Where the field, the labels, the legend and the readout lie on a canvas: on the 80x25 screen
+// the field is columns 10..79 and rows 2..21, the x labels are in row 22 and the readout in row
+// 23; a legend of several curves takes the rows above the readout, the field and the x labels
+// moving up.
 struct CurveLayout {
   int fieldRight;
   int fieldBottom;
   int xLabelRow;
+  int legendRow;  // the legend's first row
   int readoutRow;
   int readoutEnd;  // the readout's last column
 
-  // For a canvas of `lastColumn` columns whose frame ends in row `lastRow`.
-  CurveLayout(int lastColumn, int lastRow)
+  // For a canvas of `lastColumn` columns whose frame ends in row `lastRow`, with `legendRows`
+  // rows of legend.
+  CurveLayout(int lastColumn, int lastRow, int legendRows = 0)
       : fieldRight(lastColumn - 1),
-        fieldBottom(lastRow - 3),
-        xLabelRow(lastRow - 2),
+        fieldBottom(lastRow - 3 - legendRows),
+        xLabelRow(lastRow - 2 - legendRows),
+        legendRow(lastRow - 1 - legendRows),
         readoutRow(lastRow - 1),
         readoutEnd(lastColumn - 1) {}
   int FieldColumns() const { return fieldRight - kFieldLeft + 1; }
@@ -58,6 +87,49 @@ struct CurveLayout {
   int XTickTarget() const { return std::max(6, FieldColumns() / 12); }
   int YTickTarget() const { return std::max(5, FieldRows() / 4); }
 };
+
+// One entry of the legend: the curve, where it starts (its row counted from the legend's first)
+// and its expression as shown (code page 852, cut to fit).
+struct LegendEntry {
+  int curve;
+  int column;
+  int row;
+  std::string text;
+};
+// An entry is ">M ██ expression": the chosen curve's marker, the mark, the colour, the text.
+constexpr int kLegendEntryLead = 6;
+
+// The legend of `expressions` (code page 852) over columns firstColumn..lastColumn in at most
+// `maxRows` rows: the entries in turn, as many to a row as fit; an expression longer than a row is
+// cut with "...", and when the rows are full the last entry ends in "..." for those left out.
+std::vector<LegendEntry> PlanLegend(const std::vector<std::string>& expressions, int firstColumn,
+                                    int lastColumn, int maxRows) {
+  std::vector<LegendEntry> entries;
+  const int width = lastColumn - firstColumn + 1;
+  int column = firstColumn, row = 0;
+  for (std::size_t curve = 0; curve < expressions.size(); ++curve) {
+    std::string text = expressions[curve];
+    const int room = width - kLegendEntryLead;
+    if (static_cast<int>(text.size()) > room) text = text.substr(0, room - 3) + "...";
+    const int entryWidth = kLegendEntryLead + static_cast<int>(text.size());
+    if (column > firstColumn && column + entryWidth - 1 > lastColumn) {
+      column = firstColumn;
+      ++row;
+    }
+    if (row == maxRows) {
+      // The rows are full: the last entry ends in "..." for the curves left out.
+      LegendEntry& last = entries.back();
+      const int left = lastColumn - (last.column + kLegendEntryLead) + 1;
+      last.text = last.text.substr(0, std::min(last.text.size(),
+                                               static_cast<std::size_t>(std::max(0, left - 3)))) +
+                  "...";
+      break;
+    }
+    entries.push_back({static_cast<int>(curve), column, row, std::move(text)});
+    column += entryWidth + kLegendGap;
+  }
+  return entries;
+}
 
 // The dots of the field.
 class DotField {
@@ -117,6 +189,9 @@ class DotField {
 class CurveScreen {
  public:
   explicit CurveScreen(const WorkData& data) : data_(data) {
+    if (Several()) {
+      for (const std::string& label : data.labels) expressions_.push_back(ToPage852(label));
+    }
     std::vector<double> xs;
     for (int point = 0; point < Count(); ++point) xs.push_back(data.X(point));
     full_ = FitRange(xs);
@@ -134,6 +209,7 @@ class CurveScreen {
 
  private:
   int Count() const { return data_.xCount; }
+  bool Several() const { return data_.CurveCount() > 1; }
 
   double DotColumn(double x) const {
     return (x - view_.low) / (view_.high - view_.low) * (layout_.FieldColumns() - 1);
@@ -159,7 +235,7 @@ class CurveScreen {
         if (InView(data_.X(point)) && !IsGap(point, curve)) ys.push_back(data_.Y(point, curve));
       }
     }
-    if (ys.empty()) ys.push_back(data_.Y(cursor_));
+    if (ys.empty()) ys.push_back(data_.Y(cursor_, chosen_));
     yRange_ = FitRange(ys);
   }
   bool IsGap(int point, int curve) const { return data_.IsGap(data_.PointIndex(point, curve)); }
@@ -189,6 +265,10 @@ class CurveScreen {
   }
 
   void HandleKey(PlotKey key) {
+    if (key.code == kKeyTab && Several()) {
+      chosen_ = (chosen_ + 1) % data_.CurveCount();
+      return;
+    }
     const int tenth = std::max(1, Count() / 10);
     if (key.code == 0) {
       switch (key.scan) {
@@ -234,11 +314,24 @@ class CurveScreen {
   void Draw() {
     FitYRange();
     ScreenCanvas canvas;
-    layout_ = CurveLayout(canvas.LastColumn(), canvas.LastRow());
-    canvas.DrawFrame(PlotTitleText::Text(), ToPage852(data_.fileName), PlotStatusText::Text());
+    std::vector<LegendEntry> legend;
+    int legendRows = 0;
+    if (Several()) {
+      const int fieldRows = CurveLayout(canvas.LastColumn(), canvas.LastRow()).FieldRows();
+      legend = PlanLegend(expressions_, 3, canvas.LastColumn() - 1,
+                          std::max(1, fieldRows / kFieldRowsPerLegendRow));
+      legendRows = legend.back().row + 1;
+    }
+    layout_ = CurveLayout(canvas.LastColumn(), canvas.LastRow(), legendRows);
+    canvas.DrawFrame(PlotTitleText::Text(), ToPage852(data_.fileName),
+                     Several() ? CurvesStatus::Text() : PlotStatusText::Text());
     DrawAxes(canvas);
     DrawCursorColumn(canvas);
     DrawCurves(canvas);
+    if (Several()) {
+      DrawCurveMarks(canvas);
+      DrawLegend(canvas, legend);
+    }
     DrawReadout(canvas);
     canvas.Show();
     PlaceCursor(3, layout_.readoutRow);
@@ -297,9 +390,34 @@ class CurveScreen {
   // The curves, the later ones first so that the first lies on top.
   void DrawCurves(ScreenCanvas& canvas) const {
     for (int curve = data_.CurveCount() - 1; curve >= 0; --curve) {
-      const std::uint8_t attribute =
-          kCurveAttributes[static_cast<std::size_t>(curve) % std::size(kCurveAttributes)];
-      DrawCurve(canvas, curve, attribute);
+      DrawCurve(canvas, curve, CurveAttribute(curve));
+    }
+  }
+
+  // Each curve's mark at the height where it crosses the cursor's column, in the column beside
+  // it (right of it, left at the field's right edge), so that neither the cursor's column nor a
+  // y label is hidden; the first curve's mark on top.
+  void DrawCurveMarks(ScreenCanvas& canvas) const {
+    const int cursorColumn =
+        kFieldLeft + static_cast<int>(std::lround(DotColumn(data_.X(cursor_))));
+    const int column = cursorColumn < layout_.fieldRight ? cursorColumn + 1 : cursorColumn - 1;
+    for (int curve = data_.CurveCount() - 1; curve >= 0; --curve) {
+      if (IsGap(cursor_, curve)) continue;
+      const long dot = std::lround(DotRow(data_.Y(cursor_, curve)));
+      if (dot < 0 || dot >= layout_.DotRows()) continue;
+      canvas.Put(column, kFieldTop + static_cast<int>(dot) / 2, CurveMark(curve),
+                 CurveAttribute(curve));
+    }
+  }
+
+  void DrawLegend(ScreenCanvas& canvas, const std::vector<LegendEntry>& legend) const {
+    for (const LegendEntry& entry : legend) {
+      const int row = layout_.legendRow + entry.row;
+      if (entry.curve == chosen_) canvas.Put(entry.column, row, '>', kCursorAttribute);
+      canvas.Put(entry.column + 1, row, CurveMark(entry.curve), kReadoutAttribute);
+      canvas.Write(entry.column + 3, row, std::string(2, glyph::kFullBlock),
+                   CurveAttribute(entry.curve));
+      canvas.Write(entry.column + kLegendEntryLead, row, entry.text, kLabelAttribute);
     }
   }
 
@@ -329,15 +447,16 @@ class CurveScreen {
     }
   }
 
+  // The cursor's point of the chosen curve; with several curves its mark before "f(x)".
   void DrawReadout(ScreenCanvas& canvas) const {
+    const std::size_t value = 2 * data_.PointIndex(cursor_, chosen_);
     const std::string readout =
         std::string(PointWordText::Text()) + std::to_string(cursor_ + 1) + "   x = " +
         r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_)], kValueWidth) +
-        "   f(x) = " +
-        (IsGap(cursor_, 0)
-             ? std::string(GapReadoutText::Text())
-             : r6::FormatScientific(data_.values[2 * static_cast<std::size_t>(cursor_) + 1],
-                                    kValueWidth));
+        "   " + (Several() ? std::string{CurveMark(chosen_), ':', ' '} : std::string()) +
+        "f(x) = " +
+        (IsGap(cursor_, chosen_) ? std::string(GapReadoutText::Text())
+                                 : r6::FormatScientific(data_.values[value + 1], kValueWidth));
     canvas.Write(3, layout_.readoutRow, readout, kReadoutAttribute, layout_.readoutEnd);
   }
 
@@ -346,7 +465,9 @@ class CurveScreen {
   ValueRange full_;
   ValueRange view_;
   ValueRange yRange_;
+  std::vector<std::string> expressions_;  // several curves: their expressions in code page 852
   int cursor_ = 0;
+  int chosen_ = 0;  // the curve the readout reads
 };
 
 }  // namespace

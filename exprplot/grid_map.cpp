@@ -7,6 +7,11 @@
 // screen rows (in shades); the legend and the readout keep to the rows above the frame's bottom.
 // Markers beside the map point at the cursor's column and row; the readout shows its indices and
 // value (and coordinates when --x or --y gives them).
+// A grid (of exprplot -e) larger than the screen shows: every point keeps two cells at least, so a
+// grid of NX points along X needs 2 x NX + 11 columns (34 points fit in 80), and in colour one of
+// NY rows ceil(NY / 2) + 9 rows (30 fit in 25); without colours the rows scroll. While the terminal
+// is smaller the frame holds one line naming the size it needs, and the map comes at a resize
+// that makes room for it.
 //
 // Grid coordinates: column i 0..xCount-1 from the left, row j 0..yCount-1 from the bottom.
 #include <algorithm>
@@ -35,6 +40,12 @@ constexpr int kValueWidth = 17;
 // The key line offers only the keys that act on the map: every grid point has its own pair of
 // cells, so there is nothing to zoom.
 using GridStatusText = con::Cp852Text<"Nyilak: mozgás  Esc: vége", "Arrows: move  Esc: end">;
+// The line of a grid that does not fit, "<lead>WIDTHxHEIGHT<tail>" (as the console asks for
+// 80x24), and the key line then.
+using TooSmallLead = con::Cp852Text<"A rácshoz nagyítsa a terminált legalább ",
+                                    "For the grid, enlarge the terminal to at least ", 47>;
+using TooSmallTail = con::Cp852Text<" méretűre.", ".">;
+using TooSmallStatus = con::Cp852Text<"Esc: vége", "Esc: end">;
 
 // Where the parts of the map's screen lie on a canvas of `lastColumn` columns whose frame ends in
 // row `lastRow`, and how large a grid point is drawn: on the 80x25 screen 15 rows for the map, the
@@ -123,6 +134,31 @@ class GridScreen {
   int VisibleRows() const {
     return std::min(data_.yCount, layout_.mapRows / layout_.rowScreenRows);
   }
+  // Whether every grid point has its two cells at least, and in colour every row its half cell.
+  bool MapFits(int lastColumn) const {
+    const bool columnsFit = kMapLeft + layout_.pointColumns * data_.xCount <= lastColumn;
+    return columnsFit && (!colours_ || data_.yCount <= 2 * layout_.mapRows);
+  }
+  // The terminal's size that the map needs.
+  con::ScreenSize NeededSize() const {
+    const int columns = std::max(con::kColumns, kMapLeft + 2 * data_.xCount);
+    // A taller screen's frame reaches its last row: the map's rows are all but 9 of them.
+    const int rows = !colours_ || data_.yCount <= 2 * (kLastRow - 9)
+                         ? con::kRows
+                         : std::max(con::kRows + 1, (data_.yCount + 1) / 2 + 9);
+    return {columns, rows};
+  }
+
+  // The frame with the line that says which size the map needs.
+  void DrawTooSmall(ScreenCanvas& canvas) const {
+    const con::ScreenSize needed = NeededSize();
+    const std::string line = std::string(TooSmallLead::Text()) + std::to_string(needed.width) +
+                             "x" + std::to_string(needed.height) +
+                             std::string(TooSmallTail::Text());
+    const int column = std::max(3, (canvas.LastColumn() - static_cast<int>(line.size())) / 2 + 1);
+    canvas.Write(column, canvas.LastRow() / 2, line, kReadoutAttribute, canvas.LastColumn() - 1);
+  }
+
   // The screen rows the map takes.
   int MapRows() const {
     return colours_ ? (data_.yCount * layout_.rowDots + 1) / 2
@@ -202,6 +238,13 @@ class GridScreen {
   void Draw() {
     ScreenCanvas canvas;
     layout_ = MapLayout(canvas.LastColumn(), canvas.LastRow(), data_.xCount, data_.yCount);
+    if (!MapFits(canvas.LastColumn())) {
+      canvas.DrawFrame(PlotTitleText::Text(), ToPage852(data_.fileName), TooSmallStatus::Text());
+      DrawTooSmall(canvas);
+      canvas.Show();
+      PlaceCursor(3, canvas.LastRow() - 1);
+      return;
+    }
     // A new size may show more or fewer rows.
     topRow_ = std::clamp(topRow_, 0, data_.yCount - VisibleRows());
     KeepCursorInView();

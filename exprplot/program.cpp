@@ -100,12 +100,6 @@ int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
     case OutputKind::okScreen:
       break;
   }
-  if (plot.data.kind == WorkKind::wkGrid &&
-      (plot.data.xCount > kMaxGridPoints || plot.data.yCount > kMaxGridPoints)) {
-    return con::ReportUsageError(kPlotProgramText,
-                                 "the text screen shows a grid of at most 30x30 points; export a "
-                                 "larger one with --svg, --png or --pdf, or print it with --tsv");
-  }
   std::vector<char*> operands = line.OperandVector();
   con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
   return con::Run([&] { ShowPlot(plot.data, options); });

@@ -232,10 +232,6 @@ TEST(ExprplotCompute, UsageErrorsOfTheComputingOptions) {
       {"a name of no expression",
        {"-e", "x", "B=1", "--interval", "0", "1", "3", "--tsv"},
        "B is not a name in the expressions"},
-      {"a big grid on the screen",
-       {"-e", "x*y", "--grid", "0", "1", "31", "0", "1", "3"},
-       "the text screen shows a grid of at most 30x30 points; export a larger one with --svg, "
-       "--png or --pdf, or print it with --tsv"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -246,6 +242,23 @@ TEST(ExprplotCompute, UsageErrorsOfTheComputingOptions) {
               "exprplot: " + std::string(row.message) + "\nTry 'exprplot --help' for more.\n");
     EXPECT_EQ(run.out, "");
   }
+}
+
+TEST(ExprplotCompute, TheScreenShowsAGridBeyondThirtyWhereItFitsAndElseAsksForTheSize) {
+  e2e::TempDir dir;
+  const e2e::HeadlessRun fits = e2e::RunHeadless(
+      EXPRPLOT_BIN, "\x1b", {"-e", "x*y", "--grid", "0", "1", "34", "0", "1", "3"}, dir.path());
+  ASSERT_EQ(fits.exitCode, 0) << fits.err;
+  ASSERT_EQ(fits.dumps.size(), 1u);
+  EXPECT_NE(fits.dumps[0].find("i = 1   j = 3   z =  0.0000000000E+00"), std::string::npos)
+      << fits.dumps[0];
+  const e2e::HeadlessRun large = e2e::RunHeadless(
+      EXPRPLOT_BIN, "\x1b", {"-e", "x*y", "--grid", "0", "1", "300", "0", "1", "300"}, dir.path());
+  ASSERT_EQ(large.exitCode, 0) << large.err;
+  ASSERT_EQ(large.dumps.size(), 1u);
+  EXPECT_NE(large.dumps[0].find("A rácshoz nagyítsa a terminált legalább 611x159 méretűre."),
+            std::string::npos)
+      << large.dumps[0];
 }
 
 TEST(ExprplotCompute, ALargeGridIsComputedForTheTable) {

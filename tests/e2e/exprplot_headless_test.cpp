@@ -103,6 +103,27 @@ TEST(ExprplotHeadless, TheShadesLegendKeepsItsEntriesApartAtOnePrecision) {
       << "the map's key line offers only the keys that act on it";
 }
 
+TEST(ExprplotHeadless, SeveralCurvesHaveALegendAndTabChoosesTheCurveRead) {
+  // sin, cos and a line with a gap (ln of x < 0): the legend, the marks beside the cursor's
+  // column, the readout of each curve in turn; without colours the marks tell them apart.
+  e2e::TempDir dir;
+  setenv("NO_COLOR", "1", 1);
+  const e2e::HeadlessRun run =
+      RunPlot(dir, kRight + kRight + "\t\t" + kEscape,
+              {"-e", "sin(x)", "-e", "cos(x)", "-e", "ln(x)", "--interval", "-pi", "pi", "61"});
+  unsetenv("NO_COLOR");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("exprplot: ln(x): ", 0), 0u) << "the gaps' line: " << run.err;
+  ASSERT_EQ(run.dumps.size(), 5u);
+  EXPECT_EQ(Row(run.dumps[4], 22),
+            "║  1 ██ sin(x)    2 ██ cos(x)   >3 ██ ln(x)                                    ║");
+  EXPECT_EQ(Row(run.dumps[4], 23),
+            "║ pont: 3   x = -2.9321531434E+00   3: f(x) = nincs értelmezve                 ║");
+  e2e::HeadlessRun golden = run;
+  golden.err.clear();
+  ExpectGolden(golden, "three_curves.out");
+}
+
 TEST(ExprplotHeadless, TheWorkFileWrittenLastIsShown) {
   e2e::TempDir dir;
   Tabulate(dir, "X*Y\n-1\n1\n3\n-1\n1\n3\n");

@@ -175,4 +175,25 @@ TEST(ExprplotSizePty, EachResizeDrawsThePlotAgainAtTheNewSize) {
   }
 }
 
+TEST(ExprplotSizePty, AGridLargerThanTheTerminalAsksForTheSizeAndComesWithIt) {
+  // 40 x 40 points: 2 x 40 + 11 columns, 40 / 2 + 9 rows.
+  e2e::TempDir dir;
+  e2e::PtySession session(EXPRPLOT_BIN, {"-e", "x*y", "--grid", "-1", "1", "40", "-1", "1", "40"},
+                          dir.path(), 80, 24);
+  ASSERT_TRUE(session.WaitForText("legalább 91x29 méretűre.", e2e::kWaitMs, 12))
+      << session.ScreenText();
+  session.Resize(91, 29);
+  ASSERT_TRUE(session.WaitForText("i = 1   j = 40   z = -1.0000000000E+00", e2e::kWaitMs, 27))
+      << session.ScreenText();
+  ASSERT_TRUE(session.WaitForKeyWait());
+  // The map from column 11 to 90 and from row 2 to 21.
+  EXPECT_TRUE(IsDots(session.Cell(90, 2).text)) << session.ScreenText();
+  EXPECT_TRUE(IsDots(session.Cell(11, 21).text)) << session.ScreenText();
+  session.Resize(90, 29);
+  ASSERT_TRUE(session.WaitForText("legalább 91x29 méretűre.", e2e::kWaitMs, 14))
+      << session.ScreenText();
+  session.Send("q");
+  EXPECT_EQ(session.WaitExit(), 0);
+}
+
 }  // namespace

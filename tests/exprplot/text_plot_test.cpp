@@ -52,6 +52,22 @@ plot::WorkData ProductGrid(int nx, int ny) {
   return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
 }
 
+// The same as exprplot -e computes it, beyond a work file's 30 x 30.
+plot::WorkData LargeProductGrid(int nx, int ny) {
+  plot::WorkData data;
+  data.kind = plot::WorkKind::wkGrid;
+  data.xCount = nx;
+  data.yCount = ny;
+  data.fileName = "x*y";
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      data.values.push_back(r6::FromDouble(static_cast<double>(i * j)).value);
+      data.numbers.push_back(static_cast<double>(i * j));
+    }
+  }
+  return data;
+}
+
 // Runs the plot over `keys` (ending it with Esc) on a terminal of `size` and returns its dumps,
 // one per key wait.
 std::vector<std::vector<std::string>> RunPlot(const plot::WorkData& data, std::string keys,
@@ -192,6 +208,93 @@ TEST(TextPlotCurve, HugeNegativeValuesKeepTheAxesAndLabelsInView) {
   EXPECT_NE(screen.find("┴"), std::string::npos) << "the x axis with its ticks along the bottom";
 }
 
+// Curves as exprplot -e gives them: one per expression over the same `count` x in [0, 1], curve c
+// being f(x) = c + 1 + x (so the first lies lowest); `gapAt` (>= 0) is a gap of the second.
+plot::WorkData Lines(const std::vector<std::string>& expressions, int count, int gapAt = -1) {
+  plot::WorkData data;
+  data.kind = plot::WorkKind::wkInterval;
+  data.xCount = count;
+  data.labels = expressions;
+  for (std::size_t curve = 0; curve < expressions.size(); ++curve) {
+    for (int point = 0; point < count; ++point) {
+      const r6::Real6 x = r6::FromDouble(static_cast<double>(point) / (count - 1)).value;
+      const bool gap = curve == 1 && point == gapAt;
+      const r6::Real6 y =
+          gap ? r6::Real6{}
+              : r6::Add(x, r6::FromDouble(static_cast<double>(curve) + 1).value).value;
+      for (const r6::Real6 value : {x, y}) {
+        data.values.push_back(value);
+        data.numbers.push_back(r6::ToDouble(value));
+      }
+      data.gaps.push_back(gap);
+    }
+  }
+  data.fileName = "f";
+  return data;
+}
+
+TEST(TextPlotCurves, TheLegendNamesEachCurveAndTabChoosesTheOneTheReadoutReads) {
+  // The second curve has a gap at the first point.
+  const auto dumps = RunPlot(Lines({"x+1", "x+2", "x+3"}, 11, 0),
+                             "\t" + std::string(kRight) + "\t" + "\t" + std::string(kLeft));
+  ASSERT_EQ(dumps.size(), 6u);
+  // The legend's row above the readout, the x labels and the field one row higher.
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)), ">1 ██ x+1    2 ██ x+2    3 ██ x+3");
+  EXPECT_EQ(Trim(Readout(dumps[1], 22)), " 1 ██ x+1   >2 ██ x+2    3 ██ x+3");
+  EXPECT_NE(dumps[0][20].find("0.2"), std::string::npos) << "the x labels in row 21";
+  EXPECT_NE(dumps[0][23].find(" Nyilak: mozgás  +/-: nagyítás  0: teljes kép  Tab: görbe  Esc: "
+                              "vége "),
+            std::string::npos);
+  const char* readouts[] = {
+      "pont: 1   x =  0.0000000000E+00   1: f(x) =  1.0000000000E+00",
+      "pont: 1   x =  0.0000000000E+00   2: f(x) = nincs értelmezve",
+      "pont: 2   x =  1.0000000000E-01   2: f(x) =  2.1000000000E+00",
+      "pont: 2   x =  1.0000000000E-01   3: f(x) =  3.1000000000E+00",
+      "pont: 2   x =  1.0000000000E-01   1: f(x) =  1.1000000000E+00",  // Tab goes round
+      "pont: 1   x =  0.0000000000E+00   1: f(x) =  1.0000000000E+00",
+  };
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Trim(Readout(dumps[k])), readouts[k]);
+  }
+  // The legend's colours are the curves'.
+  EXPECT_EQ(AttributeAt(6, 22) & 0x0F, 0x0E);
+  EXPECT_EQ(AttributeAt(18, 22) & 0x0F, 0x0C);
+  EXPECT_EQ(AttributeAt(30, 22) & 0x0F, 0x0A);
+  // The cursor at point 1 in column 10: the marks in column 11 at the curves' heights, the third
+  // above the first, none for the second's gap; each in its curve's colour.
+  int firstRow = 0, thirdRow = 0;
+  for (int row = 2; row <= 20; ++row) {
+    const char mark = con::RowText(row)[10];
+    EXPECT_NE(mark, '2') << row;
+    if (mark == '1') firstRow = row;
+    if (mark == '3') thirdRow = row;
+  }
+  ASSERT_GT(firstRow, 0);
+  ASSERT_GT(thirdRow, 0);
+  EXPECT_LT(thirdRow, firstRow);
+  EXPECT_EQ(AttributeAt(11, firstRow) & 0x0F, 0x0E);
+  EXPECT_EQ(AttributeAt(11, thirdRow) & 0x0F, 0x0A);
+}
+
+TEST(TextPlotCurves, ALegendTooLongForItsRowsEndsInDots) {
+  // Twelve long expressions: at most 20 / 5 = 4 rows at 80x25, 3 entries of 20 columns a row, the
+  // fourth row's last entry ending in "..." for the curves left out.
+  std::vector<std::string> expressions;
+  for (int k = 1; k <= 14; ++k) expressions.push_back("x+" + std::to_string(k) + "+0*sin(x)");
+  const auto dumps = RunPlot(Lines(expressions, 5), "");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(Trim(Readout(dumps[0], 19)),
+            ">1 ██ x+1+0*sin(x)    2 ██ x+2+0*sin(x)    3 ██ x+3+0*sin(x)");
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)),
+            " A ██ x+10+0*sin(x)    B ██ x+11+0*sin(x)    C ██ x+12+0*sin(x)...");
+  EXPECT_NE(dumps[0][17].find("0.2"), std::string::npos) << "the x labels in row 18";
+  // A single expression longer than the row is cut to it.
+  const auto cut = RunPlot(Lines({std::string(100, 'x'), "x"}, 5), "");
+  EXPECT_EQ(Trim(Readout(cut[0], 21)), ">1 ██ " + std::string(68, 'x') + "...");
+  EXPECT_EQ(Trim(Readout(cut[0], 22)), " 2 ██ x") << "the second entry on a row of its own";
+}
+
 TEST(TextPlotGrid, TheMapShowsTwoGridRowsPerCellInTheLevelColours) {
   const plot::WorkData data = ProductGrid(30, 30);  // 0 .. 841
   RunPlot(data, "");
@@ -225,6 +328,27 @@ TEST(TextPlotGrid, OnALargerTerminalEachPointAndRowTakesMoreRoom) {
   EXPECT_EQ(con::RowText(2)[9], '>');
   EXPECT_EQ(Trim(Readout(dumps[0], 38)), "i = 1   j = 14   z =  0.0000000000E+00");
   EXPECT_NE(dumps[0][34].find("██"), std::string::npos) << "the legend from row 35";
+}
+
+TEST(TextPlotGrid, AGridLargerThanTheScreenShowsAsksForTheSizeItNeeds) {
+  // 34 points of two cells fit in 80 columns: the map ends in column 78.
+  RunPlot(LargeProductGrid(34, 30), "");
+  EXPECT_EQ(con::RowText(2)[77], con::Cp852Char<"▀">);
+  EXPECT_EQ(con::RowText(2)[78], ' ');
+  // 100 x 80 needs 2 x 100 + 11 columns and 80 / 2 + 9 rows; the map once the terminal has them.
+  const auto small = RunPlot(LargeProductGrid(100, 80), std::string(kRight));
+  ASSERT_EQ(small.size(), 2u);
+  EXPECT_EQ(Trim(Readout(small[0], 12)),
+            "          A rácshoz nagyítsa a terminált legalább 211x49 méretűre.");
+  EXPECT_NE(small[1][23].find("═ Esc: vége ═"), std::string::npos) << small[1][23];
+  const auto large = RunPlot(LargeProductGrid(100, 80), std::string(kRight), {}, {211, 49});
+  ASSERT_EQ(large.size(), 2u);
+  EXPECT_EQ(Trim(Readout(large[1], 47)), "i = 2   j = 80   z =  7.9000000000E+01");
+  EXPECT_EQ(con::RowText(2)[209], con::Cp852Char<"▀">) << "the last point in column 210";
+  EXPECT_EQ(con::RowText(41)[10], con::Cp852Char<"▀">) << "the lowest rows in row 41";
+  // One more row than the terminal has room for.
+  const auto tall = RunPlot(LargeProductGrid(30, 81), "", {}, {211, 49});
+  EXPECT_NE(tall[0][23].find("legalább 80x50 "), std::string::npos) << tall[0][23];
 }
 
 TEST(TextPlotGrid, TheArrowsMoveTheCursorOverTheGridPoints) {
@@ -290,6 +414,14 @@ plot::WorkData RisingRows(int rows) {
   std::vector<std::string> lines = {"2", std::to_string(rows)};
   for (int j = 0; j < rows; ++j) lines.insert(lines.end(), 2, std::to_string(j));
   return Parsed(plottest::WorkFileBytes(2, lines), "munka2.tmp");
+}
+
+TEST_F(TextPlotShades, AGridOfManyRowsScrollsSoOnlyItsWidthMustFit) {
+  const auto dumps = RunPlot(LargeProductGrid(40, 100), "", {}, {91, 25});
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(Trim(Readout(dumps[0], 22)), "i = 1   j = 100   z =  0.0000000000E+00");
+  const auto narrow = RunPlot(LargeProductGrid(40, 100), "");
+  EXPECT_NE(narrow[0][11].find("legalább 91x25 "), std::string::npos) << narrow[0][11];
 }
 
 TEST_F(TextPlotShades, OnATallerTerminalAGridRowTakesSeveralRows) {
