@@ -311,9 +311,14 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
     trace.refusal = failure->message;
     failure->message.clear();
   }
-  out += request.html   ? FormatTraceHtml(trace)
-         : request.json ? FormatTraceJson(trace)
-                        : FormatTraceText(trace);
+  std::string formatted = request.html   ? FormatTraceHtml(trace)
+                          : request.json ? FormatTraceJson(trace)
+                                         : FormatTraceText(trace);
+  if (out.empty()) {
+    out = std::move(formatted);  // a long trace is not copied
+  } else {
+    out += formatted;
+  }
   return failure;
 }
 

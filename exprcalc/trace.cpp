@@ -1,6 +1,8 @@
 // Recording and printing the trace of an expression.
 #include "exprcalc/trace.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <tuple>
@@ -165,69 +167,266 @@ void AppendEvaluation(const ExpressionTrace& trace, std::string& out) {
 
 // ---- JSON --------------------------------------------------------------------------------
 
-nlohmann::ordered_json JsonTokenText(const Token& token) {
-  return JsonText(TokenShown(token));
+// Writes one JSON value into a string as it is made, compact as the library's serializer writes
+// it: the commas and the nesting are kept here, and a string that needs escaping (a quote, a
+// backslash, a control or a byte above ASCII) goes through the library's serializer; any other is
+// copied as it is, as the serializer would copy it. The bytes are gathered in a block of the
+// writer's own and appended to the string a block at a time; Finish() appends the last.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
+  // A member's name; its value follows.
+  void Key(std::string_view name) {
+    String(name);
+    Put(":");
+    first_ = true;
+  }
+  void String(std::string_view text) {
+    Separate();
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+      return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+    });
+    if (!plain) {
+      Put(nlohmann::ordered_json(text).dump());
+      return;
+    }
+    if (text.size() + 2 > sizeof block_ - used_) {
+      Put("\"");
+      Put(text);
+      Put("\"");
+      return;
+    }
+    char* at = block_ + used_;
+    *at = '"';
+    std::memcpy(at + 1, text.data(), text.size());
+    at[text.size() + 1] = '"';
+    used_ += text.size() + 2;
+  }
+  // Code page 437 bytes, each control byte as itself (the serializer escapes it).
+  void PageText(std::string_view bytes) {
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+    if (ascii) {
+      String(bytes);
+    } else {
+      String(JsonText(bytes));
+    }
+  }
+  void Number(std::size_t number) {
+    Separate();
+    Put(std::to_string(number));
+  }
+  void Number(int number) {
+    Separate();
+    Put(std::to_string(number));
+  }
+  void Null() {
+    Separate();
+    Put("null");
+  }
+  template <typename Value>
+  void NumberOrNull(const std::optional<Value>& number) {
+    if (number) {
+      Number(*number);
+    } else {
+      Null();
+    }
+  }
+  // What is written so far, and the bytes written since `start` (an earlier Written()).
+  std::size_t Written() {
+    Flush();
+    return out_.size();
+  }
+  std::string Since(std::size_t start) {
+    Flush();
+    return out_.substr(start);
+  }
+  // The elements of an array written before (Since() after its opening bracket) as the first of
+  // the array just opened.
+  void RepeatElements(std::string_view elements) {
+    Put(elements);
+    first_ = elements.empty();
+  }
+  // Ends the text: the string holds what was written, and a line end.
+  void Finish() {
+    Put("\n");
+    Flush();
+  }
+
+ private:
+  void Flush() {
+    out_.append(block_, used_);
+    used_ = 0;
+  }
+  void Put(std::string_view bytes) {
+    if (bytes.size() > sizeof block_ - used_) {
+      Flush();
+      if (bytes.size() > sizeof block_) {
+        out_ += bytes;
+        return;
+      }
+    }
+    std::memcpy(block_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void Separate() {
+    if (!first_) Put(",");
+    first_ = false;
+  }
+  void Open(char bracket) {
+    Separate();
+    Put(std::string_view(&bracket, 1));
+    first_ = true;
+  }
+  void Close(char bracket) {
+    Put(std::string_view(&bracket, 1));
+    first_ = false;
+  }
+
+  std::string& out_;
+  char block_[4096];
+  std::size_t used_ = 0;  // of block_
+  bool first_ = true;
+};
+
+void WriteTokenText(JsonWriter& json, const Token& token) {
+  if (token.kind != TokenKind::tkNumber) {
+    json.PageText(token.text.view());
+  } else {
+    json.PageText(TokenShown(token));
+  }
 }
 
 // A token as the JSON lists show it: its text, its kind, its column when known and, for a
 // number, its value.
-nlohmann::ordered_json JsonToken(const Token& token, std::optional<std::size_t> column) {
-  nlohmann::ordered_json entry{{"text", JsonTokenText(token)}, {"kind", KindWord(token)}};
-  if (column) entry["column"] = *column;
-  if (token.kind == TokenKind::tkNumber) entry["value"] = ValueText(token.value);
-  return entry;
-}
-
-nlohmann::ordered_json JsonTokenList(const ExpressionTrace& trace) {
-  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
-  for (std::size_t i = 0; i < trace.tokens.count; ++i) {
-    tokens.push_back(JsonToken(trace.tokens.items[i], trace.columns.at(i)));
+void WriteToken(JsonWriter& json, const Token& token, std::optional<std::size_t> column) {
+  json.BeginObject();
+  json.Key("text");
+  WriteTokenText(json, token);
+  json.Key("kind");
+  json.String(KindWord(token));
+  if (column) {
+    json.Key("column");
+    json.Number(*column);
   }
-  return tokens;
+  if (token.kind == TokenKind::tkNumber) {
+    json.Key("value");
+    json.String(ValueText(token.value));
+  }
+  json.EndObject();
 }
 
-nlohmann::ordered_json JsonPolishForm(const TokenList& polish) {
-  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
-  for (std::size_t i = 0; i < polish.count; ++i)
-    tokens.push_back(JsonToken(polish.items[i], std::nullopt));
-  return tokens;
+void WriteTokenList(JsonWriter& json, const ExpressionTrace& trace) {
+  json.BeginArray();
+  for (std::size_t i = 0; i < trace.tokens.count; ++i)
+    WriteToken(json, trace.tokens.items[i], trace.columns.at(i));
+  json.EndArray();
 }
 
-nlohmann::ordered_json JsonTexts(const std::vector<Token>& tokens) {
-  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-  for (const Token& token : tokens) texts.push_back(JsonTokenText(token));
-  return texts;
+void WritePolishForm(JsonWriter& json, const TokenList& polish) {
+  json.BeginArray();
+  for (std::size_t i = 0; i < polish.count; ++i) WriteToken(json, polish.items[i], std::nullopt);
+  json.EndArray();
 }
 
-// The steps are built by moving each member in: an initializer list would copy every array.
-nlohmann::ordered_json JsonConversion(const ExpressionTrace& trace) {
-  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+void WriteTexts(JsonWriter& json, const std::vector<Token>& tokens) {
+  json.BeginArray();
+  for (const Token& token : tokens) WriteTokenText(json, token);
+  json.EndArray();
+}
+
+// Whether two tokens show the same in a trace.
+bool SameToken(const Token& a, const Token& b) {
+  return a.kind == b.kind && a.op == b.op && a.text == b.text &&
+         a.value.significand == b.value.significand && a.value.exponent == b.value.exponent &&
+         a.value.negative == b.value.negative;
+}
+
+void WriteConversion(JsonWriter& json, const ExpressionTrace& trace) {
+  const std::vector<Token>* previous = nullptr;
+  std::string previousText;  // the elements of the previous step's output
+  json.BeginArray();
   for (const ConversionStep& step : trace.conversion) {
-    nlohmann::ordered_json moves = nlohmann::ordered_json::array();
-    for (const std::string& move : step.moves) moves.push_back(move);
-    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-    entry["token"] = step.token ? JsonTokenText(*step.token) : nlohmann::ordered_json();
-    entry["column"] = step.token ? nlohmann::ordered_json(step.column) : nlohmann::ordered_json();
-    entry["action"] = RuleName(step.rule);
-    entry["moves"] = std::move(moves);
-    entry["stack"] = JsonTexts(step.stack);
-    entry["output"] = JsonTexts(step.output);
-    steps.push_back(std::move(entry));
+    json.BeginObject();
+    json.Key("token");
+    if (step.token) {
+      WriteTokenText(json, *step.token);
+    } else {
+      json.Null();
+    }
+    json.Key("column");
+    json.NumberOrNull(step.token ? std::optional(step.column) : std::nullopt);
+    json.Key("action");
+    json.String(RuleName(step.rule));
+    json.Key("moves");
+    json.BeginArray();
+    for (const std::string& move : step.moves) json.String(move);
+    json.EndArray();
+    json.Key("stack");
+    WriteTexts(json, step.stack);
+    json.Key("output");
+    json.BeginArray();
+    // The output only grows from step to step: the part the last step wrote is copied.
+    std::size_t from = 0;
+    if (previous != nullptr && previous->size() <= step.output.size() &&
+        std::equal(previous->begin(), previous->end(), step.output.begin(), SameToken)) {
+      json.RepeatElements(previousText);
+      from = previous->size();
+    }
+    const std::size_t start = json.Written();
+    for (std::size_t i = from; i < step.output.size(); ++i) WriteTokenText(json, step.output[i]);
+    if (from == 0) previousText.clear();
+    previousText += json.Since(start);
+    previous = &step.output;
+    json.EndArray();
+    json.EndObject();
   }
-  return steps;
+  json.EndArray();
 }
 
-nlohmann::ordered_json JsonEvaluation(const ExpressionTrace& trace) {
-  nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+void WriteEvaluation(JsonWriter& json, const ExpressionTrace& trace) {
+  json.BeginArray();
+  std::string value;
   for (const EvaluationStep& step : trace.evaluation) {
-    nlohmann::ordered_json stack = nlohmann::ordered_json::array();
-    for (const r6::Real6& value : step.stack) stack.push_back(ValueText(value));
-    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-    entry["token"] = JsonTokenText(step.token);
-    entry["stack"] = std::move(stack);
-    steps.push_back(std::move(entry));
+    json.BeginObject();
+    json.Key("token");
+    WriteTokenText(json, step.token);
+    json.Key("stack");
+    json.BeginArray();
+    for (const r6::Real6& entry : step.stack) {
+      value.clear();
+      r6::AppendScientific(value, r6::MakeDecimalDigits(entry), kValueWidth);
+      json.String(value);
+    }
+    json.EndArray();
+    json.EndObject();
   }
-  return steps;
+  json.EndArray();
+}
+
+// The error member: the code when there is one, the message (UTF-8), the column when known, and
+// the hint when there is one.
+void WriteError(JsonWriter& json, std::optional<int> code, std::string_view message,
+                std::optional<std::size_t> column,
+                const std::optional<std::string>& hint = std::nullopt) {
+  json.Key("error");
+  json.BeginObject();
+  json.Key("code");
+  json.NumberOrNull(code);
+  json.Key("message");
+  json.String(message);
+  json.Key("column");
+  json.NumberOrNull(column);
+  if (hint) {
+    json.Key("hint");
+    json.String(*hint);
+  }
+  json.EndObject();
 }
 
 }  // namespace
@@ -241,6 +440,7 @@ void TraceRecorder::ScanDone(const CompiledExpression& compiled) {
     trace_.columns.push_back(compiled.places.tokenStarts[i] + 1);
   trace_.error = compiled.error;
   trace_.stopPosition = compiled.places.stopPosition;
+  trace_.conversion.reserve(compiled.tokens.count + 1);  // a step per token, and the end
 }
 
 void TraceRecorder::Output(const Token&) {
@@ -273,6 +473,7 @@ void TraceRecorder::StepDone(std::size_t index, ConversionRule rule, const Opera
 }
 
 void EvaluationRecorder::StepDone(std::size_t index, const ValueStackView& stack) {
+  if (trace_.evaluation.empty()) trace_.evaluation.reserve(trace_.polish.count);
   trace_.evaluation.push_back({trace_.polish.items[index], stack.Values()});
 }
 
@@ -336,53 +537,90 @@ std::string FormatTraceText(const ExpressionTrace& trace) {
 
 namespace {
 
-nlohmann::ordered_json JsonError(std::optional<int> code, std::string message,
-                                 std::optional<std::size_t> column) {
-  return {{"code", code ? nlohmann::ordered_json(*code) : nlohmann::ordered_json()},
-          {"message", std::move(message)},
-          {"column", column ? nlohmann::ordered_json(*column) : nlohmann::ordered_json()}};
+// About the bytes of a trace's JSON, a little more rather than less, so that the string is
+// allocated once: a token's entry is under 80 bytes, a text in a list under 12, a value 20.
+std::size_t JsonBytesAbout(const ExpressionTrace& trace) {
+  std::size_t bytes = 512 + 80 * (trace.tokens.count + trace.converted.count + trace.polish.count);
+  for (const ConversionStep& step : trace.conversion)
+    bytes += 80 + 16 * step.moves.size() + 12 * (step.stack.size() + step.output.size());
+  for (const EvaluationStep& step : trace.evaluation) bytes += 32 + 20 * step.stack.size();
+  return bytes;
 }
 
 }  // namespace
 
 std::string FormatTraceJson(const ExpressionTrace& trace) {
-  nlohmann::ordered_json json{{"expression", JsonText(trace.text)},
-                              {"tokens", JsonTokenList(trace)}};
+  std::string out;
+  out.reserve(JsonBytesAbout(trace));
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("expression");
+  json.PageText(trace.text);
+  json.Key("tokens");
+  WriteTokenList(json, trace);
   if (trace.refusal) {
-    json["error"] = JsonError(std::nullopt, *trace.refusal, std::nullopt);
-    return json.dump() + "\n";
-  }
-  if (trace.error) {
-    json["error"] =
-        JsonError(static_cast<int>(*trace.error), JsonText(ErrorText(trace)), ErrorColumn(trace));
-    if (const std::optional<std::string> hint = HintOf(trace)) json["error"]["hint"] = *hint;
-    return json.dump() + "\n";
-  }
-  json["conversion"] = JsonConversion(trace);
-  json["polish"] = JsonPolishForm(trace.converted);
-  json["substituted"] = JsonPolishForm(trace.polish);
-  if (!trace.listing.empty()) json["listing"] = trace.listing;
-  json["x"] = ValueText(trace.x);
-  json["y"] = ValueText(trace.y);
-  json["evaluation"] = JsonEvaluation(trace);
-  if (trace.result.fault == EvalFault::efNone) {
-    json["value"] = ValueText(trace.result.value);
+    WriteError(json, std::nullopt, *trace.refusal, std::nullopt);
+  } else if (trace.error) {
+    WriteError(json, static_cast<int>(*trace.error), JsonText(ErrorText(trace)),
+               ErrorColumn(trace), HintOf(trace));
   } else {
-    const std::optional<std::size_t> step = FaultStep(trace);
-    json["fault"] = {
-        {"message", JsonText(FaultMessage(trace))},
-        {"step", step ? nlohmann::ordered_json(*step) : nlohmann::ordered_json()},
-        {"token", step ? JsonTokenText(trace.polish.items[*step - 1]) : nlohmann::ordered_json()}};
+    json.Key("conversion");
+    WriteConversion(json, trace);
+    json.Key("polish");
+    WritePolishForm(json, trace.converted);
+    json.Key("substituted");
+    WritePolishForm(json, trace.polish);
+    if (!trace.listing.empty()) {
+      json.Key("listing");
+      json.BeginArray();
+      for (const std::string& line : trace.listing) json.String(line);
+      json.EndArray();
+    }
+    json.Key("x");
+    json.String(ValueText(trace.x));
+    json.Key("y");
+    json.String(ValueText(trace.y));
+    json.Key("evaluation");
+    WriteEvaluation(json, trace);
+    if (trace.result.fault == EvalFault::efNone) {
+      json.Key("value");
+      json.String(ValueText(trace.result.value));
+    } else {
+      const std::optional<std::size_t> step = FaultStep(trace);
+      json.Key("fault");
+      json.BeginObject();
+      json.Key("message");
+      json.String(JsonText(FaultMessage(trace)));
+      json.Key("step");
+      json.NumberOrNull(step);
+      json.Key("token");
+      if (step) {
+        WriteTokenText(json, trace.polish.items[*step - 1]);
+      } else {
+        json.Null();
+      }
+      json.EndObject();
+    }
+    if (trace.tabulation) {
+      const TabulationSummary& tabulation = *trace.tabulation;
+      json.Key("tabulation");
+      json.BeginObject();
+      json.Key("points");
+      json.Number(tabulation.points);
+      json.Key("followed");
+      json.Number(tabulation.points - 1);
+      json.Key("written");
+      if (tabulation.workFile.empty()) {
+        json.Null();
+      } else {
+        json.String(tabulation.workFile);
+      }
+      json.EndObject();
+    }
   }
-  if (trace.tabulation) {
-    const TabulationSummary& tabulation = *trace.tabulation;
-    json["tabulation"] = {
-        {"points", tabulation.points},
-        {"followed", tabulation.points - 1},
-        {"written", tabulation.workFile.empty() ? nlohmann::ordered_json()
-                                                : nlohmann::ordered_json(tabulation.workFile)}};
-  }
-  return json.dump() + "\n";
+  json.EndObject();
+  json.Finish();
+  return out;
 }
 
 std::string FormatTraceHtml(const ExpressionTrace& trace) {
@@ -390,11 +628,18 @@ std::string FormatTraceHtml(const ExpressionTrace& trace) {
 }
 
 std::string FormatRefusalJson(std::string_view message) {
-  const nlohmann::ordered_json json{
-      {"expression", nullptr},
-      {"tokens", nlohmann::ordered_json::array()},
-      {"error", JsonError(std::nullopt, std::string(message), std::nullopt)}};
-  return json.dump() + "\n";
+  std::string out;
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("expression");
+  json.Null();
+  json.Key("tokens");
+  json.BeginArray();
+  json.EndArray();
+  WriteError(json, std::nullopt, message, std::nullopt);
+  json.EndObject();
+  json.Finish();
+  return out;
 }
 
 }  // namespace calc
