@@ -5,6 +5,7 @@
 // follows the same rules and prints the trace in place of the value or the points.
 #include "exprcalc/batch.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -182,8 +183,7 @@ std::string WorkFilePath(const BatchRequest& request) {
 // Tabulates as the dialogue does, writes the work file, and appends the points to `out`;
 // `points` gets their number.
 std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& formula,
-                                const std::string& shownText, std::string& out,
-                                std::size_t& points) {
+                                std::string_view text, std::string& out, std::size_t& points) {
   const bool grid = request.axisCount == 2;
   const bool alongY = !grid && RunsAlongY(formula);
   PointLines lines(grid, alongY);
@@ -191,7 +191,7 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
                                      : ComputeInterval(formula, request.xAxis, lines);
   if (lines.firstFault) {
     return Failure{con::kFaultExitCode,
-                   PointFaultMessage(shownText, *lines.firstFault, grid, alongY)};
+                   PointFaultMessage(Utf8(text), *lines.firstFault, grid, alongY)};
   }
   if (const std::string path = WorkFilePath(request); !path.empty()) {
     std::string reason;
@@ -235,11 +235,10 @@ void TraceEvaluation(const BatchRequest& request, const Formula& formula,
 // the output lines are not made: a refused text or a fault the trace tells has no message.
 std::optional<Failure> RunText(const BatchRequest& request, const std::string& text, bool strict,
                                ExpressionTrace* trace, std::string& out) {
-  const std::string shownText = Utf8(text);
   CompiledExpression compiled = Compile(text, trace);
   if (!compiled.Accepted()) {
     if (trace != nullptr) return Failure{con::kCheckerExitCode, ""};
-    return CheckerFailure(text, shownText, compiled);
+    return CheckerFailure(text, Utf8(text), compiled);
   }
   Formula& formula = compiled.formula;
   std::optional<r6::Real6> x, y;
@@ -260,7 +259,7 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   if (request.axisCount > 0) {
     std::string points;
     std::size_t count = 0;
-    std::optional<Failure> failure = Tabulate(request, formula, shownText, points, count);
+    std::optional<Failure> failure = Tabulate(request, formula, text, points, count);
     if (trace == nullptr) {
       if (failure) return failure;
       out += lines + points;
@@ -279,8 +278,10 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   }
   const EvalResult result = Evaluate(formula, x.value_or(r6::Real6{}), y.value_or(r6::Real6{}));
   if (result.fault != EvalFault::efNone)
-    return Failure{con::kFaultExitCode, shownText + ": " + FaultMessage(result.fault)};
-  out += lines + r6::FormatScientific(result.value, kValueWidth) + '\n';
+    return Failure{con::kFaultExitCode, Utf8(text) + ": " + FaultMessage(result.fault)};
+  out += lines;
+  r6::AppendScientific(out, r6::MakeDecimalDigits(result.value), kValueWidth);
+  out += '\n';
   return std::nullopt;
 }
 
@@ -330,6 +331,82 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
   return con::WriteStandardOutput(kCalculatorProgramText.name, bytes) == 0;
 }
 
+// The output of `-e -`, gathered and written in blocks: when a block is full, before a read of
+// standard input would wait (so that a program that writes a line and waits for its answer gets
+// it at once), before a line goes to standard error (so that the two keep the input's order), and
+// at the end.
+class GatheredOutput {
+ public:
+  GatheredOutput() { pending_.reserve(kBlockBytes); }
+
+  [[nodiscard]] bool Add(std::string_view bytes) {
+    pending_ += bytes;
+    return pending_.size() < kBlockBytes || Flush();
+  }
+  [[nodiscard]] bool Flush() {
+    if (pending_.empty()) return true;
+    const bool written = WriteOutput(pending_);
+    pending_.clear();
+    return written;
+  }
+  bool Empty() const { return pending_.empty(); }
+
+ private:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  std::string pending_;
+};
+
+// Standard input read in blocks; the gathered output is written first when a read would wait.
+class InputBlocks {
+ public:
+  explicit InputBlocks(GatheredOutput& output) : output_(output) {}
+
+  // The next byte; EOF at the end of the input, after a read error (ReadError() is its errno) or
+  // when the gathered output could not be written (WriteFailed()).
+  int Next() {
+    if (next_ == end_ && !Fill()) return EOF;
+    return static_cast<unsigned char>(block_[next_++]);
+  }
+  int ReadError() const { return readError_; }
+  bool WriteFailed() const { return writeFailed_; }
+
+ private:
+  bool Fill() {
+    if (ended_) return false;
+    if (!output_.Empty() && !ReadableNow() && !output_.Flush()) {
+      writeFailed_ = true;
+      ended_ = true;
+      return false;
+    }
+    ssize_t count = 0;
+    do {
+      count = read(STDIN_FILENO, block_, sizeof block_);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+      if (count < 0) readError_ = errno;
+      ended_ = true;
+      return false;
+    }
+    next_ = 0;
+    end_ = static_cast<std::size_t>(count);
+    return true;
+  }
+
+  // Whether a read returns at once: data, the end of the input or a failure is there.
+  static bool ReadableNow() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) > 0;
+  }
+
+  GatheredOutput& output_;
+  char block_[64 * 1024];
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+  bool writeFailed_ = false;
+  int readError_ = 0;
+};
+
 // One line of standard input without its line end (LF or CR LF), kept as far as the check of an
 // expression needs it: the bytes before its (kLineEditorMax + 1)th character, and no more than
 // one byte past what that many characters can take (so that a longer run is seen as not UTF-8).
@@ -342,11 +419,13 @@ struct InputLine {
 
 // Reads the next line into `line`; false at the end of the input. A read error is reported and
 // ends the input like its end, with `failed` set.
-bool ReadInputLine(InputLine& line, bool& failed) {
+bool ReadInputLine(InputBlocks& input, InputLine& line, bool& failed) {
   constexpr std::size_t kMaxKept = 4 * con::kLineEditorMax + 1;
-  line = InputLine{};
+  line.kept.clear();
+  line.cut = false;
+  line.characters = 0;
   int last = EOF;
-  for (int c; (c = std::getchar()) != EOF; last = c) {
+  for (int c; (c = input.Next()) != EOF; last = c) {
     if (c == '\n') {
       if (last == '\r') {
         if (line.cut)
@@ -360,29 +439,42 @@ bool ReadInputLine(InputLine& line, bool& failed) {
     line.cut = line.cut || line.characters > con::kLineEditorMax || line.kept.size() == kMaxKept;
     if (!line.cut) line.kept.push_back(static_cast<char>(c));
   }
-  if (std::ferror(stdin)) {
+  if (input.ReadError() != 0) {
     con::WriteErrorLine(kCalculatorProgramText.name,
                         con::FillMessage(con::MessageText("reading standard input: {1}"),
-                                         {con::SystemErrorText(errno)}));
+                                         {con::SystemErrorText(input.ReadError())}));
     failed = true;
     return false;
   }
-  return last != EOF;
+  return last != EOF && !input.WriteFailed();
+}
+
+// Whether the line, its blanks removed, is the end word.
+bool IsEndWord(std::string_view line) {
+  std::size_t matched = 0;
+  for (const char c : line) {
+    if (c == ' ') continue;
+    if (matched == kEndWord.size() || c != kEndWord[matched]) return false;
+    ++matched;
+  }
+  return matched == kEndWord.size();
 }
 
 // `-e -`: every line an expression, until the end of the input or the end word; each failure is
 // reported and the run goes on. The exit code is the first failure's.
 int RunExpressionLines(const BatchRequest& request) {
   int exitCode = 0;
+  GatheredOutput output;
+  InputBlocks input(output);
   InputLine line;
   bool readFailed = false;
   bool traced = false;
-  while (ReadInputLine(line, readFailed)) {
-    std::string blankFree = line.kept;
-    std::erase(blankFree, ' ');
-    if (!line.cut && blankFree == kEndWord) break;
+  std::string out;
+  while (ReadInputLine(input, line, readFailed)) {
+    if (!line.cut && IsEndWord(line.kept)) break;
     // Text traces stand apart by an empty line; JSON traces are one line each.
-    std::string out = request.trace && !request.json && traced ? "\n" : "";
+    out.clear();
+    if (request.trace && !request.json && traced) out += '\n';
     // A line cut within its first characters has too many bytes for them: the kept ones are
     // refused as not UTF-8.
     const std::size_t characters = line.cut ? line.characters : 0;
@@ -390,13 +482,16 @@ int RunExpressionLines(const BatchRequest& request) {
         RunExpression(request, line.kept, characters, false, out);
     if (out == "\n") out.clear();
     traced = traced || !out.empty();
-    if (!WriteOutput(out)) return con::kRunTimeErrorExitCode;
+    if (!output.Add(out)) return con::kRunTimeErrorExitCode;
     if (failure) {
-      if (!failure->message.empty())
+      if (!failure->message.empty()) {
+        if (!output.Flush()) return con::kRunTimeErrorExitCode;
         con::WriteErrorLine(kCalculatorProgramText.name, failure->message);
+      }
       if (exitCode == 0) exitCode = failure->code;
     }
   }
+  if (input.WriteFailed() || !output.Flush()) return con::kRunTimeErrorExitCode;
   if (readFailed && exitCode == 0) exitCode = con::kRunTimeErrorExitCode;
   return exitCode;
 }

@@ -212,32 +212,38 @@ std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::s
 }
 
 std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text) {
-  std::string bytes;
+  text.resize(utf8.size());  // a character gives at most one byte
+  char* const kept = text.data();
+  std::size_t keptCount = 0;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(i));
-    if (decoded.fault != con::Utf8Fault::ufNone)
-      return UsageFailure(
-          con::DescribeUtf8Fault(con::MessageText("the expression"), {decoded.fault, i}));
-    const char32_t character = decoded.character;
+    // A printable ASCII character is its own byte, without the UTF-8 step.
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t character = lead;
+    std::size_t length = 1;
+    if (lead >= 0x80) {
+      const con::Utf8Decoded decoded = con::DecodeUtf8(utf8.substr(i));
+      if (decoded.fault != con::Utf8Fault::ufNone)
+        return UsageFailure(
+            con::DescribeUtf8Fault(con::MessageText("the expression"), {decoded.fault, i}));
+      character = decoded.character;
+      length = decoded.length;
+    }
     if (character < 0x20 || character == 0x7F)
       return UsageFailure(con::MessageText("the expression has a control character"));
-    const int byte = con::TypedByte(con::CodePage::cp437, character);
+    const int byte = lead < 0x80 ? lead : con::TypedByte(con::CodePage::cp437, character);
     if (byte < 0)
       return UsageFailure(
           con::MessageText("the expression has a character the calculator cannot take"));
-    bytes.push_back(static_cast<char>(byte));
+    if (byte != ' ') kept[keptCount++] = static_cast<char>(byte);
     ++characters;
-    i += decoded.length;
+    i += length;
   }
+  text.resize(keptCount);
   if (characters > con::kLineEditorMax) {
     return UsageFailure(con::FillMessage(
         con::MessageText("the expression has {1} characters; the calculator takes at most {2}"),
         {std::to_string(characters), std::to_string(con::kLineEditorMax)}));
-  }
-  text.clear();
-  for (const char c : bytes) {
-    if (c != ' ') text.push_back(c);
   }
   return std::nullopt;
 }
