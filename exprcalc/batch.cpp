@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -204,11 +205,11 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
   return std::nullopt;
 }
 
-// The compile, with the trace's watch when there is a trace.
-CompiledExpression Compile(const std::string& text, ExpressionTrace* trace) {
-  if (trace == nullptr) return CompileExpression(text);
+// The compile into `compiled`, with the trace's watch when there is a trace.
+void Compile(const std::string& text, ExpressionTrace* trace, CompiledExpression& compiled) {
+  if (trace == nullptr) return CompileExpression(text, compiled);
   TraceRecorder recorder(*trace);
-  return CompileExpression(text, recorder);
+  CompileExpression(text, recorder, compiled);
 }
 
 // The point a trace follows the evaluation of: the one given, or a tabulation's first (the other
@@ -233,9 +234,11 @@ void TraceEvaluation(const BatchRequest& request, const Formula& formula,
 // evaluation or tabulation; on success its output lines are appended to `out`. With `strict`, a
 // NAME=VALUE whose name it lacks is an error. With `trace`, the steps are recorded there and
 // the output lines are not made: a refused text or a fault the trace tells has no message.
+// `compiled` is where the compile goes (kept by a caller that runs many texts).
 std::optional<Failure> RunText(const BatchRequest& request, const std::string& text, bool strict,
-                               ExpressionTrace* trace, std::string& out) {
-  CompiledExpression compiled = Compile(text, trace);
+                               ExpressionTrace* trace, CompiledExpression& compiled,
+                               std::string& out) {
+  Compile(text, trace, compiled);
   if (!compiled.Accepted()) {
     if (trace != nullptr) return Failure{con::kCheckerExitCode, ""};
     return CheckerFailure(text, Utf8(text), compiled);
@@ -290,7 +293,8 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
 // `out`. In the lines of standard input (not `strict`), a JSON trace tells every refusal too, so
 // that each line gives one JSON object.
 std::optional<Failure> RunExpression(const BatchRequest& request, std::string_view given,
-                                     std::size_t lineCharacters, bool strict, std::string& out) {
+                                     std::size_t lineCharacters, bool strict,
+                                     CompiledExpression& compiled, std::string& out) {
   const bool jsonLines = request.trace && request.json && !strict;
   std::string text;
   std::optional<Failure> failure = TakeExpressionText(given, text);
@@ -302,11 +306,11 @@ std::optional<Failure> RunExpression(const BatchRequest& request, std::string_vi
     }
     return failure;
   }
-  if (!request.trace) return RunText(request, text, strict, nullptr, out);
+  if (!request.trace) return RunText(request, text, strict, nullptr, compiled, out);
 
   ExpressionTrace trace;
   trace.text = text;
-  failure = RunText(request, text, strict, &trace, out);
+  failure = RunText(request, text, strict, &trace, compiled, out);
   if (failure && failure->code == con::kUsageExitCode) {
     if (!jsonLines) return failure;  // a usage error, as without the trace
     trace.refusal = failure->message;
@@ -361,12 +365,14 @@ class InputBlocks {
  public:
   explicit InputBlocks(GatheredOutput& output) : output_(output) {}
 
-  // The next byte; EOF at the end of the input, after a read error (ReadError() is its errno) or
-  // when the gathered output could not be written (WriteFailed()).
-  int Next() {
-    if (next_ == end_ && !Fill()) return EOF;
-    return static_cast<unsigned char>(block_[next_++]);
+  // The bytes read and not yet taken, a new block when none are left; empty at the end of the
+  // input, after a read error (ReadError() is its errno) or when the gathered output could not be
+  // written (WriteFailed()).
+  std::string_view Unread() {
+    if (next_ == end_ && !Fill()) return {};
+    return {block_ + next_, end_ - next_};
   }
+  void Take(std::size_t count) { next_ += count; }
   int ReadError() const { return readError_; }
   bool WriteFailed() const { return writeFailed_; }
 
@@ -417,27 +423,48 @@ struct InputLine {
   std::size_t characters = 0;  // of the whole line, when cut
 };
 
+// Adds `part` of a line to `line`. A part that the kept bytes take whole is added at once.
+void TakeLinePart(InputLine& line, std::string_view part) {
+  constexpr std::size_t kMaxKept = 4 * con::kLineEditorMax + 1;
+  const auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+  if (!line.cut && line.kept.size() + part.size() <= kMaxKept) {
+    const auto leads = static_cast<std::size_t>(std::count_if(part.begin(), part.end(), isLead));
+    if (line.characters + leads <= con::kLineEditorMax) {
+      line.kept += part;
+      line.characters += leads;
+      return;
+    }
+  }
+  for (const char c : part) {
+    if (isLead(c)) ++line.characters;
+    line.cut = line.cut || line.characters > con::kLineEditorMax || line.kept.size() == kMaxKept;
+    if (!line.cut) line.kept.push_back(c);
+  }
+}
+
 // Reads the next line into `line`; false at the end of the input. A read error is reported and
 // ends the input like its end, with `failed` set.
 bool ReadInputLine(InputBlocks& input, InputLine& line, bool& failed) {
-  constexpr std::size_t kMaxKept = 4 * con::kLineEditorMax + 1;
   line.kept.clear();
   line.cut = false;
   line.characters = 0;
-  int last = EOF;
-  for (int c; (c = input.Next()) != EOF; last = c) {
-    if (c == '\n') {
-      if (last == '\r') {
-        if (line.cut)
-          --line.characters;
-        else
-          line.kept.pop_back();
-      }
-      return true;
+  bool any = false;
+  char last = '\0';  // the byte before the line end
+  for (std::string_view block; !(block = input.Unread()).empty();) {
+    const std::size_t end = block.find('\n');
+    const std::string_view part = block.substr(0, end);
+    input.Take(part.size() + (end == std::string_view::npos ? 0 : 1));
+    any = true;
+    TakeLinePart(line, part);
+    if (!part.empty()) last = part.back();
+    if (end == std::string_view::npos) continue;
+    if (last == '\r') {
+      if (line.cut)
+        --line.characters;
+      else
+        line.kept.pop_back();
     }
-    if ((c & 0xC0) != 0x80) ++line.characters;
-    line.cut = line.cut || line.characters > con::kLineEditorMax || line.kept.size() == kMaxKept;
-    if (!line.cut) line.kept.push_back(static_cast<char>(c));
+    return true;
   }
   if (input.ReadError() != 0) {
     con::WriteErrorLine(kCalculatorProgramText.name,
@@ -446,7 +473,7 @@ bool ReadInputLine(InputBlocks& input, InputLine& line, bool& failed) {
     failed = true;
     return false;
   }
-  return last != EOF && !input.WriteFailed();
+  return any && !input.WriteFailed();
 }
 
 // Whether the line, its blanks removed, is the end word.
@@ -470,6 +497,7 @@ int RunExpressionLines(const BatchRequest& request) {
   bool readFailed = false;
   bool traced = false;
   std::string out;
+  CompiledExpression compiled;
   while (ReadInputLine(input, line, readFailed)) {
     if (!line.cut && IsEndWord(line.kept)) break;
     // Text traces stand apart by an empty line; JSON traces are one line each.
@@ -479,7 +507,7 @@ int RunExpressionLines(const BatchRequest& request) {
     // refused as not UTF-8.
     const std::size_t characters = line.cut ? line.characters : 0;
     const std::optional<Failure> failure =
-        RunExpression(request, line.kept, characters, false, out);
+        RunExpression(request, line.kept, characters, false, compiled, out);
     if (out == "\n") out.clear();
     traced = traced || !out.empty();
     if (!output.Add(out)) return con::kRunTimeErrorExitCode;
@@ -503,7 +531,9 @@ int RunBatch(const BatchRequest& request) {
   if (request.expression == kReadStandardInput) return RunExpressionLines(request);
 
   std::string out;
-  const std::optional<Failure> failure = RunExpression(request, request.expression, 0, true, out);
+  CompiledExpression compiled;
+  const std::optional<Failure> failure =
+      RunExpression(request, request.expression, 0, true, compiled, out);
   if (failure && failure->code == con::kUsageExitCode)
     return con::ReportUsageError(kCalculatorProgramText, failure->message);
   // A trace comes before the fault that followed it; a run without a trace has no output then.

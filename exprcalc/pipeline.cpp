@@ -8,4 +8,9 @@ CompiledExpression CompileExpression(std::string_view text) {
   return CompileExpression(text, watch);
 }
 
+void CompileExpression(std::string_view text, CompiledExpression& compiled) {
+  NoCompileWatch watch;
+  CompileExpression(text, watch, compiled);
+}
+
 }  // namespace calc

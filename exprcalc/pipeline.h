@@ -32,21 +32,33 @@ struct NoCompileWatch : NoConversionWatch {
   void ScanDone(const CompiledExpression&) {}
 };
 
-// Compiles the blank-free `text` (code page 437), telling `watch` the scan and every move and
-// step of the conversion.
+// Compiles the blank-free `text` (code page 437) into `compiled`, telling `watch` the scan and
+// every move and step of the conversion. Every part of `compiled` that a compile sets is set
+// anew (the lists up to their counts), so that one object can take compile after compile without
+// being cleared: a loop over many texts keeps one.
+template <typename Watch>
+void CompileExpression(std::string_view text, Watch& watch, CompiledExpression& compiled) {
+  ErrorCode code{};
+  compiled.error.reset();
+  compiled.formula.polish.count = 0;
+  compiled.formula.vars.nameCount = 0;
+  compiled.formula.vars.independentCount = 0;
+  if (!ScanExpression(text, compiled.tokens, code, compiled.places)) compiled.error = code;
+  watch.ScanDone(compiled);
+  if (compiled.error) return;
+  compiled.formula.polish = BuildPolishForm(compiled.tokens, watch);
+  CollectNames(compiled.formula);
+}
+
 template <typename Watch>
 CompiledExpression CompileExpression(std::string_view text, Watch& watch) {
   CompiledExpression compiled;
-  ErrorCode code{};
-  if (!ScanExpression(text, compiled.tokens, code, compiled.places)) compiled.error = code;
-  watch.ScanDone(compiled);
-  if (compiled.error) return compiled;
-  compiled.formula.polish = BuildPolishForm(compiled.tokens, watch);
-  CollectNames(compiled.formula);
+  CompileExpression(text, watch, compiled);
   return compiled;
 }
 
 // CompileExpression watching nothing.
 CompiledExpression CompileExpression(std::string_view text);
+void CompileExpression(std::string_view text, CompiledExpression& compiled);
 
 }  // namespace calc

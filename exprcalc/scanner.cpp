@@ -81,7 +81,7 @@ OpCode CodeOfOperatorChar(char c) {
 OpCode CodeOfWord(std::string_view word) {
   for (std::size_t i = static_cast<std::size_t>(OpCode::opAbs); i < kOpCodes.size(); ++i) {
     const std::string_view text = kOpCodes[i].text;
-    if (text.size() != word.size()) continue;
+    if (text.size() != word.size() || text[0] != word[0]) continue;
     std::size_t k = 0;
     while (k < word.size() && text[k] == word[k]) ++k;
     if (k == word.size()) return kOpCodes[i].op;
@@ -93,6 +93,7 @@ OpCode CodeOfWord(std::string_view word) {
 // AppendToken then read like any number text: the value is held to 11 significant digits.
 // RANDOM draws a new value for every occurrence. False for any other word.
 bool ReplaceConstant(std::string& raw) {
+  if (raw.size() != 2 && raw.size() != 6) return false;
   if (raw == "PI") {
     raw = r6::FormatScientific(r6::Pi(), r6::kScientificWidth);
   } else if (raw == "EE") {

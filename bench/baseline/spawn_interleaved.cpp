@@ -7,12 +7,14 @@
 // cold for whichever follows it). Standard input is /dev/null unless a word "<file" names a file
 // for it; standard output and error go to /dev/null; a command that does not exit 0 stops the
 // measurement. A word ">file" sends standard output to that file instead, made or emptied for
-// each run (as a shell's redirection does).
+// each run (as a shell's redirection does), and ">|" to a pipe that the spawner drains as the
+// command writes (its reading is part of the run's time).
 //
-//   spawn_interleaved RUNS 'label:path arg... [<file]' 'label:path arg...' ...
+//   spawn_interleaved RUNS 'label:path arg... [<file] [>file|>|]' 'label:path arg...' ...
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,11 +28,13 @@ extern char** environ;
 
 namespace {
 
+constexpr const char* kPipe = "|";
+
 struct Command {
   std::string label;
   std::vector<std::string> words;
   std::string input = "/dev/null";
-  std::string output = "/dev/null";
+  std::string output = "/dev/null";  // kPipe: a pipe the spawner drains
   std::vector<double> microseconds;
 };
 
@@ -56,8 +60,15 @@ double RunOnce(const Command& command) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, command.input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, command.output.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const bool piped = command.output == kPipe;
+  int pipeEnds[2] = {-1, -1};
+  if (piped) {
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, command.output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (const std::string& word : command.words) argv.push_back(const_cast<char*>(word.c_str()));
@@ -66,6 +77,13 @@ double RunOnce(const Command& command) {
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (piped) {
+    close(pipeEnds[1]);
+    static char drain[1 << 16];
+    while (read(pipeEnds[0], drain, sizeof drain) > 0) {
+    }
+    close(pipeEnds[0]);
+  }
   if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
