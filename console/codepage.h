@@ -6,6 +6,7 @@
 // valid character is then taken is each reader's own rule.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -131,6 +132,35 @@ Utf8Check CheckUtf8(std::string_view text);
 // The line a reader gives for invalid UTF-8 in `what`: "WHAT is not valid UTF-8: FAULT at byte N"
 // (N 1-based), the same words whoever reads it.
 std::string DescribeUtf8Fault(std::string_view what, Utf8Check check);
+
+// The UTF-8 form of a character: 1 to 4 bytes.
+struct Utf8Encoded {
+  std::array<char, 4> bytes{};
+  std::size_t length = 0;
+};
+constexpr Utf8Encoded EncodeUtf8(char32_t character) {
+  const auto c = static_cast<std::uint32_t>(character);
+  Utf8Encoded encoded;
+  const auto put = [&encoded](std::uint32_t byte) {
+    encoded.bytes[encoded.length++] = static_cast<char>(byte);
+  };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+  return encoded;
+}
 
 // Appends `character` to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t character);

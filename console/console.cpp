@@ -125,7 +125,7 @@ void Start(CodePage page, int argc, char** argv) {
       detail::RefuseTerminal(programName, term != nullptr ? term : "");
     }
   } else {
-    InstallEndHandlers();  // the end sequence closes the channels' files and writes the last dump
+    DeferEndHandlers();  // until a file is opened for writing (signals.h)
     backend = MakeHeadlessBackend(page);
   }
   detail::Reset(page, std::move(backend), std::move(args));

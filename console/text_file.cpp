@@ -15,6 +15,7 @@
 #include "system/file_probe.h"
 #include "system/messages.h"
 #include "system/safe_write.h"
+#include "system/signals.h"
 
 namespace con {
 namespace {
@@ -54,6 +55,7 @@ struct TextFile::Impl {
   // file_probe.h); regular files, devices and FIFOs only, not directories.
   bool OpenFile(int flags, Mode newMode) {
     if (mode != Mode::mdClosed) return Fail(MessageText("file already open"));
+    if (newMode == Mode::mdWriting) InstallDeferredEndHandlers();  // its lines are kept buffered
     if (device) {
       mode = newMode;
       return true;

@@ -137,6 +137,18 @@ void InstallEndHandlers() {
   InstallForRole(SignalRole::srEnd, end);
 }
 
+namespace {
+bool gEndHandlersDeferred = false;
+}  // namespace
+
+void DeferEndHandlers() {
+  gEndHandlersDeferred = true;
+}
+
+void InstallDeferredEndHandlers() {
+  if (gEndHandlersDeferred) InstallEndHandlers();
+}
+
 void InstallEmergencyHandlers() {
   static bool installed = false;
   if (installed) return;

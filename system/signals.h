@@ -18,19 +18,27 @@
 // headless dumps, goes on). Only SIGKILL and SIGSTOP, which cannot be caught, end a terminal run
 // without the restore; stops (SIGTSTP) belong to the terminal session.
 //
-// Only a run that shows a screen installs handlers: a terminal run all of them, a headless run the
-// end handlers alone (its end sequence closes the channels' files and writes the last dump). A run
-// without a screen (batch, export) installs none and ends by the signal's default action. A signal
-// that is ignored when the handlers are installed (nohup, a background job) stays ignored.
+// Only a run that shows a screen installs handlers: a terminal run all of them before its first
+// key. A headless run installs the end handlers alone, and only when it opens its first file for
+// writing: from then on its end sequence has lines of its own to save (a channel's file keeps
+// them buffered) and closes the files; before that, the dumps already written are all it shows,
+// and the signal's default action ends it at no cost to its start. A run without a screen (batch,
+// export) installs none and ends by the signal's default action. A signal that is ignored when the
+// handlers are installed (nohup, a background job) stays ignored.
 #pragma once
 
 namespace con {
 
 // Install the end handlers and the emergency handlers; each once per process, later calls do
-// nothing. Start() installs the end handlers for the headless backend; the terminal session
-// installs both before curses is set up, so that curses leaves them in place.
+// nothing. The terminal session installs both before curses is set up, so that curses leaves them
+// in place.
 void InstallEndHandlers();
 void InstallEmergencyHandlers();
+
+// A headless start: the end handlers wait for InstallDeferredEndHandlers(), which a file opened for
+// writing calls; it does nothing when no start deferred them or they are installed.
+void DeferEndHandlers();
+void InstallDeferredEndHandlers();
 
 // Ignores the write signals; Start() calls it for the terminal and the headless backend.
 void IgnoreWriteSignals();

@@ -23,6 +23,9 @@
 namespace con {
 namespace {
 
+// Whether every cell of the screen shows as a blank, so that its dump is BlankDump().
+bool IsBlankScreen(CodePage page, const Screen& screen);
+
 class ScriptedBackend : public Backend {
  public:
   // `keys` are the key bytes when they are given at once (in-process); otherwise (headless) they
@@ -54,6 +57,7 @@ class ScriptedBackend : public Backend {
   void ReadKeyStarts(const Screen& screen) override { WriteDump(FormatDump(page_, screen)); }
 
   void Finish(const Screen& screen) override {
+    if (!dumped_ && IsBlankScreen(page_, screen)) return;  // its dump is the blank one
     std::string dump = FormatDump(page_, screen);
     if (dump != (dumped_ ? lastDump_ : BlankDump(screen.height()))) WriteDump(std::move(dump));
   }
@@ -149,34 +153,37 @@ const std::string& Backend::DumpLog() const {
 
 namespace {
 
-// The UTF-8 form of every byte of a code page, made at the first dump in that page: a dump looks
-// each cell up.
+// The UTF-8 form of every byte of a code page, made at compile time: a dump looks each cell up.
 struct Glyphs {
   std::array<std::array<char, 4>, 256> bytes{};
   std::array<std::uint8_t, 256> length{};
   std::array<bool, 256> blank{};  // shows as U+0020, which a dump trims at the end of a row
 
-  explicit Glyphs(CodePage page) {
-    std::string utf8;  // at most 4 bytes: never leaves the string's own buffer
-    for (int byte = 0; byte < 256; ++byte) {
-      utf8.clear();
-      AppendUtf8(utf8, ToUnicode(page, static_cast<std::uint8_t>(byte)));
-      const auto b = static_cast<std::size_t>(byte);
-      std::copy(utf8.begin(), utf8.end(), bytes[b].begin());
-      length[b] = static_cast<std::uint8_t>(utf8.size());
-      blank[b] = utf8 == " ";
+  explicit constexpr Glyphs(CodePage page) {
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+      const char32_t character = ToUnicode(page, static_cast<std::uint8_t>(byte));
+      const Utf8Encoded utf8 = EncodeUtf8(character);
+      bytes[byte] = utf8.bytes;
+      length[byte] = static_cast<std::uint8_t>(utf8.length);
+      blank[byte] = character == U' ';
     }
   }
 };
 
-// Only the page a program speaks gets its table.
+constexpr Glyphs kCp437Glyphs(CodePage::cp437);
+constexpr Glyphs kCp852Glyphs(CodePage::cp852);
+
 const Glyphs& GlyphsOf(CodePage page) {
-  if (page == CodePage::cp852) {
-    static const Glyphs kCp852(CodePage::cp852);
-    return kCp852;
+  return page == CodePage::cp852 ? kCp852Glyphs : kCp437Glyphs;
+}
+
+bool IsBlankScreen(CodePage page, const Screen& screen) {
+  const Glyphs& glyphs = GlyphsOf(page);
+  const ScreenMemory& cells = screen.Cells();
+  for (std::size_t cell = 0; cell < cells.size(); cell += 2) {
+    if (!glyphs.blank[cells[cell]]) return false;
   }
-  static const Glyphs kCp437(CodePage::cp437);
-  return kCp437;
+  return true;
 }
 
 }  // namespace
