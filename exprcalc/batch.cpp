@@ -205,10 +205,11 @@ std::optional<Failure> Tabulate(const BatchRequest& request, const Formula& form
   return std::nullopt;
 }
 
-// The compile into `compiled`, with the trace's watch when there is a trace.
-void Compile(const std::string& text, ExpressionTrace* trace, CompiledExpression& compiled) {
+// The compile into `compiled`, with the trace's watch when there is a trace (for the JSON form).
+void Compile(const std::string& text, ExpressionTrace* trace, bool json,
+             CompiledExpression& compiled) {
   if (trace == nullptr) return CompileExpression(text, compiled);
-  TraceRecorder recorder(*trace);
+  TraceRecorder recorder(*trace, !json);  // the JSON form reads the outputs from the Polish form
   CompileExpression(text, recorder, compiled);
 }
 
@@ -238,7 +239,7 @@ void TraceEvaluation(const BatchRequest& request, const Formula& formula,
 std::optional<Failure> RunText(const BatchRequest& request, const std::string& text, bool strict,
                                ExpressionTrace* trace, CompiledExpression& compiled,
                                std::string& out) {
-  Compile(text, trace, compiled);
+  Compile(text, trace, request.json, compiled);
   if (!compiled.Accepted()) {
     if (trace != nullptr) return Failure{con::kCheckerExitCode, ""};
     return CheckerFailure(text, Utf8(text), compiled);

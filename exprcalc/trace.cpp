@@ -340,15 +340,8 @@ void WriteTexts(JsonWriter& json, const std::vector<Token>& tokens) {
   json.EndArray();
 }
 
-// Whether two tokens show the same in a trace.
-bool SameToken(const Token& a, const Token& b) {
-  return a.kind == b.kind && a.op == b.op && a.text == b.text &&
-         a.value.significand == b.value.significand && a.value.exponent == b.value.exponent &&
-         a.value.negative == b.value.negative;
-}
-
 void WriteConversion(JsonWriter& json, const ExpressionTrace& trace) {
-  const std::vector<Token>* previous = nullptr;
+  std::size_t previousCount = 0;
   std::string previousText;  // the elements of the previous step's output
   json.BeginArray();
   for (const ConversionStep& step : trace.conversion) {
@@ -372,17 +365,17 @@ void WriteConversion(JsonWriter& json, const ExpressionTrace& trace) {
     json.Key("output");
     json.BeginArray();
     // The output only grows from step to step: the part the last step wrote is copied.
-    std::size_t from = 0;
-    if (previous != nullptr && previous->size() <= step.output.size() &&
-        std::equal(previous->begin(), previous->end(), step.output.begin(), SameToken)) {
-      json.RepeatElements(previousText);
-      from = previous->size();
+    const std::size_t count = std::min<std::size_t>(step.outputCount, trace.converted.count);
+    if (count < previousCount) {
+      previousText.clear();
+      previousCount = 0;
     }
+    json.RepeatElements(previousText);
     const std::size_t start = json.Written();
-    for (std::size_t i = from; i < step.output.size(); ++i) WriteTokenText(json, step.output[i]);
-    if (from == 0) previousText.clear();
+    for (std::size_t i = previousCount; i < count; ++i)
+      WriteTokenText(json, trace.converted.items[i]);
     previousText += json.Since(start);
-    previous = &step.output;
+    previousCount = count;
     json.EndArray();
     json.EndObject();
   }
@@ -467,7 +460,8 @@ void TraceRecorder::StepDone(std::size_t index, ConversionRule rule, const Opera
   step.moves = std::move(moves_);
   moves_.clear();
   for (const OperatorNode& node : stack.Waiting()) step.stack.push_back(node.token);
-  step.output = TokensOf(output);
+  step.outputCount = output.count;
+  if (keepOutputs_) step.output = TokensOf(output);
   trace_.conversion.push_back(std::move(step));
   if (rule == ConversionRule::crEnd) trace_.converted = output;
 }

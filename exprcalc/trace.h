@@ -25,6 +25,9 @@ namespace calc {
 // One step of the conversion: the token of the scanner's list (none: the end of the list), the
 // rule it followed, its moves ("output", "push", "pop X" for each waiting token popped, "discard
 // ( )" for the parentheses of a close), and the stack (bottom to top) and the output after it.
+// The output only grows, so that after each step it is the first outputCount tokens of the
+// finished Polish form (ExpressionTrace::converted); a recorder that keeps outputs copies them
+// into `output` too.
 struct ConversionStep {
   std::optional<Token> token;
   std::size_t column = 0;  // the token's, 1-based; 0 for the end
@@ -32,6 +35,7 @@ struct ConversionStep {
   std::vector<std::string> moves;
   std::vector<Token> stack;
   std::vector<Token> output;
+  std::size_t outputCount = 0;
 };
 
 // One step of the evaluation: the Polish token and the value stack (bottom to top) after it.
@@ -65,10 +69,13 @@ struct ExpressionTrace {
 };
 
 // Records a compile into the trace: the scan's tokens, their columns and the error, then every
-// step of the conversion and the Polish form it makes. A compile watch (pipeline.h).
+// step of the conversion and the Polish form it makes. A compile watch (pipeline.h). Without
+// `keepOutputs` the steps have their output's count alone (enough for the JSON form, which reads
+// the outputs from the Polish form), so that a long trace does not hold every output whole.
 class TraceRecorder {
  public:
-  explicit TraceRecorder(ExpressionTrace& trace) : trace_(trace) {}
+  explicit TraceRecorder(ExpressionTrace& trace, bool keepOutputs = true)
+      : trace_(trace), keepOutputs_(keepOutputs) {}
 
   void ScanDone(const CompiledExpression& compiled);
   void Output(const Token& token);
@@ -80,6 +87,7 @@ class TraceRecorder {
 
  private:
   ExpressionTrace& trace_;
+  bool keepOutputs_;
   std::vector<std::string> moves_;
 };
 

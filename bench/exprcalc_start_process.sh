@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The start of a program as a whole process: `printf 'vege\n' | exprcalc` (headless: the frame is
+# drawn, the end word read, the screen cleared) beside an empty static C program
+# (bench/baseline/empty_program.c, static-pie as the programs are), and each program's --version
+# beside them for what the image alone costs. Every command is spawned directly, no shell
+# (bench/baseline/spawn_interleaved.cpp); the ratio is the median of per-round ratios, q1..q3 its
+# spread, RUNS rounds (default 2001). Goal: exprcalc headless within 1.15x the empty program.
+#
+#   bench/exprcalc_start_process.sh [BUILD_DIR]
+set -euo pipefail
+build=$(cd "${1:-build/bench}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+runs=${RUNS:-2001}
+spawner="$build/bench/spawn_interleaved"
+empty="$build/bench/empty_program"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$build/bench"
+g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
+cc -O2 -static-pie -o "$empty" "$here/baseline/empty_program.c"
+printf 'vege\n' > "$work/vege"
+cd "$work"
+"$build/exprcalc/exprcalc" < vege > /dev/null || { echo "exprcalc does not end at vege" >&2; exit 1; }
+
+commands=("empty:$empty" "exprcalc:$build/exprcalc/exprcalc <$work/vege")
+for program in exprcalc exprlex exprpfx exprplot; do
+  commands+=("$program-v:$build/$program/$program --version")
+done
+"$spawner" "$runs" "${commands[@]}" | tee "$work/results"
+awk '
+  NR > 1 { pairs[$1] = $5; q1[$1] = $6; q3[$1] = $7 }
+  END {
+    printf "exprcalc headless / empty program: %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.15x)\n",
+      pairs["exprcalc"], q1["exprcalc"], q3["exprcalc"]
+  }' "$work/results"
