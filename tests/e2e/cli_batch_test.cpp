@@ -2,9 +2,12 @@
 // with its exit code and its line on standard error, and the work files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -360,6 +363,125 @@ TEST(CalculatorBatch, AFailedWriteToStandardOutputIsTheRunTimeError) {
   const int status = RunWithOutput({"-e", "2+3"}, full, "");
   close(full);
   EXPECT_EQ(e2e::ExitStatusOf(status), 2);
+}
+
+TEST(CalculatorBatch, AFailedWriteOfGatheredLinesIsTheRunTimeError) {
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const int status = RunWithOutput({"-e", "-"}, full, "1\n2\n3\n");
+  close(full);
+  EXPECT_EQ(e2e::ExitStatusOf(status), 2);
+}
+
+// Reads from `fd` until `text` has a line end more than it had, or `seconds` have passed without
+// one; the text up to and including that line end, or what came when the time ran out.
+std::string ReadLineWithin(int fd, std::string& text, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+    char bytes[256];
+    const ssize_t got = read(fd, bytes, sizeof bytes);
+    if (got <= 0) break;
+    text.append(bytes, static_cast<std::size_t>(got));
+  }
+  const std::size_t end = text.find('\n');
+  std::string line = text.substr(0, end == std::string::npos ? text.size() : end + 1);
+  text.erase(0, line.size());
+  return line;
+}
+
+// A co-process: the caller writes one line and waits for its answer before it writes the next.
+// Each answer, a value on standard output or a message on standard error, comes while the input
+// stays open: the gathered output is written before the read that would wait.
+TEST(CalculatorBatch, ACoProcessGetsEachAnswerBeforeItWritesTheNextLine) {
+  int in[2], out[2], err[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    e2e::ExecChild(EXPRCALC_BIN, {"-e", "-"}, "");
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  struct Exchange {
+    std::string line;
+    std::string answer;
+    bool onError;
+  };
+  const Exchange exchanges[] = {
+      {"1+2\n", " 3.0000000000E+00\n", false},
+      {"2+*3\n", "exprcalc: 2+*3: Rossz helyen áll az operátor! (5)\n", true},
+      {"sqrt(16)\n", " 4.0000000000E+00\n", false},
+      {"x\n", "exprcalc: X needs a value (X=VALUE), or --interval for a tabulation\n", true},
+      {"2^10\n", " 1.0240000000E+03\n", false},
+  };
+  std::string outText, errText;
+  for (const Exchange& exchange : exchanges) {
+    SCOPED_TRACE(exchange.line);
+    ASSERT_EQ(write(in[1], exchange.line.data(), exchange.line.size()),
+              static_cast<ssize_t>(exchange.line.size()));
+    EXPECT_EQ(ReadLineWithin(exchange.onError ? err[0] : out[0],
+                             exchange.onError ? errText : outText, 10),
+              exchange.answer);
+  }
+  close(in[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(e2e::ExitStatusOf(status), 3);
+  close(out[0]);
+  close(err[0]);
+}
+
+// Standard output and standard error on one pipe keep the order of the input's lines, however
+// much output is gathered between the messages (the input is a file: no read ever waits).
+TEST(CalculatorBatch, ValuesAndMessagesOnOnePipeKeepTheInputsOrder) {
+  e2e::TempDir dir;
+  std::string input, expected;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 7 == 3) {
+      input += "1/0\n";
+      expected += "exprcalc: 1/0: Nullával való osztás!\n";
+    } else {
+      input += "1+1\n";
+      expected += " 2.0000000000E+00\n";
+    }
+  }
+  dir.Write("lines.txt", input);
+  int both[2];
+  ASSERT_EQ(pipe(both), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int lines = open((dir.path() + "/lines.txt").c_str(), O_RDONLY);
+    dup2(lines, 0);
+    dup2(both[1], 1);
+    dup2(both[1], 2);
+    close(lines);
+    close(both[0]);
+    close(both[1]);
+    e2e::ExecChild(EXPRCALC_BIN, {"-e", "-"}, "");
+  }
+  close(both[1]);
+  std::string combined;
+  char bytes[4096];
+  for (ssize_t got; (got = read(both[0], bytes, sizeof bytes)) > 0;)
+    combined.append(bytes, static_cast<std::size_t>(got));
+  close(both[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(e2e::ExitStatusOf(status), 4);
+  EXPECT_EQ(combined, expected);
 }
 
 TEST(CalculatorBatch, AClosedPipeEndsTheRunBySigpipe) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -57,6 +58,37 @@ TEST_P(EndSignalHeadless, RunsTheEndSequenceThenEndsByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignalHeadless,
                          ::testing::ValuesIn(testsupport::EndSignalCases()),
                          testsupport::SignalCaseName());
+
+// Whether the process catches `signal`: its bit in the SigCgt mask of /proc/PID/status.
+bool Catches(int pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (signal - 1)) & 1;
+  }
+  ADD_FAILURE() << "no SigCgt line for " << pid;
+  return false;
+}
+
+// A headless run catches the end signals only once it has opened a file for writing: before,
+// the dumps it wrote are all it has to show, and the signal's default action ends it (at no cost
+// to its start); from then on the end sequence saves its files first.
+TEST(EndSignalHeadless, IsCaughtOnlyFromTheFirstFileOpenedForWriting) {
+  e2e::TempDir dir;
+  dir.Write("in.txt", "2+3\r\n");
+  e2e::HeadlessSession session(EXPRLEX_BIN, {"in.txt", "out.txt"}, dir.path());
+  ASSERT_TRUE(session.WaitForDumps(1)) << session.out();  // the first file notice
+  EXPECT_FALSE(Catches(session.pid(), SIGTERM));
+  session.Send("  ");  // out.txt is bound
+  ASSERT_TRUE(session.WaitForDumps(3)) << session.out();
+  EXPECT_TRUE(Catches(session.pid(), SIGTERM));
+  EXPECT_TRUE(Catches(session.pid(), SIGRTMAX));
+  session.Signal(SIGTERM);
+  const int status = session.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
 
 // A signal the parent ignores (nohup) leaves the program waiting for its key.
 TEST(EndSignalHeadlessIgnoredAtStart, LeavesTheProgramRunning) {

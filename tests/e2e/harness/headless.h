@@ -61,6 +61,7 @@ class HeadlessSession {
 
   const std::string& out() const { return out_; }
   const std::string& err() const { return err_; }
+  int pid() const { return pid_; }
 
  private:
   // True when none of the keys sent waits in the pipe and the outputs have nothing more to read.
