@@ -14,7 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <type_traits>
 
 #include "exprcalc/token.h"
 
@@ -38,18 +38,57 @@ struct OperatorNode {
 
 // The operator stack: nodes 1..top above the bottom marker of priority 0 at place 0, so no pop
 // ever goes below the marker. Every push takes a token of the input, so kMaxTokens + 1 places are
-// always enough, and nothing is allocated.
+// always enough, and nothing is allocated. The places above the top are left as they are (a
+// conversion runs per expression, and clearing them all would cost more than the conversion).
 class OperatorStack {
  public:
+  OperatorStack() { places_[0].node = OperatorNode{}; }
+
   bool AboveMarker() const { return top_ > 0; }
-  const OperatorNode& Top() const { return nodes_[top_]; }
-  void Push(const Token& token, std::uint8_t priority) { nodes_[++top_] = {token, priority}; }
-  OperatorNode Pop() { return nodes_[top_ > 0 ? top_-- : 0]; }
-  // The waiting nodes, bottom to top.
-  std::span<const OperatorNode> Waiting() const { return {nodes_.data() + 1, top_}; }
+  const OperatorNode& Top() const { return places_[top_].node; }
+  void Push(const Token& token, std::uint8_t priority) {
+    places_[++top_].node = OperatorNode{token, priority};
+  }
+  OperatorNode Pop() { return places_[top_ > 0 ? top_-- : 0].node; }
 
  private:
-  std::array<OperatorNode, kMaxTokens + 1> nodes_{};
+  // A place holds a node once one is put there (a node is trivially copied into it).
+  union Place {
+    Place() {}
+    OperatorNode node;
+  };
+  static_assert(std::is_trivially_copyable_v<OperatorNode>);
+
+ public:
+  // The waiting nodes, bottom to top, for a range-for.
+  class WaitingNodes {
+   public:
+    class Iterator {
+     public:
+      explicit Iterator(const Place* place) : place_(place) {}
+      const OperatorNode& operator*() const { return place_->node; }
+      Iterator& operator++() {
+        ++place_;
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return place_ != other.place_; }
+
+     private:
+      const Place* place_;
+    };
+    WaitingNodes(const Place* first, std::size_t count) : first_(first), count_(count) {}
+    Iterator begin() const { return Iterator(first_); }
+    Iterator end() const { return Iterator(first_ + count_); }
+    std::size_t size() const { return count_; }
+
+   private:
+    const Place* first_;
+    std::size_t count_;
+  };
+  WaitingNodes Waiting() const { return {places_.data() + 1, top_}; }
+
+ private:
+  std::array<Place, kMaxTokens + 1> places_;
   std::size_t top_ = 0;
 };
 
@@ -108,10 +147,11 @@ void ConvertClose(OperatorStack& stack, TokenList& out, Watch& watch) {
 
 }  // namespace conversion
 
-// The Polish form of `tokens`, telling `watch` every move and step.
+// The Polish form of `tokens` into `out` (another list; its tokens from its count on are never
+// read), telling `watch` every move and step.
 template <typename Watch>
-TokenList BuildPolishForm(const TokenList& tokens, Watch& watch) {
-  TokenList out;
+void BuildPolishForm(const TokenList& tokens, Watch& watch, TokenList& out) {
+  out.count = 0;
   OperatorStack stack;
   const std::size_t count = tokens.count < kMaxTokens ? tokens.count : kMaxTokens;
   for (std::size_t i = 0; i < count; ++i) {
@@ -147,6 +187,12 @@ TokenList BuildPolishForm(const TokenList& tokens, Watch& watch) {
     }
   }
   watch.StepDone(count, ConversionRule::crEnd, stack, out);
+}
+
+template <typename Watch>
+TokenList BuildPolishForm(const TokenList& tokens, Watch& watch) {
+  TokenList out;
+  BuildPolishForm(tokens, watch, out);
   return out;
 }
 

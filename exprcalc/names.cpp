@@ -23,7 +23,8 @@ const NameEntry* FindName(const VariableTable& vars, std::string_view name) {
 // tokens cannot hold more distinct names than that, so a name beyond it is not entered (and
 // later stays a name) rather than written past the table.
 void CollectNames(Formula& formula) {
-  VariableTable vars;
+  VariableTable& vars = formula.vars;  // its entries from nameCount on are never read
+  vars.nameCount = 0;
   bool xSeen = false;
   bool ySeen = false;
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
@@ -34,16 +35,15 @@ void CollectNames(Formula& formula) {
     if (name == "X") xSeen = true;
     if (name == "Y") ySeen = true;
     if (FindName(vars, name) == nullptr && vars.nameCount < kMaxNames) {
-      vars.entries[vars.nameCount].name = token.text;
+      vars.entries[vars.nameCount] = NameEntry{token.text, r6::Real6{}};
       ++vars.nameCount;
     }
   }
   vars.independentCount = static_cast<std::uint8_t>((xSeen ? 1 : 0) + (ySeen ? 1 : 0));
-  formula.vars = vars;
 }
 
 void SubstituteParameters(Formula& formula) {
-  const VariableTable vars = formula.vars;
+  const VariableTable& vars = formula.vars;  // the Polish form changes, the names do not
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
   for (std::size_t i = 0; i < count; ++i) {
     Token& token = formula.polish.items[i];

@@ -46,7 +46,7 @@ void CompileExpression(std::string_view text, Watch& watch, CompiledExpression& 
   if (!ScanExpression(text, compiled.tokens, code, compiled.places)) compiled.error = code;
   watch.ScanDone(compiled);
   if (compiled.error) return;
-  compiled.formula.polish = BuildPolishForm(compiled.tokens, watch);
+  BuildPolishForm(compiled.tokens, watch, compiled.formula.polish);
   CollectNames(compiled.formula);
 }
 
