@@ -8,8 +8,11 @@
 
 namespace con {
 
+// `action` is translated only when it is needed: a channel is written and read far more often than
+// it is found closed.
 void Channel::RequireOpen(const char* action) const {
-  if (closed_) RunTimeError(FillMessage(action, {BoundName()}), MessageText("file not open"));
+  if (closed_)
+    RunTimeError(FillMessage(MessageText(action), {BoundName()}), MessageText("file not open"));
 }
 
 int Channel::Peek() {
@@ -80,7 +83,7 @@ bool Channel::Close() {
 
 void Channel::Write(std::string_view bytes) {
   detail::EndIfSignalled();
-  RequireOpen(MessageText("writing {1}"));
+  RequireOpen("writing {1}");
   if (binding_ == Binding::bnLayer) {
     WriteLayer(bytes);
     return;
@@ -95,7 +98,7 @@ void Channel::WriteLine(std::string_view bytes) {
 }
 
 std::string Channel::ReadLine(std::size_t max, LineHistory history) {
-  RequireOpen(MessageText("reading {1}"));
+  RequireOpen("reading {1}");
   history_ = history;
   std::string line;
   for (int byte = Get(); byte >= 0; byte = Get()) {
@@ -109,7 +112,7 @@ std::string Channel::ReadLine(std::size_t max, LineHistory history) {
 }
 
 std::string Channel::ReadToken(std::size_t max, LineHistory history) {
-  RequireOpen(MessageText("reading {1}"));
+  RequireOpen("reading {1}");
   history_ = history;
   int byte = Peek();
   while (byte >= 0 && byte <= ' ') {

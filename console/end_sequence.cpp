@@ -51,8 +51,8 @@ void Guarded(Step step, std::vector<std::string>& errorLines) {
 }
 
 void CloseStandardChannel(Channel& channel, std::vector<std::string>& errorLines) {
-  const std::string name = channel.BoundName();
   if (!channel.Close()) {
+    const std::string name = channel.BoundName();  // kept by the closed channel
     detail::State& s = GetState();
     if (s.exitCode == 0) s.exitCode = kRunTimeErrorExitCode;
     s.runTimeError = true;

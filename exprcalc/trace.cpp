@@ -555,8 +555,8 @@ std::string FormatTraceJson(const ExpressionTrace& trace) {
   if (trace.refusal) {
     WriteError(json, std::nullopt, *trace.refusal, std::nullopt);
   } else if (trace.error) {
-    WriteError(json, static_cast<int>(*trace.error), JsonText(ErrorText(trace)),
-               ErrorColumn(trace), HintOf(trace));
+    WriteError(json, static_cast<int>(*trace.error), JsonText(ErrorText(trace)), ErrorColumn(trace),
+               HintOf(trace));
   } else {
     json.Key("conversion");
     WriteConversion(json, trace);

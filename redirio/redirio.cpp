@@ -32,9 +32,8 @@ std::string FileNotice(std::string_view head, const std::string& name) {
 // a run-time error.
 void CloseOutput() {
   con::Channel& output = con::Output();
-  const std::string name = output.BoundName();
-  if (!output.Close())
-    con::RunTimeError(con::FillMessage(con::MessageText("closing {1}"), {name}),
+  if (!output.Close())  // the closed channel keeps its name
+    con::RunTimeError(con::FillMessage(con::MessageText("closing {1}"), {output.BoundName()}),
                       output.LastError());
 }
 

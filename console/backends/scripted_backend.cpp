@@ -179,7 +179,7 @@ const Glyphs& GlyphsOf(CodePage page) {
 
 bool IsBlankScreen(CodePage page, const Screen& screen) {
   const Glyphs& glyphs = GlyphsOf(page);
-  const ScreenMemory& cells = screen.Cells();
+  const std::span<const std::uint8_t> cells = screen.Cells();
   for (std::size_t cell = 0; cell < cells.size(); cell += 2) {
     if (!glyphs.blank[cells[cell]]) return false;
   }
