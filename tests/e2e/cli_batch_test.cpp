@@ -409,7 +409,7 @@ TEST(CalculatorBatch, ACoProcessGetsEachAnswerBeforeItWritesTheNextLine) {
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    e2e::ExecChild(EXPRCALC_BIN, {"-e", "-"}, "");
+    e2e::ExecChild(EXPRCALC_BIN, {"--lang", "en", "-e", "-"}, "");
   }
   close(in[0]);
   close(out[1]);
@@ -421,7 +421,7 @@ TEST(CalculatorBatch, ACoProcessGetsEachAnswerBeforeItWritesTheNextLine) {
   };
   const Exchange exchanges[] = {
       {"1+2\n", " 3.0000000000E+00\n", false},
-      {"2+*3\n", "exprcalc: 2+*3: Rossz helyen áll az operátor! (5)\n", true},
+      {"2+*3\n", "exprcalc: 2+*3: An operator out of place! (5)\n", true},
       {"sqrt(16)\n", " 4.0000000000E+00\n", false},
       {"x\n", "exprcalc: X needs a value (X=VALUE), or --interval for a tabulation\n", true},
       {"2^10\n", " 1.0240000000E+03\n", false},
@@ -451,7 +451,7 @@ TEST(CalculatorBatch, ValuesAndMessagesOnOnePipeKeepTheInputsOrder) {
   for (int i = 0; i < 3000; ++i) {
     if (i % 7 == 3) {
       input += "1/0\n";
-      expected += "exprcalc: 1/0: Nullával való osztás!\n";
+      expected += "exprcalc: 1/0: Division by zero!\n";
     } else {
       input += "1+1\n";
       expected += " 2.0000000000E+00\n";
@@ -470,7 +470,7 @@ TEST(CalculatorBatch, ValuesAndMessagesOnOnePipeKeepTheInputsOrder) {
     close(lines);
     close(both[0]);
     close(both[1]);
-    e2e::ExecChild(EXPRCALC_BIN, {"-e", "-"}, "");
+    e2e::ExecChild(EXPRCALC_BIN, {"--lang", "en", "-e", "-"}, "");
   }
   close(both[1]);
   std::string combined;
