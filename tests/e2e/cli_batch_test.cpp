@@ -357,20 +357,21 @@ int RunWithOutput(const std::vector<std::string>& args, int fd, const std::strin
   return status;
 }
 
+// One expression's value, and the lines of standard input gathered before they are written.
 TEST(CalculatorBatch, AFailedWriteToStandardOutputIsTheRunTimeError) {
-  const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  const int status = RunWithOutput({"-e", "2+3"}, full, "");
-  close(full);
-  EXPECT_EQ(e2e::ExitStatusOf(status), 2);
-}
-
-TEST(CalculatorBatch, AFailedWriteOfGatheredLinesIsTheRunTimeError) {
-  const int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  const int status = RunWithOutput({"-e", "-"}, full, "1\n2\n3\n");
-  close(full);
-  EXPECT_EQ(e2e::ExitStatusOf(status), 2);
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Case cases[] = {{{"-e", "2+3"}, ""}, {{"-e", "-"}, "1\n2\n3\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const int status = RunWithOutput(c.args, full, c.input);
+    close(full);
+    EXPECT_EQ(e2e::ExitStatusOf(status), 2);
+  }
 }
 
 // Reads from `fd` until `text` has a line end more than it had, or `seconds` have passed without
