@@ -27,6 +27,9 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$build/bench"
 g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
+# A copy, as an installation makes it (see bench/exprcalc_start_process.sh).
+cp "$exprcalc" "$work/exprcalc"
+exprcalc="$work/exprcalc"
 awk -v n="$lines" 'BEGIN { for (i = 1; i <= n; i++) { x = i / 1000
   printf "SIN(%s)*EXP(-%s/10)+SQRT(ABS(%s))\n", x, x, x } }' > "$work/lines.calc"
 awk -v n="$bc_lines" 'BEGIN { for (i = 1; i <= n; i++) { x = i / 1000

@@ -32,6 +32,13 @@ g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
 cc -O2 -static-pie -o "$floor" "$here/baseline/durable_write_floor.c"
 keys="$work/keys"
 printf 'SIN(X)*EXP(-X/10)+SQRT(ABS(X))\n0\n10\n800\n\nvege\n' > "$keys"
+# Copies, as an installation makes them: a file just written by the linker sits in the page cache
+# in small pieces, which slows every exec of it (bench/exprcalc_start_process.sh).
+mkdir "$work/bin"
+for program in "$exprcalc" "$reference" "$floor"; do cp "$program" "$work/bin/"; done
+exprcalc="$work/bin/exprcalc"
+reference="$work/bin/$(basename "$reference")"
+floor="$work/bin/$(basename "$floor")"
 
 cd "$work"
 "$exprcalc" < "$keys" > /dev/null

@@ -5,6 +5,10 @@
 # beside them for what the image alone costs. Every command is spawned directly, no shell
 # (bench/baseline/spawn_interleaved.cpp); the ratio is the median of per-round ratios, q1..q3 its
 # spread, RUNS rounds (default 2001). Goal: exprcalc headless within 1.15x the empty program.
+# Every program is copied into a fresh folder first, as an installation copies it: a file just
+# written by the linker sits in the page cache in small pieces, which makes every exec of it map
+# its pages one by one (some 20% more start-up for the calculator than for the same bytes
+# copied).
 #
 #   bench/exprcalc_start_process.sh [BUILD_DIR]
 set -euo pipefail
@@ -20,12 +24,14 @@ mkdir -p "$build/bench"
 g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
 cc -O2 -static-pie -o "$empty" "$here/baseline/empty_program.c"
 printf 'vege\n' > "$work/vege"
+cp "$empty" "$work/empty_program"
+for program in exprcalc exprlex exprpfx exprplot; do cp "$build/$program/$program" "$work/"; done
 cd "$work"
-"$build/exprcalc/exprcalc" < vege > /dev/null || { echo "exprcalc does not end at vege" >&2; exit 1; }
+./exprcalc < vege > /dev/null || { echo "exprcalc does not end at vege" >&2; exit 1; }
 
-commands=("empty:$empty" "exprcalc:$build/exprcalc/exprcalc <$work/vege")
+commands=("empty:$work/empty_program" "exprcalc:$work/exprcalc <$work/vege")
 for program in exprcalc exprlex exprpfx exprplot; do
-  commands+=("$program-v:$build/$program/$program --version")
+  commands+=("$program-v:$work/$program --version")
 done
 "$spawner" "$runs" "${commands[@]}" | tee "$work/results"
 awk '

@@ -11,13 +11,16 @@ spawner="$build/bench/spawn_interleaved"
 
 mkdir -p "$build/bench"
 g++ -O2 -o "$spawner" "$here/baseline/spawn_interleaved.cpp"
-exprcalc="$build/exprcalc/exprcalc"
+# A copy, as an installation makes it (see bench/exprcalc_start_process.sh).
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/exprcalc/exprcalc" "$work/exprcalc"
+exprcalc="$work/exprcalc"
 expression="$(printf 'SIN(X)*2+%.0s' $(seq 13))SQRT(160)"
 [ ${#expression} -eq 126 ] || { echo "the expression has ${#expression} characters" >&2; exit 1; }
 "$exprcalc" --trace -e "$expression" X=1 > /dev/null || { echo "the trace fails" >&2; exit 1; }
 
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+results="$work/results"
 "$spawner" "$runs" "batch:$exprcalc -e $expression X=1" \
   "trace:$exprcalc --trace -e $expression X=1" "json:$exprcalc --trace --json -e $expression X=1" |
   tee "$results"
