@@ -45,7 +45,7 @@ if command -v bc > /dev/null; then
 fi
 "$spawner" "$runs" "${commands[@]}" | tee "$work/lines.results"
 awk -v lines="$lines" -v bcLines="$bc_lines" '
-  NR > 1 { pairs[$1] = $5; q1[$1] = $6; q3[$1] = $7 }
+  NR > 1 { pairs[$1] = $5; split($6, q, "-"); q1[$1] = q[1]; q3[$1] = q[2] }
   END {
     printf "pipe / null: %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.1x)\n", pairs["pipe"], q1["pipe"], q3["pipe"]
     printf "file / null: %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.1x)\n", pairs["file"], q1["file"], q3["file"]

@@ -61,7 +61,7 @@ fi
 # The ratios to exprcalc are the first command's; with an odd count of rounds the reciprocal of
 # their median is the median of the reciprocals, and the quartiles swap.
 awk '
-  NR > 1 { pairs[$1] = $5; q1[$1] = $6; q3[$1] = $7 }
+  NR > 1 { pairs[$1] = $5; split($6, q, "-"); q1[$1] = q[1]; q3[$1] = q[2] }
   END {
     printf "exprcalc / floor:          %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.1x on ext4, 1.3x on tmpfs)\n",
       1 / pairs["floor"], 1 / q3["floor"], 1 / q1["floor"]

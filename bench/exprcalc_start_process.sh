@@ -35,7 +35,7 @@ for program in exprcalc exprlex exprpfx exprplot; do
 done
 "$spawner" "$runs" "${commands[@]}" | tee "$work/results"
 awk '
-  NR > 1 { pairs[$1] = $5; q1[$1] = $6; q3[$1] = $7 }
+  NR > 1 { pairs[$1] = $5; split($6, q, "-"); q1[$1] = q[1]; q3[$1] = q[2] }
   END {
     printf "exprcalc headless / empty program: %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.15x)\n",
       pairs["exprcalc"], q1["exprcalc"], q3["exprcalc"]

@@ -25,7 +25,7 @@ results="$work/results"
   "trace:$exprcalc --trace -e $expression X=1" "json:$exprcalc --trace --json -e $expression X=1" |
   tee "$results"
 awk '
-  NR > 1 { pairs[$1] = $5; q1[$1] = $6; q3[$1] = $7 }
+  NR > 1 { pairs[$1] = $5; split($6, q, "-"); q1[$1] = q[1]; q3[$1] = q[2] }
   END {
     printf "text trace / batch: %.3fx (q1..q3 %.3f..%.3f; goal: at most 2x)\n", pairs["trace"], q1["trace"], q3["trace"]
     printf "JSON trace / batch: %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.3x)\n", pairs["json"], q1["json"], q3["json"]
