@@ -143,15 +143,21 @@ std::string Fitted(std::string_view bytes, int width) {
   return text;
 }
 
+// The single-line box's glyphs, the same bytes in both code pages.
+template <Utf8Literal glyph>
+constexpr char kBoxGlyph = SharedText<glyph>()[0];
+
 // A single-line box over the corners (inclusive), `title` in its top border, its inside blank.
 void DrawBox(int left, int top, int right, int bottom, std::string_view title) {
+  constexpr char kLine = kBoxGlyph<"─">, kSide = kBoxGlyph<"│">;
   const auto inner = static_cast<std::size_t>(right - left - 1);
-  std::string border = title.empty() ? std::string() : "\xC4 " + std::string(title) + " ";
-  border.resize(inner, '\xC4');
-  PutText(left, top, "\xDA" + border + "\xBF", kTextAttribute);
+  std::string border = title.empty() ? std::string() : kLine + (" " + std::string(title) + " ");
+  border.resize(inner, kLine);
+  PutText(left, top, kBoxGlyph<"┌"> + border + kBoxGlyph<"┐">, kTextAttribute);
   for (int row = top + 1; row < bottom; ++row)
-    PutText(left, row, "\xB3" + std::string(inner, ' ') + "\xB3", kTextAttribute);
-  PutText(left, bottom, "\xC0" + std::string(inner, '\xC4') + "\xD9", kTextAttribute);
+    PutText(left, row, kSide + std::string(inner, ' ') + kSide, kTextAttribute);
+  PutText(left, bottom, kBoxGlyph<"└"> + std::string(inner, kLine) + kBoxGlyph<"┘">,
+          kTextAttribute);
 }
 
 // The words of `text` in lines of at most `width` characters; a longer word is cut into pieces.

@@ -77,8 +77,8 @@ struct MapLayout {
 constexpr std::array<std::uint8_t, 7> kLevelColours = {1, 3, 2, 6, 4, 5, 7};
 constexpr std::array<char, 5> kShades = {' ', glyph::kLightShade, glyph::kMediumShade,
                                          glyph::kDarkShade, glyph::kFullBlock};
-// A gap (a point without a value) without colours: a dot above (code page 852).
-constexpr char kGapShade = '\xFA';
+// A gap (a point without a value) without colours: a dot above.
+constexpr char kGapShade = con::Cp852Char<"˙">;
 // A constant grid is drawn in the middle level: green, or the medium shade.
 constexpr int kConstantColourLevel = 2;
 constexpr int kConstantShadeLevel = 2;
