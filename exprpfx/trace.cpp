@@ -274,11 +274,15 @@ std::optional<int> RunCommandLine(const con::CommandLine& line) {
     for (const con::GivenOption& option : line.options) {
       if (option.name != kStepOption)
         return con::ReportUsageError(
-            kPolishProgramText, "--step and '" + std::string(option.name) + "' exclude each other");
+            kPolishProgramText,
+            con::FillMessage(con::MessageText("--step and '{1}' exclude each other"),
+                             {option.name}));
     }
     if (!line.operands.empty()) {
-      return con::ReportUsageError(kPolishProgramText, "--step takes no file names (argument '" +
-                                                           line.operands.front() + "')");
+      return con::ReportUsageError(
+          kPolishProgramText,
+          con::FillMessage(con::MessageText("--step takes no file names (argument '{1}')"),
+                           {line.operands.front()}));
     }
     return std::nullopt;  // the stepper's (exprpfx/step.h)
   }
@@ -298,7 +302,8 @@ std::optional<int> RunCommandLine(const con::CommandLine& line) {
                          {line.operands.front()}));
   }
   if (line.Has(kJsonOption) && line.Has(kHtmlOption))
-    return con::ReportUsageError(kPolishProgramText, "--json and --html exclude each other");
+    return con::ReportUsageError(kPolishProgramText,
+                                 con::MessageText("--json and --html exclude each other"));
   const TraceForm form = line.Has(kHtmlOption)   ? TraceForm::tfHtml
                          : line.Has(kJsonOption) ? TraceForm::tfJson
                                                  : TraceForm::tfText;
