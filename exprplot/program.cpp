@@ -79,6 +79,30 @@ bool WriteComputedWorkFile(const ComputedPlot& plot, const PlotOptions& options)
   return false;
 }
 
+// Puts `data` where the options say: its table on standard output (`table()`), an export (run by
+// `runExport`, which returns only when the export program could not be started), or the screen.
+template <typename Table, typename Export>
+int PresentPlot(con::CommandLine& line, const PlotOptions& options, const WorkData& data,
+                Table table, Export runExport) {
+  switch (options.output) {
+    case OutputKind::okTsv:
+      return WriteOutput(table());
+    case OutputKind::okSvg:
+    case OutputKind::okPng:
+    case OutputKind::okPdf: {
+      std::string error;
+      runExport(error);
+      WriteErrorLine(error);
+      return con::kFileExitCode;
+    }
+    case OutputKind::okScreen:
+      break;
+  }
+  std::vector<char*> operands = line.OperandVector();
+  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
+  return con::Run([&] { ShowPlot(data, options); });
+}
+
 int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
   const ComputedPlot plot = ComputePlot(options);
   if (plot.exitCode == con::kUsageExitCode)
@@ -87,22 +111,9 @@ int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
   if (plot.exitCode != 0) return plot.exitCode;
   if (options.compute.writeWorkFile && !WriteComputedWorkFile(plot, options))
     return con::kFileExitCode;
-  std::string error;
-  switch (options.output) {
-    case OutputKind::okTsv:
-      return WriteOutput(plot.table);
-    case OutputKind::okSvg:
-    case OutputKind::okPng:
-    case OutputKind::okPdf:
-      RunExportProgram(plot.data, options, error);
-      WriteErrorLine(error);
-      return con::kFileExitCode;
-    case OutputKind::okScreen:
-      break;
-  }
-  std::vector<char*> operands = line.OperandVector();
-  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
-  return con::Run([&] { ShowPlot(plot.data, options); });
+  return PresentPlot(
+      line, options, plot.data, [&] { return plot.table; },
+      [&](std::string& error) { RunExportProgram(plot.data, options, error); });
 }
 
 }  // namespace
@@ -179,21 +190,11 @@ int RunPlotter(int argc, char** argv) {
     return con::ReportUsageError(kPlotProgramText, error);
   }
 
-  switch (options.output) {
-    case OutputKind::okTsv:
-      return WriteOutput(FormatTable(outcome.data, options));
-    case OutputKind::okSvg:
-    case OutputKind::okPng:
-    case OutputKind::okPdf:
-      RunExportProgram(ExportArguments(options, path), error);
-      WriteErrorLine(error);
-      return con::kFileExitCode;
-    case OutputKind::okScreen:
-      break;
-  }
-  std::vector<char*> operands = line.OperandVector();
-  con::Start(con::CodePage::cp852, static_cast<int>(operands.size()) - 1, operands.data());
-  return con::Run([&] { ShowPlot(outcome.data, options); });
+  return PresentPlot(
+      line, options, outcome.data, [&] { return FormatTable(outcome.data, options); },
+      [&](std::string& exportError) {
+        RunExportProgram(ExportArguments(options, path), exportError);
+      });
 }
 
 }  // namespace plot
