@@ -15,6 +15,7 @@
 #include "exprlex/stage_shared.h"
 #include "exprpfx/convert.h"
 #include "exprpfx/usage.h"
+#include "system/file_probe.h"
 #include "system/messages.h"
 #include "system/safe_write.h"
 
@@ -239,10 +240,8 @@ std::string_view StageRuleName(StageRule rule) {
 }
 
 bool ReadWholeFile(const char* name, std::string& bytes) {
-  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = con::OpenWithoutWaiting(name, O_RDONLY);
   if (fd < 0) return false;
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   char buffer[4096];
   for (;;) {
     const ssize_t count = read(fd, buffer, sizeof buffer);
