@@ -19,6 +19,7 @@
 #include "exprplot/text_plot.h"
 #include "system/command_line.h"
 #include "system/messages.h"
+#include "system/process_start.h"
 #include "system/safe_write.h"
 #include "workfile/reader.h"
 #include "workfile/writer.h"
@@ -54,15 +55,6 @@ bool CheckOptionsForKind(const PlotOptions& options, const WorkData& data, std::
     return false;
   }
   return true;
-}
-
-// The directory of this process's executable, with its trailing slash.
-std::string OwnDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  const std::string self(path, static_cast<std::size_t>(length));
-  return self.substr(0, self.rfind('/') + 1);
 }
 
 // Writes the computed plot's work file (--workfile); false with the message when it fails.
@@ -121,7 +113,7 @@ int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
 void RunExportProgram(const std::vector<std::string>& args, std::string& error) {
   // Installed, the helper lies in <libexec>/<package>/ beside <bin>/; in the build tree, beside
   // exprplot. Never through PATH, which could name another program of that name.
-  const std::string directory = OwnDirectory();
+  const std::string directory = con::ProgramFolder();
   const std::string installed = directory + kExportDirectoryFromPrograms + "/" + kExportProgramName;
   const std::string beside = directory + kExportProgramName;
   std::vector<char*> argv;

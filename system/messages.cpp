@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "system/process_start.h"
+
 namespace con {
 namespace {
 
@@ -27,16 +29,6 @@ struct LanguageState {
 LanguageState& State() {
   static LanguageState state;
   return state;
-}
-
-// The folder of the running program's file, with its final '/'; empty when it cannot be read.
-std::string ProgramFolder() {
-  std::array<char, 4096> path{};
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return {};
-  std::string folder(path.data(), static_cast<std::size_t>(length));
-  folder.erase(folder.rfind('/') + 1);
-  return folder;
 }
 
 bool HoldsCatalogue(const std::string& folder) {

@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <string>
 
 #include "system/exit_codes.h"
 
@@ -22,6 +24,15 @@ void PrepareProcess() {
     _exit(kRunTimeErrorExitCode);  // no descriptor is safe to report it on
   }
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string ProgramFolder() {
+  std::array<char, 4096> path{};
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return {};
+  std::string folder(path.data(), static_cast<std::size_t>(length));
+  folder.erase(folder.rfind('/') + 1);
+  return folder;
 }
 
 }  // namespace con
