@@ -170,8 +170,7 @@ void AppendEvaluation(const ExpressionTrace& trace, std::string& out) {
 // Writes one JSON value into a string as it is made, compact as the library's serializer writes
 // it: the commas and the nesting are kept here, and a string that needs escaping (a quote, a
 // backslash, a control or a byte above ASCII) goes through the library's serializer; any other is
-// copied as it is, as the serializer would copy it. The bytes are gathered in a block of the
-// writer's own and appended to the string a block at a time; Finish() appends the last.
+// copied as it is, as the serializer would copy it. The caller reserves the string's room.
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out) : out_(out) {}
@@ -195,17 +194,9 @@ class JsonWriter {
       Put(nlohmann::ordered_json(text).dump());
       return;
     }
-    if (text.size() + 2 > sizeof block_ - used_) {
-      Put("\"");
-      Put(text);
-      Put("\"");
-      return;
-    }
-    char* at = block_ + used_;
-    *at = '"';
-    std::memcpy(at + 1, text.data(), text.size());
-    at[text.size() + 1] = '"';
-    used_ += text.size() + 2;
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
   }
   // Code page 437 bytes, each control byte as itself (the serializer escapes it).
   void PageText(std::string_view bytes) {
@@ -238,14 +229,8 @@ class JsonWriter {
     }
   }
   // What is written so far, and the bytes written since `start` (an earlier Written()).
-  std::size_t Written() {
-    Flush();
-    return out_.size();
-  }
-  std::string Since(std::size_t start) {
-    Flush();
-    return out_.substr(start);
-  }
+  std::size_t Written() const { return out_.size(); }
+  std::string Since(std::size_t start) const { return out_.substr(start); }
   // The elements of an array written before (Since() after its opening bracket) as the first of
   // the array just opened.
   void RepeatElements(std::string_view elements) {
@@ -253,27 +238,10 @@ class JsonWriter {
     first_ = elements.empty();
   }
   // Ends the text: the string holds what was written, and a line end.
-  void Finish() {
-    Put("\n");
-    Flush();
-  }
+  void Finish() { Put("\n"); }
 
  private:
-  void Flush() {
-    out_.append(block_, used_);
-    used_ = 0;
-  }
-  void Put(std::string_view bytes) {
-    if (bytes.size() > sizeof block_ - used_) {
-      Flush();
-      if (bytes.size() > sizeof block_) {
-        out_ += bytes;
-        return;
-      }
-    }
-    std::memcpy(block_ + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-  }
+  void Put(std::string_view bytes) { out_ += bytes; }
   void Separate() {
     if (!first_) Put(",");
     first_ = false;
@@ -289,8 +257,6 @@ class JsonWriter {
   }
 
   std::string& out_;
-  char block_[4096];
-  std::size_t used_ = 0;  // of block_
   bool first_ = true;
 };
 
