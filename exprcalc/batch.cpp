@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -289,15 +290,23 @@ std::optional<Failure> RunText(const BatchRequest& request, const std::string& t
   return std::nullopt;
 }
 
+// What a run of expressions keeps from one to the next, so that a line allocates nothing: the
+// compile and the blank-free text.
+struct ExpressionWork {
+  CompiledExpression compiled;
+  std::string text;
+};
+
 // Runs one expression as given (UTF-8): the whole text when `lineCharacters` is 0, otherwise the
 // kept start of a longer line of that many characters. With a trace, the trace is appended to
 // `out`. In the lines of standard input (not `strict`), a JSON trace tells every refusal too, so
 // that each line gives one JSON object.
 std::optional<Failure> RunExpression(const BatchRequest& request, std::string_view given,
-                                     std::size_t lineCharacters, bool strict,
-                                     CompiledExpression& compiled, std::string& out) {
+                                     std::size_t lineCharacters, bool strict, ExpressionWork& work,
+                                     std::string& out) {
   const bool jsonLines = request.trace && request.json && !strict;
-  std::string text;
+  std::string& text = work.text;
+  CompiledExpression& compiled = work.compiled;
   std::optional<Failure> failure = TakeExpressionText(given, text);
   if (!failure && lineCharacters > 0) failure = TooLongFailure(lineCharacters);
   if (failure) {
@@ -424,12 +433,33 @@ struct InputLine {
   std::size_t characters = 0;  // of the whole line, when cut
 };
 
+bool IsLeadByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// The number of UTF-8 lead bytes (all but the continuation bytes 10xxxxxx) in `bytes`, eight
+// bytes at a time.
+std::size_t CountLeadBytes(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kLowBits = 0x0101010101010101;
+  std::size_t continuations = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    // Bit 7 of each byte: set and bit 6 clear; then the eight flags summed in the top byte.
+    const std::uint64_t flags = (word & ~(word << 1) & kHighBits) >> 7;
+    continuations += static_cast<std::size_t>((flags * kLowBits) >> 56);
+  }
+  for (; i < bytes.size(); ++i) continuations += IsLeadByte(bytes[i]) ? 0 : 1;
+  return bytes.size() - continuations;
+}
+
 // Adds `part` of a line to `line`. A part that the kept bytes take whole is added at once.
 void TakeLinePart(InputLine& line, std::string_view part) {
   constexpr std::size_t kMaxKept = 4 * con::kLineEditorMax + 1;
-  const auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
   if (!line.cut && line.kept.size() + part.size() <= kMaxKept) {
-    const auto leads = static_cast<std::size_t>(std::count_if(part.begin(), part.end(), isLead));
+    const std::size_t leads = CountLeadBytes(part);
     if (line.characters + leads <= con::kLineEditorMax) {
       line.kept += part;
       line.characters += leads;
@@ -437,7 +467,7 @@ void TakeLinePart(InputLine& line, std::string_view part) {
     }
   }
   for (const char c : part) {
-    if (isLead(c)) ++line.characters;
+    if (IsLeadByte(c)) ++line.characters;
     line.cut = line.cut || line.characters > con::kLineEditorMax || line.kept.size() == kMaxKept;
     if (!line.cut) line.kept.push_back(c);
   }
@@ -498,7 +528,7 @@ int RunExpressionLines(const BatchRequest& request) {
   bool readFailed = false;
   bool traced = false;
   std::string out;
-  CompiledExpression compiled;
+  ExpressionWork work;
   while (ReadInputLine(input, line, readFailed)) {
     if (!line.cut && IsEndWord(line.kept)) break;
     // Text traces stand apart by an empty line; JSON traces are one line each.
@@ -508,7 +538,7 @@ int RunExpressionLines(const BatchRequest& request) {
     // refused as not UTF-8.
     const std::size_t characters = line.cut ? line.characters : 0;
     const std::optional<Failure> failure =
-        RunExpression(request, line.kept, characters, false, compiled, out);
+        RunExpression(request, line.kept, characters, false, work, out);
     if (out == "\n") out.clear();
     traced = traced || !out.empty();
     if (!output.Add(out)) return con::kRunTimeErrorExitCode;
@@ -532,9 +562,9 @@ int RunBatch(const BatchRequest& request) {
   if (request.expression == kReadStandardInput) return RunExpressionLines(request);
 
   std::string out;
-  CompiledExpression compiled;
+  ExpressionWork work;
   const std::optional<Failure> failure =
-      RunExpression(request, request.expression, 0, true, compiled, out);
+      RunExpression(request, request.expression, 0, true, work, out);
   if (failure && failure->code == con::kUsageExitCode)
     return con::ReportUsageError(kCalculatorProgramText, failure->message);
   // A trace comes before the fault that followed it; a run without a trace has no output then.

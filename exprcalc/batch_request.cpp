@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "console/codepage.h"
@@ -114,6 +115,24 @@ std::optional<Failure> CheckOptionCombination(const con::CommandLine& line) {
   return std::nullopt;
 }
 
+// The length of the start of `bytes` that is surely printable ASCII other than the blank,
+// found eight bytes at a time: the words before the first one holding any other byte.
+std::size_t PlainAsciiLength(std::string_view bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t length = 0;
+  for (; length + 8 <= bytes.size(); length += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + length, 8);
+    // A byte below 0x21 (after the subtraction) or above 0x7E (after the addition, or before it)
+    // has its top bit set; no byte of printable ASCII does either.
+    const std::uint64_t below = (word - kOnes * 0x21) & ~word & kHighBits;
+    const std::uint64_t above = ((word + kOnes) | word) & kHighBits;
+    if ((below | above) != 0) break;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::optional<Failure> ReadRequest(const con::CommandLine& line, BatchRequest& request) {
@@ -214,11 +233,21 @@ std::optional<Failure> ParseAxis(std::string_view option, std::span<const std::s
 std::optional<Failure> TakeExpressionText(std::string_view utf8, std::string& text) {
   text.resize(utf8.size());  // a character gives at most one byte
   char* const kept = text.data();
-  std::size_t keptCount = 0;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    // A printable ASCII character is its own byte, without the UTF-8 step.
+  // The start that is printable ASCII without blanks is taken as it is.
+  const std::size_t plain = PlainAsciiLength(utf8);
+  std::memcpy(kept, utf8.data(), plain);
+  std::size_t keptCount = plain;
+  std::size_t characters = plain;
+  for (std::size_t i = plain; i < utf8.size();) {
+    // A printable ASCII character other than the blank is its own byte, without the UTF-8 step
+    // and the checks.
     const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead > ' ' && lead < 0x7F) {
+      kept[keptCount++] = static_cast<char>(lead);
+      ++characters;
+      ++i;
+      continue;
+    }
     char32_t character = lead;
     std::size_t length = 1;
     if (lead >= 0x80) {

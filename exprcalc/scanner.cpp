@@ -1,9 +1,11 @@
 // The scanner: cuts a blank-free expression into tokens, replaces the constants PI, EE and RANDOM
 // by their number text, checks every token right after it is cut, and stores the accepted ones.
-// Operator characters, function names and parentheses are found in kOpCodes.
+// Operator characters, function names and parentheses are found in kOpCodes, through tables made
+// from it at compile time. A scan allocates nothing (but for a constant's text).
 #include "exprcalc/scanner.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,164 +16,179 @@ namespace calc {
 
 namespace {
 
-bool IsDigitOrPoint(char c) {
-  return (c >= '0' && c <= '9') || c == '.';
-}
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsOperatorChar(char c) {
-  switch (c) {
-    case '-':
-    case '+':
-    case '*':
-    case '/':
-    case '^':
-    case '(':
-    case ')':
-      return true;
-    default:
-      return false;
-  }
-}
-char ToUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// What a character starts: a number (a digit or a point), a word (a letter), an operator or a
+// parenthesis (with its code), or nothing the calculator takes.
+enum class CharClass : std::uint8_t { ccNone, ccNumber, ccLetter, ccOperator };
 
-// The state of one scan: the text, the next position (0-based), and the list being filled.
-struct ScanState {
-  std::string_view text;
-  std::size_t position = 0;
-  TokenList& tokens;
-  int parenBalance = 0;
-
-  char Current() const { return text[position]; }
-  bool AtEnd() const { return position >= text.size(); }
+struct CharInfo {
+  CharClass charClass = CharClass::ccNone;
+  OpCode op = OpCode::opNumber;  // ccOperator: the character's code ("-" is opSub)
 };
 
-// The end of the run of characters of one class that starts at the position.
-template <typename InClass>
-std::size_t RunEnd(const ScanState& ls, InClass inClass) {
-  std::size_t end = ls.position + 1;
-  while (end < ls.text.size() && inClass(ls.text[end])) ++end;
-  return end;
+constexpr std::array<CharInfo, 256> kCharInfo = [] {
+  std::array<CharInfo, 256> table{};
+  for (char c = '0'; c <= '9'; ++c)
+    table[static_cast<unsigned char>(c)].charClass = CharClass::ccNumber;
+  table['.'].charClass = CharClass::ccNumber;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    table[static_cast<unsigned char>(c)].charClass = CharClass::ccLetter;
+    table[static_cast<unsigned char>(c - 'A' + 'a')].charClass = CharClass::ccLetter;
+  }
+  // One character of an operator's or parenthesis's text; "~" stands only in the Polish form.
+  for (const OpCodeInfo& info : kOpCodes) {
+    const bool symbol = info.kind == TokenKind::tkParen ||
+                        (info.kind == TokenKind::tkOperator && info.text.size() == 1);
+    if (symbol && info.op != OpCode::opNegate)
+      table[static_cast<unsigned char>(info.text[0])] = {CharClass::ccOperator, info.op};
+  }
+  return table;
+}();
+
+const CharInfo& InfoOfChar(char c) {
+  return kCharInfo[static_cast<unsigned char>(c)];
 }
 
-// The code of an operator character.
-OpCode CodeOfOperatorChar(char c) {
-  switch (c) {
-    case '(':
-      return OpCode::opOpen;
-    case ')':
-      return OpCode::opClose;
-    case '+':
-      return OpCode::opAdd;
-    case '-':
-      return OpCode::opSub;
-    case '*':
-      return OpCode::opMul;
-    case '/':
-      return OpCode::opDiv;
-    default:
-      return OpCode::opPow;
-  }
+// A word of at most kMaxTokenText letters as one number, its first letter in the lowest byte:
+// two words are equal when their numbers are.
+constexpr std::uint64_t PackWord(std::string_view word) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    packed |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+  return packed;
 }
 
-// The code of an upper-case letter run: a function's by kOpCodes, a name's otherwise.
-OpCode CodeOfWord(std::string_view word) {
-  for (std::size_t i = static_cast<std::size_t>(OpCode::opAbs); i < kOpCodes.size(); ++i) {
-    const std::string_view text = kOpCodes[i].text;
-    if (text.size() != word.size() || text[0] != word[0]) continue;
-    std::size_t k = 0;
-    while (k < word.size() && text[k] == word[k]) ++k;
-    if (k == word.size()) return kOpCodes[i].op;
-  }
-  return CodeOfName(word);
-}
+struct FunctionWord {
+  std::uint64_t packed = 0;
+  OpCode op = OpCode::opNumber;
+};
 
-// A constant word becomes the 17-character scientific text of its value, which the checker and
-// AppendToken then read like any number text: the value is held to 11 significant digits.
-// RANDOM draws a new value for every occurrence. False for any other word.
-bool ReplaceConstant(std::string& raw) {
-  if (raw.size() != 2 && raw.size() != 6) return false;
-  if (raw == "PI") {
-    raw = r6::FormatScientific(r6::Pi(), r6::kScientificWidth);
-  } else if (raw == "EE") {
-    raw = r6::FormatScientific(r6::E(), r6::kScientificWidth);
-  } else if (raw == "RANDOM") {
-    raw = r6::FormatScientific(NextRandom(), r6::kScientificWidth);
-  } else {
-    return false;
+// The functions' names of kOpCodes, the codes from opAbs on.
+constexpr std::size_t kFunctionCount = kOpCodes.size() - static_cast<std::size_t>(OpCode::opAbs);
+constexpr std::array<FunctionWord, kFunctionCount> kFunctionWords = [] {
+  std::array<FunctionWord, kFunctionCount> words{};
+  for (std::size_t i = 0; i < kFunctionCount; ++i) {
+    const OpCodeInfo& info = kOpCodes[i + static_cast<std::size_t>(OpCode::opAbs)];
+    words[i] = {PackWord(info.text), info.op};
   }
-  return true;
-}
+  return words;
+}();
+static_assert(
+    [] {
+      for (const FunctionWord& word : kFunctionWords) {
+        if (InfoOf(word.op).text.size() > kMaxTokenText) return false;
+      }
+      return true;
+    }(),
+    "every function name fits a packed word");
 
-// Cuts the next raw token at the position and gives its code, which gives its kind: a run of
-// digits and points (a number, its text a view of the expression's), a run of letters (upper
-// case in `word`: a function by kOpCodes, a constant's number text, or a name), or one operator
-// character or parenthesis by kOpCodes. Every "-" is opSub here. Nothing, with the position
-// unchanged, at a character of no class.
-std::optional<OpCode> NextToken(ScanState& ls, std::string& word, std::string_view& raw) {
-  const char c = ls.Current();
-  const std::size_t start = ls.position;
-  if (IsDigitOrPoint(c)) {
-    ls.position = RunEnd(ls, IsDigitOrPoint);
-    raw = ls.text.substr(start, ls.position - start);
-    return OpCode::opNumber;
-  }
-  if (IsLetter(c)) {
-    ls.position = RunEnd(ls, IsLetter);
-    word.assign(ls.text.data() + start, ls.position - start);
-    for (char& letter : word) letter = ToUpper(letter);
-    const bool constant = ReplaceConstant(word);
-    raw = word;
-    return constant ? OpCode::opNumber : CodeOfWord(word);
-  }
-  if (IsOperatorChar(c)) {
-    ++ls.position;
-    raw = ls.text.substr(start, 1);
-    return CodeOfOperatorChar(c);
-  }
-  return std::nullopt;
-}
+using OperatorTokens = std::array<Token, kOpCodes.size()>;
 
-// The token of every operator, function and parenthesis code, made once.
-const Token& OperatorToken(OpCode op) {
-  static const std::array<Token, kOpCodes.size()> kTokens = [] {
-    std::array<Token, kOpCodes.size()> tokens{};
+// The token of every operator, function and parenthesis code (by its code), made once.
+const OperatorTokens& OperatorTokensByCode() {
+  static const OperatorTokens kTokens = [] {
+    OperatorTokens tokens{};
     for (const OpCodeInfo& info : kOpCodes) {
       if (info.kind == TokenKind::tkOperator || info.kind == TokenKind::tkParen)
         tokens[static_cast<std::size_t>(info.op)] = MakeOperatorToken(info.op);
     }
     return tokens;
   }();
-  return kTokens[static_cast<std::size_t>(op)];
+  return kTokens;
 }
 
-// Stores the accepted raw token as the next token of the list. A "-" first in the list, or after
-// an operator, a function or "(", is the unary minus "~".
-void AppendToken(ScanState& ls, std::string_view raw, OpCode op, r6::Real6 value) {
-  TokenList& tokens = ls.tokens;
-  Token& token = tokens.items[tokens.count];
-  switch (InfoOf(op).kind) {
-    case TokenKind::tkNumber:
-      token = MakeNumberToken(value);
-      break;
-    case TokenKind::tkName:
-      token = MakeNameToken(raw);
-      break;
-    case TokenKind::tkOperator:
-    case TokenKind::tkParen:
-      if (op == OpCode::opSub) {
-        const bool unary = tokens.count == 0 ||
-                           tokens.items[tokens.count - 1].kind == TokenKind::tkOperator ||
-                           tokens.items[tokens.count - 1].op == OpCode::opOpen;
-        if (unary) op = OpCode::opNegate;
-      }
-      token = OperatorToken(op);
-      break;
+// The state of one scan: the text, the next position (0-based), what the checks keep, the
+// number text of the last constant word, and the operators' tokens.
+struct ScanState {
+  explicit ScanState(std::string_view scanned) : text(scanned) {}
+
+  const Token& OperatorToken(OpCode op) const {
+    return operatorTokens[static_cast<std::size_t>(op)];
   }
-  ++tokens.count;
+
+  std::string_view text;
+  std::size_t position = 0;
+  CheckState check;
+  std::string constantText;
+  const OperatorTokens& operatorTokens = OperatorTokensByCode();
+};
+
+// The end of the run of characters of `charClass` that starts at the position.
+std::size_t RunEnd(const ScanState& ls, CharClass charClass) {
+  std::size_t end = ls.position + 1;
+  while (end < ls.text.size() && InfoOfChar(ls.text[end]).charClass == charClass) ++end;
+  return end;
+}
+
+// A number's text, checked and read into `token`.
+std::optional<ErrorCode> ReadNumberText(ScanState& ls, std::string_view raw, Token& token) {
+  r6::Real6 value;
+  const std::optional<ErrorCode> fault = CheckNumber(raw, ls.check, value);
+  token = MakeNumberToken(value);
+  return fault;
+}
+
+// number: a run of digits and points.
+std::optional<ErrorCode> ReadNumber(ScanState& ls, Token& token) {
+  const std::size_t start = ls.position;
+  ls.position = RunEnd(ls, CharClass::ccNumber);
+  return ReadNumberText(ls, ls.text.substr(start, ls.position - start), token);
+}
+
+// A constant word (PI, EE, RANDOM) becomes the 17-character scientific text of its value, which
+// the checker then reads like any number text: the value is held to 11 significant digits.
+// RANDOM draws a new value for every occurrence. False for any other word.
+bool FormatConstant(std::uint64_t word, std::string& text) {
+  if (word == PackWord("PI")) {
+    text = r6::FormatScientific(r6::Pi(), r6::kScientificWidth);
+  } else if (word == PackWord("EE")) {
+    text = r6::FormatScientific(r6::E(), r6::kScientificWidth);
+  } else if (word == PackWord("RANDOM")) {
+    text = r6::FormatScientific(NextRandom(), r6::kScientificWidth);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// word: a run of letters, taken in upper case: a constant, a function by kOpCodes, or a name (of
+// its first kMaxTokenText letters).
+std::optional<ErrorCode> ReadWord(ScanState& ls, Token& token) {
+  const std::size_t start = ls.position;
+  ls.position = RunEnd(ls, CharClass::ccLetter);
+  const std::size_t length = ls.position - start;
+  const std::size_t kept = length < kMaxTokenText ? length : kMaxTokenText;
+  std::array<char, kMaxTokenText> upper{};
+  std::uint64_t packed = 0;  // the upper-case word as PackWord packs it
+  for (std::size_t i = 0; i < kept; ++i) {
+    const auto letter = static_cast<unsigned char>(ls.text[start + i] & ~0x20);
+    upper[i] = static_cast<char>(letter);
+    packed |= std::uint64_t{letter} << (8 * i);
+  }
+  const std::string_view word(upper.data(), kept);
+  if (length <= kMaxTokenText) {
+    if (FormatConstant(packed, ls.constantText)) return ReadNumberText(ls, ls.constantText, token);
+    for (const FunctionWord& function : kFunctionWords) {
+      if (function.packed != packed) continue;
+      token = ls.OperatorToken(function.op);
+      return CheckToken(function.op, ls.check);
+    }
+  }
+  token = MakeNameToken(word);
+  return CheckToken(token.op, ls.check);
+}
+
+// An operator character or a parenthesis. A "-" first, or after an operator, a function or "(",
+// is the unary minus "~".
+std::optional<ErrorCode> ReadOperator(ScanState& ls, Token& token) {
+  OpCode op = InfoOfChar(ls.text[ls.position]).op;
+  ++ls.position;
+  if (op == OpCode::opSub) {
+    const TokenClass last = ls.check.last;
+    if (last == TokenClass::tcStart || last == TokenClass::tcOpen || checking::IsAnyOperator(last))
+      op = OpCode::opNegate;
+  }
+  token = ls.OperatorToken(op);
+  return CheckToken(op, ls.check);
 }
 
 }  // namespace
@@ -189,20 +206,28 @@ bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCo
   stopPosition = text.size();
   if (text.empty()) return false;
 
-  ScanState ls{text, 0, tokens};
-  std::string word;
-  while (!ls.AtEnd()) {
-    stopPosition = ls.position;
-    std::string_view raw;
-    const std::optional<OpCode> code = NextToken(ls, word, raw);
-    if (!code) {
-      errorCode = ErrorCode::ecForbiddenCharacter;
-      return false;
+  ScanState ls(text);
+  Token beyondList;  // where the token that finds the list full is read
+  while (ls.position < text.size()) {
+    const std::size_t start = ls.position;
+    stopPosition = start;
+    Token& token = tokens.count < kMaxTokens ? tokens.items[tokens.count] : beyondList;
+    std::optional<ErrorCode> fault;
+    switch (InfoOfChar(text[start]).charClass) {
+      case CharClass::ccNumber:
+        fault = ReadNumber(ls, token);
+        break;
+      case CharClass::ccLetter:
+        fault = ReadWord(ls, token);
+        break;
+      case CharClass::ccOperator:
+        fault = ReadOperator(ls, token);
+        break;
+      case CharClass::ccNone:
+        fault = ErrorCode::ecForbiddenCharacter;
+        break;
     }
-    const OpCode op = *code;
-    r6::Real6 value;
-    if (const std::optional<ErrorCode> fault =
-            CheckToken(raw, op, tokens, ls.parenBalance, value)) {
+    if (fault) {
       errorCode = *fault;
       return false;
     }
@@ -210,12 +235,11 @@ bool ScanExpression(std::string_view text, TokenList& tokens, ErrorCode& errorCo
       errorCode = kTooManyTokensErrorCode;
       return false;
     }
-    places.tokenStarts[tokens.count] = stopPosition;
-    AppendToken(ls, raw, op, value);
+    places.tokenStarts[tokens.count++] = start;
   }
 
   stopPosition = text.size();
-  if (const std::optional<ErrorCode> fault = CheckClosing(tokens, ls.parenBalance)) {
+  if (const std::optional<ErrorCode> fault = CheckClosing(ls.check)) {
     errorCode = *fault;
     return false;
   }

@@ -111,29 +111,40 @@ ParseResult ReadNumber(Cursor cursor) {
     ++cursor.position;
   }
 
-  // Digits, with at most one point; the whole number is built in Real6.
-  const Real6 ten = FromInteger(10);
+  // Digits, with at most one point; the whole number is built in Real6. While it stays below
+  // 2^kSignificandBits every step is exact, so it is built as an integer and converted once.
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << kSignificandBits;
+  std::uint64_t exactWhole = 0;
+  bool exact = true;
   Real6 whole;
   bool overflow = false;
   bool sawMantissa = false;
   bool sawPoint = false;
   std::int64_t fractionDigits = 0;
-  for (;; ++cursor.position) {
-    const char c = cursor.At();
-    if (c == '.' && !sawPoint && !cursor.AtEnd()) {
+  for (; !cursor.AtEnd(); ++cursor.position) {
+    const char c = cursor.text[cursor.position];
+    if (c == '.' && !sawPoint) {
       sawPoint = true;
-    } else if (IsDigit(c) && !cursor.AtEnd()) {
-      if (sawPoint) ++fractionDigits;
-      const Result times = Mul(whole, ten);
-      const Result plus = Add(times.value, FromInteger(c - '0'));
-      overflow = overflow || times.status != Status::rsOk || plus.status != Status::rsOk;
-      whole = plus.value;
+    } else if (IsDigit(c)) {
+      fractionDigits += sawPoint ? 1 : 0;
+      const auto digit = static_cast<std::uint64_t>(c - '0');
+      if (exact && exactWhole < kExactLimit / 10) {
+        exactWhole = exactWhole * 10 + digit;
+      } else {
+        if (exact) whole = FromInteger(static_cast<std::int64_t>(exactWhole));
+        exact = false;
+        const Result times = Mul(whole, FromInteger(10));
+        const Result plus = Add(times.value, FromInteger(static_cast<std::int64_t>(digit)));
+        overflow = overflow || times.status != Status::rsOk || plus.status != Status::rsOk;
+        whole = plus.value;
+      }
     } else {
       break;
     }
     sawMantissa = true;
   }
   if (!sawMantissa) return Fail(cursor.position);
+  if (exact) whole = FromInteger(static_cast<std::int64_t>(exactWhole));
 
   // Optional exponent.
   std::int64_t exponent = 0;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/headless.h"
@@ -305,8 +306,15 @@ TEST(CalculatorBatch, ALongLineOfStandardInputIsRefusedByItsLengthAndTheRunGoesO
     std::string message;
   };
   const std::string blanks(126, ' ');
+  const auto repeat = [](std::string_view text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+  };
   const Row rows[] = {
       {std::string(2000000, '1') + "\r", "the expression has 2000000 characters"},
+      {repeat("é", 127), "the expression has 127 characters"},
+      {repeat("1ő", 50) + repeat("é", 26) + "x", "the expression has 127 characters"},
       {"2+" + std::string(125, '3') + "\xFF", "the expression has 128 characters"},
       {std::string(127, ' '), "the expression has 127 characters"},
       {"1" + std::string(1000, '\x80'), "the expression is not valid UTF-8"},

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "real6/real6.h"
 
@@ -136,6 +140,37 @@ TEST(Real6Parse, ScalingIsOneRoundedStepAfterTheWholeNumber) {
   EXPECT_EQ(ParseNumber("12E3").value, FromInteger(12000));
   // Powers of ten beyond 10^38 are taken in steps: 1234 * 10^-40 is still a Real6.
   EXPECT_NEAR(ToDouble(ParseNumber("1234E-40").value), 1.234e-37, 1e-47);
+}
+
+// The whole number of the digits is value * 10 + digit with every step rounded, also where the
+// digits pass 2^40 (the steps start to round) and far beyond; the point only moves the scaling.
+TEST(Real6Parse, WholeNumberIsBuiltDigitByRoundedDigit) {
+  const auto stepped = [](std::string_view digits) {
+    Real6 whole;
+    for (const char c : digits)
+      whole = Add(Mul(whole, FromInteger(10)).value, FromInteger(c - '0')).value;
+    return whole;
+  };
+  std::vector<std::string> texts = {"1099511627775", "1099511627776", "1099511627777",
+                                    "109951162777",  "109951162778",  "1099511627769",
+                                    "9999999999999", "10995116277760"};
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::string text;
+    const int length = 8 + i % 30;  // across the 13 digits of 2^40 and well past them
+    for (int k = 0; k < length; ++k) text += static_cast<char>('0' + (seed >> (k % 60)) % 10);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const ParseResult whole = ParseNumber(text);
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(whole.value, stepped(text));
+    const std::string withPoint =
+        text.substr(0, text.size() - 3) + "." + text.substr(text.size() - 3);
+    EXPECT_EQ(ParseNumber(withPoint).value, Div(stepped(text), FromInteger(1000)).value);
+  }
 }
 
 TEST(Real6Parse, ConstantTextsComeBackAsTheirRoundedValues) {
