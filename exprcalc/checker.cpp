@@ -4,12 +4,10 @@
 
 namespace calc {
 
-// number := digit+ | digit* "." digit+, read by r6::ParseNumber, which also reads a constant's
-// scientific text.
+// number := digit+ | digit* "." digit+. r6::ParseNumber takes digits with at most one point (and
+// a constant's scientific text); the point may not stand last.
 std::optional<ErrorCode> CheckNumber(std::string_view raw, CheckState& state, r6::Real6& value) {
-  std::size_t points = 0;
-  for (const char c : raw) points += c == '.' ? 1 : 0;
-  if (points > 1 || raw.empty() || raw.back() == '.') return ErrorCode::ecMalformedNumber;
+  if (raw.empty() || raw.back() == '.') return ErrorCode::ecMalformedNumber;
   const r6::ParseResult parsed = r6::ParseNumber(raw);
   if (!parsed.ok) return ErrorCode::ecMalformedNumber;
   value = parsed.value;

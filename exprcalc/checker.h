@@ -52,6 +52,14 @@ constexpr TokenClass ClassOf(OpCode op) {
   }
 }
 
+// ClassOf of every code, by the code.
+inline constexpr std::array<TokenClass, kOpCodes.size()> kClassOfCode = [] {
+  std::array<TokenClass, kOpCodes.size()> classes{};
+  for (const OpCodeInfo& info : kOpCodes)
+    classes[static_cast<std::size_t>(info.op)] = ClassOf(info.op);
+  return classes;
+}();
+
 // What the checks keep between the tokens of one scan.
 struct CheckState {
   TokenClass last = TokenClass::tcStart;  // the class of the last stored token
@@ -164,7 +172,7 @@ inline std::optional<ErrorCode> CheckPlaceIn(TokenClass next, CheckState& state)
 // to match before its place is checked. Gives the fault, or nothing when the token is accepted
 // (`state` then has its class as the last).
 inline std::optional<ErrorCode> CheckToken(OpCode op, CheckState& state) {
-  const TokenClass next = ClassOf(op);
+  const TokenClass next = kClassOfCode[static_cast<std::size_t>(op)];
   if (next == TokenClass::tcOpen) {
     ++state.parenBalance;
   } else if (next == TokenClass::tcClose && --state.parenBalance < 0) {

@@ -138,11 +138,14 @@ std::optional<ErrorCode> ReadNumber(ScanState& ls, Token& token) {
 // the checker then reads like any number text: the value is held to 11 significant digits.
 // RANDOM draws a new value for every occurrence. False for any other word.
 bool FormatConstant(std::uint64_t word, std::string& text) {
-  if (word == PackWord("PI")) {
+  constexpr std::uint64_t kPi = PackWord("PI");
+  constexpr std::uint64_t kE = PackWord("EE");
+  constexpr std::uint64_t kRandom = PackWord("RANDOM");
+  if (word == kPi) {
     text = r6::FormatScientific(r6::Pi(), r6::kScientificWidth);
-  } else if (word == PackWord("EE")) {
+  } else if (word == kE) {
     text = r6::FormatScientific(r6::E(), r6::kScientificWidth);
-  } else if (word == PackWord("RANDOM")) {
+  } else if (word == kRandom) {
     text = r6::FormatScientific(NextRandom(), r6::kScientificWidth);
   } else {
     return false;

@@ -102,6 +102,67 @@ ParseResult Fail(std::size_t place) {
   return {Real6{}, false, place + 1};
 }
 
+// The digits and the point of a number read so far: the whole number of the digits, as an exact
+// integer while it stays below 2^kSignificandBits, where every step value * 10 + digit of Real6
+// is exact, and in Real6 (`rounded`) from the digit that would reach it on.
+struct Mantissa {
+  std::int64_t exactWhole = 0;
+  bool rounded = false;
+  Real6 whole;
+  bool overflow = false;  // a rounded step overflowed
+  bool seen = false;      // a digit or the point
+  bool sawPoint = false;
+  std::int64_t fractionDigits = 0;
+};
+
+// Reads digits and at most one point while the whole number stays exact as an integer; stops
+// at the digit that would pass that, or at any other character.
+void ReadExactDigits(Cursor& cursor, Mantissa& mantissa) {
+  constexpr std::int64_t kExactLimit = std::int64_t{1} << kSignificandBits;
+  // Kept in locals, so that the runs are read in registers.
+  const std::string_view text = cursor.text;
+  std::size_t at = cursor.position;
+  std::int64_t whole = 0;
+  const auto readRun = [&] {
+    while (at < text.size() && IsDigit(text[at]) && whole < kExactLimit / 10) {
+      whole = whole * 10 + (text[at] - '0');
+      ++at;
+    }
+  };
+  readRun();
+  if (at < text.size() && text[at] == '.') {
+    mantissa.sawPoint = true;
+    const std::size_t fractionStart = ++at;
+    readRun();
+    mantissa.fractionDigits = static_cast<std::int64_t>(at - fractionStart);
+  }
+  mantissa.seen = at > cursor.position;
+  mantissa.exactWhole = whole;
+  cursor.position = at;
+}
+
+// Reads the rest of the digits and at most one point, each digit a rounded Real6 step.
+[[gnu::noinline]] void ReadRoundedDigits(Cursor& cursor, Mantissa& mantissa) {
+  mantissa.whole = FromInteger(mantissa.exactWhole);
+  mantissa.rounded = true;
+  for (; !cursor.AtEnd(); ++cursor.position) {
+    const char c = cursor.text[cursor.position];
+    if (c == '.' && !mantissa.sawPoint) {
+      mantissa.sawPoint = true;
+    } else if (IsDigit(c)) {
+      mantissa.fractionDigits += mantissa.sawPoint ? 1 : 0;
+      const Result times = Mul(mantissa.whole, FromInteger(10));
+      const Result plus = Add(times.value, FromInteger(c - '0'));
+      mantissa.overflow =
+          mantissa.overflow || times.status != Status::rsOk || plus.status != Status::rsOk;
+      mantissa.whole = plus.value;
+    } else {
+      break;
+    }
+    mantissa.seen = true;
+  }
+}
+
 // number from the sign on; `cursor` stands after the leading blanks.
 ParseResult ReadNumber(Cursor cursor) {
   const std::size_t end = cursor.text.size();
@@ -111,40 +172,14 @@ ParseResult ReadNumber(Cursor cursor) {
     ++cursor.position;
   }
 
-  // Digits, with at most one point; the whole number is built in Real6. While it stays below
-  // 2^kSignificandBits every step is exact, so it is built as an integer and converted once.
-  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << kSignificandBits;
-  std::uint64_t exactWhole = 0;
-  bool exact = true;
-  Real6 whole;
-  bool overflow = false;
-  bool sawMantissa = false;
-  bool sawPoint = false;
-  std::int64_t fractionDigits = 0;
-  for (; !cursor.AtEnd(); ++cursor.position) {
-    const char c = cursor.text[cursor.position];
-    if (c == '.' && !sawPoint) {
-      sawPoint = true;
-    } else if (IsDigit(c)) {
-      fractionDigits += sawPoint ? 1 : 0;
-      const auto digit = static_cast<std::uint64_t>(c - '0');
-      if (exact && exactWhole < kExactLimit / 10) {
-        exactWhole = exactWhole * 10 + digit;
-      } else {
-        if (exact) whole = FromInteger(static_cast<std::int64_t>(exactWhole));
-        exact = false;
-        const Result times = Mul(whole, FromInteger(10));
-        const Result plus = Add(times.value, FromInteger(static_cast<std::int64_t>(digit)));
-        overflow = overflow || times.status != Status::rsOk || plus.status != Status::rsOk;
-        whole = plus.value;
-      }
-    } else {
-      break;
-    }
-    sawMantissa = true;
-  }
-  if (!sawMantissa) return Fail(cursor.position);
-  if (exact) whole = FromInteger(static_cast<std::int64_t>(exactWhole));
+  // Digits, with at most one point; the whole number they make is built in Real6.
+  Mantissa mantissa;
+  ReadExactDigits(cursor, mantissa);
+  if (!cursor.AtEnd() && IsDigit(cursor.At())) ReadRoundedDigits(cursor, mantissa);
+  if (!mantissa.seen) return Fail(cursor.position);
+  const Real6 whole = mantissa.rounded ? mantissa.whole : FromInteger(mantissa.exactWhole);
+  const bool overflow = mantissa.overflow;
+  const std::int64_t fractionDigits = mantissa.fractionDigits;
 
   // Optional exponent.
   std::int64_t exponent = 0;
