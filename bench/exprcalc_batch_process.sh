@@ -9,6 +9,9 @@
 #    a write costs); beside `bc -l` computing the same values from BC_LINES lines (default 10^4,
 #    bc being slow) of s(x)*e(-x/10)+sqrt(x). Goals: output to a pipe or a file within 1.1x output
 #    to /dev/null, and exprcalc at least 100x faster than bc -l per line. RUNS rounds (default 21).
+#    Where valgrind is installed, the instructions a line costs follow: callgrind's count for
+#    COUNT_LINES lines (default 10^4) taken from that for twice as many, divided by COUNT_LINES,
+#    so that the start of the process drops out.
 # 2. One expression: `exprcalc -e 2+3` beside /usr/bin/true and `bc -l` reading "2+3" from a
 #    file, SHORT_RUNS rounds (default 500). Goal: exprcalc within 1.5x of true and faster than bc.
 #
@@ -20,6 +23,7 @@ runs=${RUNS:-21}
 short_runs=${SHORT_RUNS:-500}
 lines=${LINES:-100000}
 bc_lines=${BC_LINES:-10000}
+count_lines=${COUNT_LINES:-10000}
 spawner="$build/bench/spawn_interleaved"
 exprcalc="$build/exprcalc/exprcalc"
 work=$(mktemp -d "$PWD/batch-bench.XXXXXX")
@@ -55,6 +59,18 @@ awk -v lines="$lines" -v bcLines="$bc_lines" '
         pairs["bc"] * scale, q1["bc"] * scale, q3["bc"] * scale
     }
   }' "$work/lines.results"
+
+if command -v valgrind > /dev/null; then
+  # The instructions of the first N and of the first 2N lines of the stream.
+  count_instructions() {
+    head -n "$1" "$work/lines.calc" > "$work/count.calc"
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$exprcalc" -e - \
+      < "$work/count.calc" 2>&1 > /dev/null | awk '/Collected/ { print $NF }'
+  }
+  once=$(count_instructions "$count_lines")
+  twice=$(count_instructions $((2 * count_lines)))
+  echo "instructions per line: $(( (twice - once) / count_lines )) (callgrind, $count_lines lines against $((2 * count_lines)))"
+fi
 
 echo "== exprcalc -e 2+3 beside true and bc -l"
 printf '2+3\n' > "$work/sum.bc"
