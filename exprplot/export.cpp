@@ -276,25 +276,6 @@ void DrawCurveLegend(const WorkData& data, double scale) {
            nullptr);
 }
 
-// The gaps of the grid being shaded, for PLplot's callback that asks whether a point has a value.
-const WorkData* gShadedGrid = nullptr;
-PLFLT gShadedXLow = 0, gShadedXHigh = 1, gShadedYLow = 0, gShadedYHigh = 1;
-
-// Whether the world point (x, y) of the shaded grid lies by a grid point that has a value.
-PLINT IsDefinedPoint(PLFLT x, PLFLT y) {
-  const WorkData& data = *gShadedGrid;
-  const auto indexOf = [](PLFLT value, PLFLT low, PLFLT high, int count) {
-    const double place = (value - low) / (high - low) * (count - 1);
-    return std::clamp(static_cast<int>(std::lround(place)), 0, count - 1);
-  };
-  const int i = indexOf(x, gShadedXLow, gShadedXHigh, data.xCount);
-  const int j = indexOf(y, gShadedYLow, gShadedYHigh, data.yCount);
-  return data.IsGap(static_cast<std::size_t>(j) * static_cast<std::size_t>(data.xCount) +
-                    static_cast<std::size_t>(i))
-             ? 0
-             : 1;
-}
-
 // The values of the grid that are no gaps.
 std::vector<double> PresentValues(const WorkData& data) {
   std::vector<double> values;
@@ -383,6 +364,65 @@ void PlanColourBarLabels(const std::vector<PLFLT>& levels) {
   gAxisLabels.fill(labels);
 }
 
+// The edges of the cells of a grid axis's points: each point's cell reaches halfway to its
+// neighbours, the first and last end at the axis's ends.
+std::vector<PLFLT> CellEdges(const std::vector<PLFLT>& points) {
+  std::vector<PLFLT> edges{points.front()};
+  for (std::size_t k = 1; k < points.size(); ++k) edges.push_back((points[k - 1] + points[k]) / 2);
+  edges.push_back(points.back());
+  return edges;
+}
+
+// The map as the screen draws it: each grid point's cell in the colour of its level, a gap's left
+// blank. Cells of one level side by side are one rectangle, and a rectangle that spans the same
+// columns at the same level in the next row grows into it, so that a smooth function takes few
+// fills however fine its grid.
+void DrawLevelCells(const WorkData& data, const GridMatrix& matrix, ValueRange z) {
+  const std::vector<PLFLT> xEdges = CellEdges(matrix.xs), yEdges = CellEdges(matrix.ys);
+  struct Block {
+    int first, last, level, bottom;  // columns first..last, rows bottom.. of the current row
+  };
+  const auto fill = [&](const Block& block, int top) {
+    const PLFLT xLow = xEdges[static_cast<std::size_t>(block.first)];
+    const PLFLT xHigh = xEdges[static_cast<std::size_t>(block.last) + 1];
+    const PLFLT yLow = yEdges[static_cast<std::size_t>(block.bottom)];
+    const PLFLT yHigh = yEdges[static_cast<std::size_t>(top) + 1];
+    const PLFLT xs[] = {xLow, xHigh, xHigh, xLow}, ys[] = {yLow, yLow, yHigh, yHigh};
+    plcol1(static_cast<PLFLT>(block.level) / (kMapLevels - 1));
+    plfill(4, xs, ys);
+  };
+  std::vector<Block> open, row;
+  for (int j = 0; j < data.yCount; ++j) {
+    row.clear();
+    for (int i = 0; i < data.xCount; ++i) {
+      const std::size_t index =
+          static_cast<std::size_t>(j) * static_cast<std::size_t>(data.xCount) +
+          static_cast<std::size_t>(i);
+      if (data.IsGap(index)) continue;
+      const int level = MapLevelOf(z, data.Z(i, j), kMapLevels);
+      if (!row.empty() && row.back().last == i - 1 && row.back().level == level) {
+        row.back().last = i;
+      } else {
+        row.push_back({i, i, level, j});
+      }
+    }
+    // Both lists run left to right: a block of the row below goes on when this row has one of the
+    // same columns and level, and is drawn when not.
+    std::size_t k = 0;
+    for (const Block& below : open) {
+      while (k < row.size() && row[k].first < below.first) ++k;
+      if (k < row.size() && row[k].first == below.first && row[k].last == below.last &&
+          row[k].level == below.level) {
+        row[k].bottom = below.bottom;
+      } else {
+        fill(below, j - 1);
+      }
+    }
+    open.swap(row);
+  }
+  for (const Block& block : open) fill(block, data.yCount - 1);
+}
+
 void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::string& title,
                   double scale) {
   const GridMatrix matrix = MatrixOf(data, options);
@@ -398,13 +438,7 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
   plvpor(0.1, 0.8, 0.12, 0.9);
   plwind(xLow, xHigh, yLow, yHigh);
   SetColourMap();
-  gShadedGrid = &data;
-  gShadedXLow = xLow, gShadedXHigh = xHigh, gShadedYLow = yLow, gShadedYHigh = yHigh;
-  plshades(matrix.rows.data(), data.xCount, data.yCount,
-           data.gaps.empty() ? nullptr : IsDefinedPoint, xLow, xHigh, yLow, yHigh, levels.data(),
-           static_cast<PLINT>(levels.size()), kFrameWidth * scale, 0, 0, plfill, 1, nullptr,
-           nullptr);
-  gShadedGrid = nullptr;
+  DrawLevelCells(data, matrix, z);
   plcol0(kAxisIndex);
   SetLineWidth(kFrameWidth, scale);
   gAxisLabels[0] = PlanAxis({xLow, xHigh});

@@ -116,8 +116,7 @@ class GridScreen {
 
   int LevelOf(double z) const {
     if (Constant()) return colours_ ? kConstantColourLevel : kConstantShadeLevel;
-    const double place = (z - low_) / (high_ - low_) * Levels();
-    return std::clamp(static_cast<int>(place), 0, Levels() - 1);
+    return MapLevelOf({low_, high_}, z, Levels());
   }
   bool IsGap(int i, int j) const {
     return data_.IsGap(static_cast<std::size_t>(j) * static_cast<std::size_t>(data_.xCount) +

@@ -68,6 +68,11 @@ double MapLevelBound(ValueRange range, int level, int levels) {
   return range.low + (range.high - range.low) * level / levels;
 }
 
+int MapLevelOf(ValueRange range, double z, int levels) {
+  const double place = (z - range.low) / (range.high - range.low) * levels;
+  return std::clamp(static_cast<int>(place), 0, levels - 1);
+}
+
 double GridCoordinate(const AxisRange& range, int index, int count) {
   if (!range.given) return index + 1;
   if (index == count - 1) return r6::ToDouble(range.end);

@@ -41,6 +41,9 @@ inline constexpr int kMapLevels = 7;
 // The lower bound of 0-based `level` of `levels` bins over `range`; `levels` itself gives
 // range.high.
 double MapLevelBound(ValueRange range, int level, int levels);
+// The 0-based level of `levels` bins over `range` (which has a width) that value `z` lies in; the
+// range's high end is in the last.
+int MapLevelOf(ValueRange range, double z, int levels);
 
 // The coordinate of 0-based grid point `index` of `count` along an axis: start + index x (end -
 // start) / (count - 1) for a given range, else the point's number counted from 1.

@@ -473,6 +473,89 @@ TEST(ExprplotExport, TheMapHasTheScreensSevenLevelsAndBounds) {
   }
 }
 
+// A filled rectangle of the map: its colour and its extent on the page.
+struct MapFill {
+  std::string colour;
+  double left, right, top, bottom;
+};
+
+// The fills drawn before the frame (the map's, not the colour bar's), in document order.
+void CollectMapFills(xmlNode* node, std::vector<MapFill>& fills, bool& framed) {
+  for (; node != nullptr && !framed; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("polyline")) == 0) {
+      const std::string fill = Attribute(node, "fill");
+      if (Attribute(node, "stroke") == kFrameStroke) {
+        framed = true;
+        return;
+      }
+      if (!fill.empty() && fill != "none" && fill != "#FFFFFF") {
+        const std::vector<Point> points = ParsePoints(Attribute(node, "points"));
+        MapFill box{fill, 1e300, -1e300, 1e300, -1e300};
+        for (const Point& point : points) {
+          box.left = std::min(box.left, point.x);
+          box.right = std::max(box.right, point.x);
+          box.top = std::min(box.top, point.y);
+          box.bottom = std::max(box.bottom, point.y);
+        }
+        fills.push_back(box);
+      }
+    }
+    CollectMapFills(node->children, fills, framed);
+  }
+}
+
+std::vector<MapFill> ReadMapFills(const std::string& path) {
+  std::vector<MapFill> fills;
+  xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+  EXPECT_NE(document, nullptr) << "not well-formed XML";
+  if (document == nullptr) return fills;
+  bool framed = false;
+  CollectMapFills(xmlDocGetRootElement(document), fills, framed);
+  xmlFreeDoc(document);
+  return fills;
+}
+
+// The map draws each grid point's cell in its level's colour, as the screen does: z = x over 7
+// columns puts each column in a level of its own, a stripe from the bottom to the top. A row
+// without values (y = 1 divides by zero) is left blank, and the stripes stop at it.
+TEST(ExprplotExport, TheMapIsTheGridsCellsInTheirLevelsColours) {
+  struct Case {
+    const char* expression;
+    std::size_t fills;
+    double coveredShare;  // of the map's height
+  };
+  // The rows' cells reach halfway to their neighbours: y = 0 and y = 2 a quarter each.
+  for (const Case& c : {Case{"x+0*y", 7, 1.0}, Case{"x+0/(y-1)", 14, 0.5}}) {
+    SCOPED_TRACE(c.expression);
+    e2e::TempDir dir;
+    const e2e::HeadlessRun run = RunPlot(
+        dir, {"-e", c.expression, "--grid", "0", "6", "7", "0", "2", "3", "--svg", "m.svg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<MapFill> fills = ReadMapFills(dir.File("m.svg"));
+    ASSERT_EQ(fills.size(), c.fills);
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300, height = 0;
+    for (const MapFill& fill : fills) {
+      left = std::min(left, fill.left);
+      right = std::max(right, fill.right);
+      top = std::min(top, fill.top);
+      bottom = std::max(bottom, fill.bottom);
+    }
+    std::vector<std::string> colours;
+    for (const MapFill& fill : fills) {
+      const double column = (fill.left + fill.right) / 2;
+      // Each stripe is one column's cells: the end columns half as wide as the others.
+      const double share = (fill.right - fill.left) / (right - left);
+      EXPECT_NEAR(share, fill.left == left || fill.right == right ? 1.0 / 12 : 2.0 / 12, 1e-3);
+      if (column < left + (right - left) / 12) height += fill.bottom - fill.top;
+      if (std::find(colours.begin(), colours.end(), fill.colour) == colours.end())
+        colours.push_back(fill.colour);
+    }
+    EXPECT_EQ(colours.size(), 7u) << "one colour per level";
+    EXPECT_NEAR(height / (bottom - top), c.coveredShare, 1e-3);
+  }
+}
+
 TEST(ExprplotExport, ForceFormatWritesTheNamedFileInTheGivenFormat) {
   e2e::TempDir dir;
   Tabulate(dir, "x*x\n-1\n1\n5\n");
