@@ -23,8 +23,8 @@ inline constexpr std::uint8_t kCurveBlue = 0xBF;
 // The name of the export program, which exprplot runs from <libexec>/<package>/ when installed
 // and from its own directory in the build tree.
 inline constexpr const char* kExportProgramName = "exprplot-export";
-// The export program's option, in place of its FILE, that reads a computed plot from its
-// standard input (plot_data_json.h).
+// The export program's option that reads the plot from its standard input (plot_data_json.h): a
+// computed plot in place of its FILE, or beside FILE the data exprplot read from that work file.
 inline constexpr std::string_view kComputedDataOption = "--computed";
 
 // Draws `data` as `options` says (output kind, path, size, title, grid coordinates, surface)

@@ -23,23 +23,24 @@ namespace {
 constexpr const char* kExportUsage = con::MessageKey(
     "Usage: exprplot-export --svg OUT.svg | --png OUT.png | --pdf OUT.pdf [--size WIDTHxHEIGHT]\n"
     "                       [--title TEXT] [--x START:END] [--y START:END] [--surface]\n"
-    "                       [--lang hu|en] [--] FILE | --computed\n"
+    "                       [--lang hu|en] [--computed] [--] FILE | --computed\n"
     "       exprplot-export --help | --version\n");
 
 constexpr const char* kExportHelp = con::MessageKey(
     "The export helper of exprplot: it writes the work file FILE as SVG, PNG or PDF through\n"
     "PLplot. exprplot runs it for --svg, --png and --pdf, once it has chosen and checked the\n"
     "file, so that only an export loads PLplot; it is not meant to be run by hand. The options\n"
-    "are those of exprplot (see exprplot --help and exprplot(1)); FILE is required, or\n"
-    "--computed: a plot exprplot -e computed, as JSON on standard input. Its messages are\n"
-    "exprplot's, in the language of --lang, which exprplot passes on (without it: the\n"
+    "are those of exprplot (see exprplot --help and exprplot(1)). FILE is the work file; with\n"
+    "--computed its values come as JSON on standard input, as exprplot read and checked them.\n"
+    "--computed alone is a plot exprplot -e computed, as JSON on standard input. Its messages\n"
+    "are exprplot's, in the language of --lang, which exprplot passes on (without it: the\n"
     "locale's).\n"
     "\n"
     "Exit status: 0 done; 1 a file that cannot be read or written; 64 a usage error.\n");
 
 const con::ProgramText kExportProgramText{"exprplot-export", kExportUsage, kExportHelp};
 
-// exprplot's options and the one that reads a computed plot from standard input.
+// exprplot's options and the one that reads the plot from standard input.
 std::vector<con::OptionDefinition> ExportOptions() {
   const std::span<const con::OptionDefinition> plotOptions = plot::PlotOptionDefinitions();
   std::vector<con::OptionDefinition> options(plotOptions.begin(), plotOptions.end());
@@ -61,7 +62,8 @@ bool ReadStandardInput(std::string& text) {
   }
 }
 
-// The plot to export: the computed one on standard input, or the work file FILE.
+// The plot to export: the one on standard input (computed, or that of the work file FILE), or the
+// work file FILE read here.
 bool ReadPlot(const con::CommandLine& line, const plot::PlotOptions& options, plot::WorkData& data,
               std::string& error) {
   if (!line.Has(plot::kComputedDataOption)) {
@@ -73,10 +75,11 @@ bool ReadPlot(const con::CommandLine& line, const plot::PlotOptions& options, pl
   std::string text;
   if (!ReadStandardInput(text)) {
     const std::string reason = con::SystemErrorText(errno);
-    error = con::FillMessage(con::MessageText("reading the computed plot: {1}"), {reason});
+    error =
+        con::FillMessage(con::MessageText("reading the plot exprplot handed over: {1}"), {reason});
     return false;
   }
-  return plot::ParsePlotData(text, data, error);
+  return plot::ParsePlotData(text, options.file, data, error);
 }
 
 int Fail(int code, const std::string& message) {
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
   const bool exporting = options.output == plot::OutputKind::okSvg ||
                          options.output == plot::OutputKind::okPng ||
                          options.output == plot::OutputKind::okPdf;
-  if (!exporting || options.file.empty() == !line.Has(plot::kComputedDataOption)) {
+  if (!exporting || (options.file.empty() && !line.Has(plot::kComputedDataOption))) {
     return con::ReportUsageError(
         kExportProgramText,
         con::MessageText(

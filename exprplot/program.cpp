@@ -137,7 +137,9 @@ void RunExportProgram(const std::vector<std::string>& args, std::string& error) 
 
 void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error) {
   // The data go in an anonymous file that becomes the export program's standard input: no name
-  // on the disk, and no limit of a pipe's size before the program runs.
+  // on the disk, and no limit of a pipe's size before the program runs. A work file's plot is
+  // so neither read nor checked a second time; the export program is given its name. The export
+  // program so neither reads nor checks a work file again.
   const int descriptor = memfd_create("exprplot-data", 0);
   if (descriptor < 0) {
     error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
@@ -152,9 +154,10 @@ void RunExportProgram(const WorkData& data, const PlotOptions& options, std::str
     return;
   }
   close(descriptor);
-  std::vector<std::string> args = ExportArguments(options, "");
-  args.resize(args.size() - 2);  // the "--" and the FILE
-  args.push_back(std::string(kComputedDataOption));
+  const bool computed = !data.labels.empty();
+  std::vector<std::string> args = ExportArguments(options, data.fileName);
+  args.insert(args.end() - 2, std::string(kComputedDataOption));  // before the "--" and the FILE
+  if (computed) args.resize(args.size() - 2);
   RunExportProgram(args, error);
 }
 
@@ -184,9 +187,7 @@ int RunPlotter(int argc, char** argv) {
 
   return PresentPlot(
       line, options, outcome.data, [&] { return FormatTable(outcome.data, options); },
-      [&](std::string& exportError) {
-        RunExportProgram(ExportArguments(options, path), exportError);
-      });
+      [&](std::string& exportError) { RunExportProgram(outcome.data, options, exportError); });
 }
 
 }  // namespace plot
