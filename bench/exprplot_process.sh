@@ -6,7 +6,10 @@
 #   floor for its device (bench/baseline/plplot_floor.cpp: open, a labelled frame, close; goal:
 #   within 1.2x) and beside gnuplot's svg, pngcairo and pdfcairo terminals plotting the same data
 #   (goal: never slower).
-# ROUNDS runs of each (default 30); every ratio is of medians.
+# The floor commits its file as the exports do (a temporary file, its fsync, the rename and the
+# directory's fsync): the exports keep their outputs durable, and the floor pays the same, so that
+# the ratio measures the drawing. gnuplot writes its file in place without a sync.
+# ROUNDS rounds (default 30); each ratio is the median, with the quartiles, of the rounds' ratios.
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,22 +52,49 @@ for kind in svg png pdf; do
     commands+=("gcurve-$kind:$gnuplot $work/gcurve-$kind.gp" "gmap-$kind:$gnuplot $work/gmap-$kind.gp")
   fi
 done
-"$spawner" "$rounds" "${commands[@]}" | tee results
+# Each round is one run of the spawner over every command (after its one warming run of each), in
+# an order shuffled afresh, so that no command always follows the same one; every ratio below is
+# taken within a round, under that round's load, and its median and quartiles over the rounds.
+for ((round = 0; round < rounds; ++round)); do
+  mapfile -t order < <(printf '%s\n' "${commands[@]}" | shuf)
+  "$spawner" 1 "${order[@]}" | awk -v round="$round" 'NR > 1 { print round, $1, $2 }'
+done > results
 awk '
-  NR > 1 { median[$1] = $2 }
+  { time[$1, $2] = $3; rounds = $1 + 1 }
+  function sort(values, n,    i, j, swap) {
+    for (i = 1; i < n; ++i)
+      for (j = i; j > 0 && values[j - 1] > values[j]; --j) {
+        swap = values[j]; values[j] = values[j - 1]; values[j - 1] = swap
+      }
+  }
+  # The median and quartiles of the per-round ratios of label a to label b, as "m (q1-q3)".
+  function ratio(a, b,    k, values) {
+    if (!((0, b) in time)) return "-"
+    for (k = 0; k < rounds; ++k) values[k] = time[k, a] / time[k, b]
+    sort(values, rounds)
+    return sprintf("%.2f (%.2f-%.2f)", values[int(rounds / 2)], values[int(0.25 * (rounds - 1))],
+                   values[int(0.75 * (rounds - 1))])
+  }
+  function median(label,    k, values) {
+    for (k = 0; k < rounds; ++k) values[k] = time[k, label]
+    sort(values, rounds)
+    return values[int(rounds / 2)]
+  }
   END {
-    printf "text plot / exprcalc vege: %.2fx (goal: at most 2x)\n",
-      median["textplot"] / median["vege"]
-    printf "%-10s %12s %12s %12s\n", "export", "x its floor", "x gnuplot", "(goals: <= 1.2, <= 1)"
+    printf "%d rounds; medians in microseconds:\n", rounds
+    split("vege textplot floor-svg curve-svg map-svg gcurve-svg gmap-svg floor-png curve-png " \
+          "map-png gcurve-png gmap-png floor-pdf curve-pdf map-pdf gcurve-pdf gmap-pdf", labels, " ")
+    for (l = 1; l in labels; ++l)
+      if ((0, labels[l]) in time) printf "  %-12s %10.1f\n", labels[l], median(labels[l])
+    printf "text plot / exprcalc vege: %s (goal: at most 2x)\n", ratio("textplot", "vege")
+    printf "%-10s %20s %20s\n", "export", "x its floor (q1-q3)", "x gnuplot (q1-q3)"
     split("svg png pdf", kinds, " ")
     for (k = 1; k <= 3; ++k) {
       kind = kinds[k]
       for (s = 1; s <= 2; ++s) {
-        shape = s == 1 ? "curve" : "map"
-        label = shape "-" kind
-        gnu = "g" label
-        printf "%-10s %12.2f %12s\n", label, median[label] / median["floor-" kind],
-          gnu in median ? sprintf("%.2f", median[label] / median[gnu]) : "-"
+        label = (s == 1 ? "curve" : "map") "-" kind
+        printf "%-10s %20s %20s\n", label, ratio(label, "floor-" kind), ratio(label, "g" label)
       }
     }
+    print "goals: each export at most 1.2x its floor and at most 1x gnuplot"
   }' results
