@@ -373,46 +373,50 @@ std::vector<PLFLT> CellEdges(const std::vector<PLFLT>& points) {
   return edges;
 }
 
-// The map as the screen draws it: each grid point's cell in the colour of its level, a gap's left
-// blank. Cells of one level side by side are one rectangle, and a rectangle that spans the same
-// columns at the same level in the next row grows into it, so that a smooth function takes few
-// fills however fine its grid.
-void DrawLevelCells(const WorkData& data, const GridMatrix& matrix, ValueRange z) {
-  const std::vector<PLFLT> xEdges = CellEdges(matrix.xs), yEdges = CellEdges(matrix.ys);
+// A grid's cells for the map: each point's level (kNoLevel for a gap), X fastest, and the edges of
+// the cells along each axis.
+constexpr int kNoLevel = -1;
+struct LevelCells {
+  int xCount = 0, yCount = 0;
+  std::vector<int> levels;
+  std::vector<PLFLT> xEdges, yEdges;
+};
+
+// Fills, in the colour of `colour`, the cells whose level `inside` takes (never a gap's): each run
+// of them along a row is a rectangle, which grows into the rows above while they have a run of
+// the same columns.
+template <typename Inside>
+void FillCells(const LevelCells& cells, int colour, Inside inside) {
   struct Block {
-    int first, last, level, bottom;  // columns first..last, rows bottom.. of the current row
+    int first, last, bottom;  // columns first..last, from row `bottom` up to the current row
   };
+  plcol1(static_cast<PLFLT>(colour) / (kMapLevels - 1));
   const auto fill = [&](const Block& block, int top) {
-    const PLFLT xLow = xEdges[static_cast<std::size_t>(block.first)];
-    const PLFLT xHigh = xEdges[static_cast<std::size_t>(block.last) + 1];
-    const PLFLT yLow = yEdges[static_cast<std::size_t>(block.bottom)];
-    const PLFLT yHigh = yEdges[static_cast<std::size_t>(top) + 1];
+    const PLFLT xLow = cells.xEdges[static_cast<std::size_t>(block.first)];
+    const PLFLT xHigh = cells.xEdges[static_cast<std::size_t>(block.last) + 1];
+    const PLFLT yLow = cells.yEdges[static_cast<std::size_t>(block.bottom)];
+    const PLFLT yHigh = cells.yEdges[static_cast<std::size_t>(top) + 1];
     const PLFLT xs[] = {xLow, xHigh, xHigh, xLow}, ys[] = {yLow, yLow, yHigh, yHigh};
-    plcol1(static_cast<PLFLT>(block.level) / (kMapLevels - 1));
     plfill(4, xs, ys);
   };
   std::vector<Block> open, row;
-  for (int j = 0; j < data.yCount; ++j) {
+  for (int j = 0; j < cells.yCount; ++j) {
     row.clear();
-    for (int i = 0; i < data.xCount; ++i) {
-      const std::size_t index =
-          static_cast<std::size_t>(j) * static_cast<std::size_t>(data.xCount) +
-          static_cast<std::size_t>(i);
-      if (data.IsGap(index)) continue;
-      const int level = MapLevelOf(z, data.Z(i, j), kMapLevels);
-      if (!row.empty() && row.back().last == i - 1 && row.back().level == level) {
+    for (int i = 0; i < cells.xCount; ++i) {
+      const int level = cells.levels[static_cast<std::size_t>(j * cells.xCount + i)];
+      if (level == kNoLevel || !inside(level)) continue;
+      if (!row.empty() && row.back().last == i - 1) {
         row.back().last = i;
       } else {
-        row.push_back({i, i, level, j});
+        row.push_back({i, i, j});
       }
     }
-    // Both lists run left to right: a block of the row below goes on when this row has one of the
-    // same columns and level, and is drawn when not.
+    // Both lists run left to right: a block of the row below goes on when this row has a run of
+    // the same columns, and is drawn when not.
     std::size_t k = 0;
     for (const Block& below : open) {
       while (k < row.size() && row[k].first < below.first) ++k;
-      if (k < row.size() && row[k].first == below.first && row[k].last == below.last &&
-          row[k].level == below.level) {
+      if (k < row.size() && row[k].first == below.first && row[k].last == below.last) {
         row[k].bottom = below.bottom;
       } else {
         fill(below, j - 1);
@@ -420,7 +424,33 @@ void DrawLevelCells(const WorkData& data, const GridMatrix& matrix, ValueRange z
     }
     open.swap(row);
   }
-  for (const Block& block : open) fill(block, data.yCount - 1);
+  for (const Block& block : open) fill(block, cells.yCount - 1);
+}
+
+// The map as the screen draws it: each grid point's cell in the colour of its level, a gap's left
+// blank. It is painted in layers, so that a smooth function takes few fills however fine its
+// grid: every cell in the middle level's colour, then each level above over the cells at or above
+// it, upwards, and each level below over the cells at or below it, downwards; a cell shows the
+// last layer that covers it, its own level's.
+void DrawLevelCells(const WorkData& data, const GridMatrix& matrix, ValueRange z) {
+  LevelCells cells{data.xCount, data.yCount, {}, CellEdges(matrix.xs), CellEdges(matrix.ys)};
+  for (int j = 0; j < data.yCount; ++j) {
+    for (int i = 0; i < data.xCount; ++i) {
+      const std::size_t index =
+          static_cast<std::size_t>(j) * static_cast<std::size_t>(data.xCount) +
+          static_cast<std::size_t>(i);
+      cells.levels.push_back(data.IsGap(index) ? kNoLevel
+                                               : MapLevelOf(z, data.Z(i, j), kMapLevels));
+    }
+  }
+  constexpr int kMiddle = kMapLevels / 2;
+  FillCells(cells, kMiddle, [](int) { return true; });
+  for (int level = kMiddle + 1; level < kMapLevels; ++level) {
+    FillCells(cells, level, [level](int cell) { return cell >= level; });
+  }
+  for (int level = kMiddle - 1; level >= 0; --level) {
+    FillCells(cells, level, [level](int cell) { return cell <= level; });
+  }
 }
 
 void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::string& title,

@@ -473,86 +473,98 @@ TEST(ExprplotExport, TheMapHasTheScreensSevenLevelsAndBounds) {
   }
 }
 
-// A filled rectangle of the map: its colour and its extent on the page.
-struct MapFill {
+// A filled shape of an SVG: its colour, its extent, and whether the frame came before it (the
+// colour bar's) or not (the map's). PLplot draws in coordinates with y upwards (its group's
+// transform turns the page).
+struct SvgFill {
   std::string colour;
-  double left, right, top, bottom;
+  double left, right, bottom, top;
+  bool afterFrame;
+
+  bool Covers(double x, double y) const { return left < x && x < right && bottom < y && y < top; }
 };
 
-// The fills drawn before the frame (the map's, not the colour bar's), in document order.
-void CollectMapFills(xmlNode* node, std::vector<MapFill>& fills, bool& framed) {
-  for (; node != nullptr && !framed; node = node->next) {
+void CollectFills(xmlNode* node, std::vector<SvgFill>& fills, bool& framed) {
+  for (; node != nullptr; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
     if (xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>("polyline")) == 0) {
       const std::string fill = Attribute(node, "fill");
-      if (Attribute(node, "stroke") == kFrameStroke) {
-        framed = true;
-        return;
-      }
+      if (Attribute(node, "stroke") == kFrameStroke) framed = true;
       if (!fill.empty() && fill != "none" && fill != "#FFFFFF") {
-        const std::vector<Point> points = ParsePoints(Attribute(node, "points"));
-        MapFill box{fill, 1e300, -1e300, 1e300, -1e300};
-        for (const Point& point : points) {
+        SvgFill box{fill, 1e300, -1e300, 1e300, -1e300, framed};
+        for (const Point& point : ParsePoints(Attribute(node, "points"))) {
           box.left = std::min(box.left, point.x);
           box.right = std::max(box.right, point.x);
-          box.top = std::min(box.top, point.y);
-          box.bottom = std::max(box.bottom, point.y);
+          box.bottom = std::min(box.bottom, point.y);
+          box.top = std::max(box.top, point.y);
         }
         fills.push_back(box);
       }
     }
-    CollectMapFills(node->children, fills, framed);
+    CollectFills(node->children, fills, framed);
   }
 }
 
-std::vector<MapFill> ReadMapFills(const std::string& path) {
-  std::vector<MapFill> fills;
+std::vector<SvgFill> ReadFills(const std::string& path) {
+  std::vector<SvgFill> fills;
   xmlDoc* document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
   EXPECT_NE(document, nullptr) << "not well-formed XML";
   if (document == nullptr) return fills;
   bool framed = false;
-  CollectMapFills(xmlDocGetRootElement(document), fills, framed);
+  CollectFills(xmlDocGetRootElement(document), fills, framed);
   xmlFreeDoc(document);
   return fills;
 }
 
-// The map draws each grid point's cell in its level's colour, as the screen does: z = x over 7
-// columns puts each column in a level of its own, a stripe from the bottom to the top. A row
-// without values (y = 1 divides by zero) is left blank, and the stripes stop at it.
-TEST(ExprplotExport, TheMapIsTheGridsCellsInTheirLevelsColours) {
-  struct Case {
-    const char* expression;
-    std::size_t fills;
-    double coveredShare;  // of the map's height
-  };
-  // The rows' cells reach halfway to their neighbours: y = 0 and y = 2 a quarter each.
-  for (const Case& c : {Case{"x+0*y", 7, 1.0}, Case{"x+0/(y-1)", 14, 0.5}}) {
-    SCOPED_TRACE(c.expression);
+// The map shows each grid point's cell in its level's colour, as the screen does: z = x over 7
+// columns puts each column in a level of its own, in the colour bar's order from its bottom up. A
+// row without values (y = 1 divides by zero) is left blank. What shows at a point is the last fill
+// drawn over it.
+TEST(ExprplotExport, TheMapShowsTheGridsCellsInTheirLevelsColours) {
+  for (const char* expression : {"x+0*y", "x+0/(y-1)"}) {
+    SCOPED_TRACE(expression);
+    const bool gapRow = std::string(expression).find('/') != std::string::npos;
     e2e::TempDir dir;
-    const e2e::HeadlessRun run = RunPlot(
-        dir, {"-e", c.expression, "--grid", "0", "6", "7", "0", "2", "3", "--svg", "m.svg"});
+    const e2e::HeadlessRun run =
+        RunPlot(dir, {"-e", expression, "--grid", "0", "6", "7", "0", "2", "3", "--svg", "m.svg"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<MapFill> fills = ReadMapFills(dir.File("m.svg"));
-    ASSERT_EQ(fills.size(), c.fills);
-    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300, height = 0;
-    for (const MapFill& fill : fills) {
+    const std::vector<SvgFill> fills = ReadFills(dir.File("m.svg"));
+    std::vector<SvgFill> map, bar;
+    for (const SvgFill& fill : fills) (fill.afterFrame ? bar : map).push_back(fill);
+    ASSERT_FALSE(map.empty());
+    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    for (const SvgFill& fill : map) {
       left = std::min(left, fill.left);
       right = std::max(right, fill.right);
-      top = std::min(top, fill.top);
-      bottom = std::max(bottom, fill.bottom);
+      bottom = std::min(bottom, fill.bottom);
+      top = std::max(top, fill.top);
     }
-    std::vector<std::string> colours;
-    for (const MapFill& fill : fills) {
-      const double column = (fill.left + fill.right) / 2;
-      // Each stripe is one column's cells: the end columns half as wide as the others.
-      const double share = (fill.right - fill.left) / (right - left);
-      EXPECT_NEAR(share, fill.left == left || fill.right == right ? 1.0 / 12 : 2.0 / 12, 1e-3);
-      if (column < left + (right - left) / 12) height += fill.bottom - fill.top;
-      if (std::find(colours.begin(), colours.end(), fill.colour) == colours.end())
-        colours.push_back(fill.colour);
+    // The colour shown by the cell of grid point (i, j), a little inside the map at its edges;
+    // empty where nothing is drawn.
+    const auto shown = [&](int i, int j) {
+      const double x = std::clamp(left + (right - left) * i / 6, left + 1, right - 1);
+      const double y = std::clamp(bottom + (top - bottom) * j / 2, bottom + 1, top - 1);
+      std::string colour;
+      for (const SvgFill& fill : map) {
+        if (fill.Covers(x, y)) colour = fill.colour;
+      }
+      return colour;
+    };
+    // The bar's colours from the bottom up, each once.
+    std::sort(bar.begin(), bar.end(), [](const SvgFill& a, const SvgFill& b) {
+      return a.bottom + a.top < b.bottom + b.top;
+    });
+    std::vector<std::string> barColours;
+    for (const SvgFill& fill : bar) {
+      if (barColours.empty() || barColours.back() != fill.colour) barColours.push_back(fill.colour);
     }
-    EXPECT_EQ(colours.size(), 7u) << "one colour per level";
-    EXPECT_NEAR(height / (bottom - top), c.coveredShare, 1e-3);
+    ASSERT_EQ(barColours.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE("cell " + std::to_string(i) + ", " + std::to_string(j));
+        EXPECT_EQ(shown(i, j), gapRow && j == 1 ? "" : barColours[static_cast<std::size_t>(i)]);
+      }
+    }
   }
 }
 
