@@ -10,6 +10,9 @@
 # its pages one by one (some 20% more start-up for the calculator than for the same bytes
 # copied).
 #
+# Where perf can count them, the page faults of one start of each follow (the median of 25), a
+# steadier measure than time on a loaded machine: a fault costs some microseconds here.
+#
 #   bench/exprcalc_start_process.sh [BUILD_DIR]
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
@@ -40,3 +43,17 @@ awk '
     printf "exprcalc headless / empty program: %.3fx (q1..q3 %.3f..%.3f; goal: at most 1.15x)\n",
       pairs["exprcalc"], q1["exprcalc"], q3["exprcalc"]
   }' "$work/results"
+
+# faults NAME INPUT PROGRAM [ARG...]: the median page faults of 25 starts.
+faults() {
+  local name=$1 input=$2
+  shift 2
+  for _ in $(seq 25); do
+    perf stat -x, -e page-faults "$@" 2>&1 >/dev/null <"$input" | awk -F, '/page-faults/ { print $1 }'
+  done | sort -n | awk -v name="$name" '{ count[NR] = $1 } END { printf "%s %s", name, count[13] }'
+}
+if perf stat -e page-faults true >/dev/null 2>&1; then
+  echo "page faults per start (median of 25): $(faults empty /dev/null "$work/empty_program")," \
+    "$(faults exprcalc "$work/vege" "$work/exprcalc")," \
+    "$(faults exprcalc-v /dev/null "$work/exprcalc" --version)"
+fi

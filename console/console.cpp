@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "console/backend.h"
@@ -18,9 +19,21 @@
 namespace con {
 namespace detail {
 
+namespace {
+
+// The console, made at its first use: Reset() replaces it in place, so that a fresh console
+// takes the storage of the one before it rather than being built beside it.
+std::optional<State>& StateSlot() {
+  static std::optional<State> slot;
+  return slot;
+}
+
+}  // namespace
+
 State& GetState() {
-  static State state;
-  return state;
+  std::optional<State>& slot = StateSlot();
+  if (!slot) slot.emplace();
+  return *slot;
 }
 
 void NotifyChanged() {
@@ -71,9 +84,11 @@ namespace {
 
 // Replaces the console with a fresh one on `backend`.
 void Reset(CodePage page, std::unique_ptr<Backend> backend, std::vector<std::string> args) {
-  State& s = GetState();
-  s.backend.reset();  // the old backend restores its terminal before the new one starts
-  s = State{};
+  std::optional<State>& slot = StateSlot();
+  if (slot)
+    slot->backend.reset();  // the old backend restores its terminal before the new one starts
+  slot.reset();
+  State& s = slot.emplace();
   s.page = page;
   s.args = std::move(args);
   s.startupAttr = static_cast<std::uint8_t>(s.screen.AttrAt(1, 1) & ~kBlink);

@@ -19,7 +19,7 @@ constexpr WindowRect kWholeScreen{1, 1, kColumns, kRows};
 
 class LineEditing {
  public:
-  LineEditing(WriteMode mode, std::size_t max, std::deque<std::string>& history)
+  LineEditing(WriteMode mode, std::size_t max, std::vector<std::string>& history)
       : mode_(mode),
         max_(max),
         history_(history),
@@ -64,7 +64,7 @@ class LineEditing {
 
   WriteMode mode_;
   std::size_t max_;
-  std::deque<std::string>& history_;
+  std::vector<std::string>& history_;
   Screen& screen_;
   WindowRect area_;
   int width_;
@@ -224,7 +224,7 @@ void LineEditing::Paste() {
 
 void LineEditing::Remember() {
   if (line_.empty() || (!history_.empty() && history_.back() == line_)) return;
-  if (history_.size() >= kLineHistoryMax) history_.pop_front();
+  if (history_.size() >= kLineHistoryMax) history_.erase(history_.begin());
   history_.push_back(line_);
 }
 

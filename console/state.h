@@ -26,8 +26,10 @@ struct State {
   std::uint8_t startupAttr = kNormalAttribute;
   std::optional<std::uint8_t> pendingScan;  // second code of an extended key
   std::deque<Key> pendingKeys;              // keys read ahead (a paste's rest), taken first
-  std::array<std::deque<std::string>, kLineHistoryKinds> histories;  // by LineHistory
-  std::string programName;                                           // for the run-time error line
+  // By LineHistory. Vectors take no memory before their first line, which a deque's start does;
+  // a full history moves its kLineHistoryMax lines by one to drop its oldest.
+  std::array<std::vector<std::string>, kLineHistoryKinds> histories;
+  std::string programName;        // for the run-time error line
   std::vector<std::string> args;  // args[0] is the program itself
   bool followsSize = false;       // the program asked for the terminal's size (FollowTerminalSize)
   EndHandler endHandler = nullptr;

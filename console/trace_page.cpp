@@ -2,7 +2,7 @@
 #include "console/trace_page.h"
 
 #include <nettle/base64.h>
-#include <nettle/sha2.h>
+#include <sha2.h>
 
 #include <algorithm>
 #include <array>
@@ -489,12 +489,12 @@ std::string EscapeJsonForScript(std::string_view json) {
 }
 
 std::string HashForPolicy(std::string_view bytes) {
-  sha256_ctx context;
-  sha256_init(&context);
-  sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
-  sha256_digest(&context, digest.size(), digest.data());
-  std::string encoded(BASE64_ENCODE_RAW_LENGTH(SHA256_DIGEST_SIZE), '\0');
+  SHA2_CTX context;
+  SHA256Init(&context);
+  SHA256Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+  SHA256Final(digest.data(), &context);
+  std::string encoded(BASE64_ENCODE_RAW_LENGTH(SHA256_DIGEST_LENGTH), '\0');
   base64_encode_raw(encoded.data(), digest.size(), digest.data());
   return encoded;
 }

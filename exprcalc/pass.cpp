@@ -56,6 +56,18 @@ void ProcessAccepted(CompiledExpression& compiled) {
   }
 }
 
+// The compiled expression's answer, or its error line. A routine of its own, kept out of line:
+// the compiled expression is large, and in the pass's own frame it would lie on the stack of every
+// read of an expression, the end word's at the start too.
+[[gnu::noinline]] void AnswerExpression(const std::string& expression) {
+  CompiledExpression compiled = CompileExpression(expression);
+  if (compiled.Accepted()) {
+    ProcessAccepted(compiled);
+  } else {
+    con::Output().WriteLine(ErrorLine(expression, *compiled.error));
+  }
+}
+
 }  // namespace
 
 std::string ResultLine(const EvalResult& result) {
@@ -85,12 +97,7 @@ void StartCalculator() {
 bool RunPass() {
   const std::string expression = ReadExpression();
   if (expression == kEndWord) return false;
-  CompiledExpression compiled = CompileExpression(expression);
-  if (compiled.Accepted()) {
-    ProcessAccepted(compiled);
-  } else {
-    con::Output().WriteLine(ErrorLine(expression, *compiled.error));
-  }
+  AnswerExpression(expression);
   WaitForKey();
   return true;
 }
