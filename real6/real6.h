@@ -136,10 +136,10 @@ std::string FormatScientific(Real6 a, int width);
 std::string FormatFixed(Real6 a, int width, int decimals);
 
 // The decimal digits both real text forms are made from: the first 12 significant digits of |a|,
-// truncated, the decimal exponent of the first (all digits '0' and exponent 0 for zero), and the
-// sign. Made once, they give every text form of the value, each the same as the Format call's.
+// truncated, as one integer, the decimal exponent of the first (0 and exponent 0 for zero), and
+// the sign. Made once, they give every text form of the value, each the same as the Format call's.
 struct DecimalDigits {
-  std::array<char, 12> digit{};  // '0'..'9'
+  std::uint64_t significand = 0;  // 10^11..10^12 - 1, or 0
   std::int32_t exponent = 0;
   bool negative = false;
 };
@@ -147,6 +147,14 @@ DecimalDigits MakeDecimalDigits(Real6 a);
 // FormatScientific and FormatFixed of the digits' value, appended to `out`.
 void AppendScientific(std::string& out, const DecimalDigits& digits, int width);
 void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals);
+// The scientific text of width kScientificWidth (which needs no padding) written at `text`.
+void WriteScientific(char* text, const DecimalDigits& digits);
+// The longest fixed text before its padding: a sign, 40 digits before the point (the largest
+// value rounded up), the point and 11 decimals.
+inline constexpr std::size_t kMaxFixedLength = 1 + 40 + 1 + 11;
+// The fixed text with `decimals` decimals (0..11), unpadded, written at `text` (room for
+// kMaxFixedLength bytes); returns its length.
+std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals);
 // Decimal digits, "-" in front of a negative value, no blanks.
 std::string FormatInteger(std::int64_t v);
 

@@ -1,12 +1,11 @@
 // The printed forms of a Real6: scientific, fixed and integer text.
 //
 // Both real forms start from the same decimal digits (MakeDecimalDigits): the first 12
-// significant digits of the exact value, truncated, with the decimal exponent E of the first one,
-// then rounded to the k digits the form shows. A Real6 is significand * 2^scale exactly, so the
-// digits come from integer arithmetic: on 128 bits for the usual magnitudes, on 256 bits for the
-// smallest.
+// significant digits of the exact value, truncated, as one integer, with the decimal exponent E of
+// the first one, then rounded to the k digits the form shows, still as an integer, and only then
+// written as characters. A Real6 is significand * 2^scale exactly, so the digits come from integer
+// arithmetic: on 128 bits for the usual magnitudes, on 256 bits for the smallest.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,9 +18,7 @@ constexpr int kDigitCount = 12;
 constexpr int kMaxShownDigits = 11;
 constexpr std::uint64_t kTenTo11 = 100000000000ULL;
 constexpr std::uint64_t kTenTo12 = 1000000000000ULL;
-// The longest fixed text before its padding: a sign, 40 digits before the point (the largest
-// value rounded up), the point and 11 decimals.
-constexpr std::size_t kMaxFixedLength = 1 + 40 + 1 + kMaxShownDigits;
+static_assert(kMaxFixedLength == 1 + 40 + 1 + kMaxShownDigits);
 
 using Uint128 = unsigned __int128;
 
@@ -102,26 +99,51 @@ void WriteSixDigits(std::uint32_t v, char* out) {
   }
 }
 
-// Rounds the digits to k (0..11): digit k + 1 of 5 or more adds one to digit k with carry; a carry
-// out of the first digit gives the single digit 1 and E + 1. Digits after k become 0.
-void RoundDigits(DecimalDigits& d, int k) {
-  const bool up = d.digit[k] >= '5';
-  std::fill(d.digit.begin() + k, d.digit.end(), '0');
-  if (!up) return;
-  int i = k - 1;
-  while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
-  if (i >= 0) {
-    ++d.digit[i];
-  } else {
-    d.digit[0] = '1';
-    ++d.exponent;
-  }
+// Writes the twelve decimal digits of `v` (below 10^12), leading zeros included, at `out`.
+void WriteTwelveDigits(std::uint64_t v, char* out) {
+  constexpr std::uint64_t kMillion = 1000000;
+  WriteSixDigits(static_cast<std::uint32_t>(v / kMillion), out);
+  WriteSixDigits(static_cast<std::uint32_t>(v % kMillion), out + 6);
 }
 
-// Digit at 0-based position i; positions beyond the 12 kept ones are 0.
-char DigitAt(const DecimalDigits& d, int i) {
-  return i < kDigitCount ? d.digit[i] : '0';
+// The 12 digits rounded to k (0..11): digit k + 1 of 5 or more adds one to digit k with carry, and
+// the digits after k become 0; a carry out of the first digit gives the single digit 1 and E + 1.
+std::uint64_t RoundedSignificand(std::uint64_t significand, int k, int& exponent) {
+  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kMaxShownDigits - k)];
+  const std::uint64_t rounded = (significand / unit + 5) / 10 * (unit * 10);
+  if (rounded != kTenTo12) return rounded;
+  ++exponent;
+  return kTenTo11;
 }
+
+// Writes the scientific text with n (2..11) digits at `text` (room for 14 bytes, and for n + 6);
+// returns its length, n + 6.
+std::size_t PutScientific(char* text, const DecimalDigits& digits, int n) {
+  int exponent = digits.exponent;
+  const std::uint64_t rounded = RoundedSignificand(digits.significand, n, exponent);
+  // The digits go in from text[2] on; the first then moves in front of the point.
+  WriteTwelveDigits(rounded, text + 2);
+  text[0] = digits.negative ? '-' : ' ';
+  text[1] = text[2];
+  text[2] = '.';
+  char* const tail = text + n + 2;  // after the digits that are shown
+  tail[0] = 'E';
+  tail[1] = exponent >= 0 ? '+' : '-';
+  std::memcpy(tail + 2, kDigitPairs.data() + 2 * std::abs(exponent), 2);
+  return static_cast<std::size_t>(n) + 6;
+}
+
+// Whether b * 78913 / 2^18, rounded down, is floor(b * log10(2)) for every binary exponent b.
+constexpr bool LogEstimateIsExact() {
+  for (int b = kMinExponent - kExponentBias; b <= kMaxExponent - kExponentBias; ++b) {
+    const double exact = b * 0.30102999566398120;
+    int floor = static_cast<int>(exact);
+    if (exact < floor) --floor;
+    if (((b * 78913) >> 18) != floor) return false;
+  }
+  return true;
+}
+static_assert(LogEstimateIsExact());
 
 // Appends `text` to `out` after as many blanks as make it `width` long (none when it is longer).
 void AppendPadded(std::string& out, const char* text, std::size_t length, int width) {
@@ -134,15 +156,15 @@ void AppendPadded(std::string& out, const char* text, std::size_t length, int wi
 
 DecimalDigits MakeDecimalDigits(Real6 a) {
   DecimalDigits d;
-  d.digit.fill('0');
   d.negative = a.negative;
   if (a.IsZero()) return d;
   const int scale = a.exponent - kExponentBias - kFractionBits;  // a = significand * 2^scale
 
-  // Estimate E from the binary exponent: it is E or E - 1, as [2^b, 2^(b+1)) spans less than one
-  // decimal order. One digit too many is dropped by a division, as floor(floor(v) / 10) is
-  // floor(v / 10).
-  int e = static_cast<int>(std::floor((a.exponent - kExponentBias) * 0.30102999566398120));
+  // Estimate E from the binary exponent b as floor(b * log10(2)) (b * 78913 / 2^18 rounds down to
+  // the same integer for every exponent a Real6 has): it is E or E - 1, as [2^b, 2^(b+1)) spans
+  // less than one decimal order. One digit too many is dropped by a division, as
+  // floor(floor(v) / 10) is floor(v / 10).
+  int e = ((a.exponent - kExponentBias) * 78913) >> 18;
   std::uint64_t value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
   while (value >= kTenTo12) {
     ++e;
@@ -153,63 +175,56 @@ DecimalDigits MakeDecimalDigits(Real6 a) {
     value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
   }
   d.exponent = e;
-  const auto million = static_cast<std::uint64_t>(kPowersOfTen[6]);
-  WriteSixDigits(static_cast<std::uint32_t>(value / million), d.digit.data());
-  WriteSixDigits(static_cast<std::uint32_t>(value % million), d.digit.data() + 6);
+  d.significand = value;
   return d;
 }
 
-void AppendScientific(std::string& out, const DecimalDigits& digits, int width) {
-  const int n = std::clamp(width - 6, 2, kMaxShownDigits);
-  DecimalDigits d = digits;
-  RoundDigits(d, n);
+void WriteScientific(char* text, const DecimalDigits& digits) {
+  (void)PutScientific(text, digits, kMaxShownDigits);
+}
 
+void AppendScientific(std::string& out, const DecimalDigits& digits, int width) {
   char text[kScientificWidth];
-  std::size_t length = 0;
-  text[length++] = d.negative ? '-' : ' ';
-  text[length++] = d.digit[0];
-  text[length++] = '.';
-  std::memcpy(text + length, d.digit.data() + 1, static_cast<std::size_t>(n - 1));
-  length += static_cast<std::size_t>(n - 1);
-  text[length++] = 'E';
-  text[length++] = d.exponent >= 0 ? '+' : '-';
-  const int magnitude = std::abs(d.exponent);
-  text[length++] = static_cast<char>('0' + magnitude / 10);
-  text[length++] = static_cast<char>('0' + magnitude % 10);
+  const std::size_t length = PutScientific(text, digits, std::clamp(width - 6, 2, kMaxShownDigits));
   AppendPadded(out, text, length, width);
 }
 
-void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals) {
+std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals) {
   decimals = std::clamp(decimals, 0, kMaxShownDigits);
-  DecimalDigits d = digits;
-  const int k = d.exponent + 1 + decimals;
-  if (k < 0) {
-    d.digit.fill('0');
-  } else {
-    RoundDigits(d, std::min(k, kMaxShownDigits));
-  }
+  int exponent = digits.exponent;
+  const int k = exponent + 1 + decimals;
+  const std::uint64_t rounded =
+      k < 0 ? 0 : RoundedSignificand(digits.significand, std::min(k, kMaxShownDigits), exponent);
+  char shown[kDigitCount];
+  WriteTwelveDigits(rounded, shown);
+  // The digit at 0-based position i; positions beyond the 12 kept ones are 0.
+  const auto digitAt = [&shown](int i) { return i < kDigitCount ? shown[i] : '0'; };
 
-  char text[kMaxFixedLength];
   std::size_t length = 0;
-  if (d.negative) text[length++] = '-';
+  if (digits.negative) text[length++] = '-';
   int next = 0;  // the next digit to write
-  if (d.exponent < 0) {
+  if (exponent < 0) {
     text[length++] = '0';
   } else {
-    for (; next <= d.exponent; ++next) text[length++] = DigitAt(d, next);
+    for (; next <= exponent; ++next) text[length++] = digitAt(next);
   }
   if (decimals > 0) {
     text[length++] = '.';
     int written = 0;
-    if (d.exponent < -1) {
-      const int zeros = std::min(-d.exponent - 1, decimals);
+    if (exponent < -1) {
+      const int zeros = std::min(-exponent - 1, decimals);
       std::memset(text + length, '0', static_cast<std::size_t>(zeros));
       length += static_cast<std::size_t>(zeros);
       written = zeros;
     }
-    for (; written < decimals; ++written) text[length++] = DigitAt(d, next++);
+    for (; written < decimals; ++written) text[length++] = digitAt(next++);
   }
-  AppendPadded(out, text, length, width);
+  return length;
+}
+
+void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals) {
+  char text[kMaxFixedLength];
+  AppendPadded(out, text, WriteFixed(text, digits, decimals), width);
 }
 
 std::string FormatScientific(Real6 a, int width) {

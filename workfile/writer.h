@@ -19,8 +19,11 @@ class WorkFileText {
   void AppendLine(std::string_view line) { bytes_.append(line).append("\r\n"); }
   // A number in the 17-character form.
   void AppendNumber(const r6::DecimalDigits& digits) {
-    r6::AppendScientific(bytes_, digits, r6::kScientificWidth);
-    bytes_.append("\r\n");
+    char line[r6::kScientificWidth + 2];
+    r6::WriteScientific(line, digits);
+    line[r6::kScientificWidth] = '\r';
+    line[r6::kScientificWidth + 1] = '\n';
+    bytes_.append(line, sizeof line);
   }
   std::string_view Bytes() const { return bytes_; }
 

@@ -1,6 +1,9 @@
 // Differential runs of the Real6 arithmetic and decimal digits against the exact GMP oracle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "oracle.h"
 
 namespace r6 {
@@ -195,13 +198,14 @@ mpz_class RoundedTo(const mpz_class& digits, int k) {
   return (digits + unit / 2) / unit;
 }
 
-std::string OracleScientific(Real6 a) {
-  if (a.IsZero()) return " 0.0000000000E+00";
+// The scientific text with n (2..11) digits, unpadded.
+std::string OracleScientific(Real6 a, int n = 11) {
+  if (a.IsZero()) return " 0." + std::string(static_cast<std::size_t>(n - 1), '0') + "E+00";
   mpz_class digits;
   long e = 0;
   ExactDigits(a, digits, e);
-  mpz_class r = RoundedTo(digits, 11);
-  if (r == PowerOfTen(11)) {
+  mpz_class r = RoundedTo(digits, n);
+  if (r == PowerOfTen(static_cast<unsigned long>(n))) {
     r /= 10;
     ++e;
   }
@@ -264,6 +268,37 @@ TEST(Real6Oracle, DecimalDigitsOfTheTextFormsAreExact) {
         ADD_FAILURE() << ToDouble(a) << ": " << scientific << " / " << wantScientific << ", "
                       << fixed << " / " << wantFixed << " (" << decimals << " decimals), " << both
                       << " from one digit computation";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Every width of both forms: the digits each shows, and the blanks in front.
+TEST(Real6Oracle, TextFormsOfEveryWidthAreExact) {
+  std::mt19937_64 rng(4321);
+  const auto padded = [](std::string text, int width) {
+    if (text.size() < static_cast<std::size_t>(width)) text.insert(0, width - text.size(), ' ');
+    return text;
+  };
+  int mismatches = 0;
+  for (int i = 0; i < kTextValues; ++i) {
+    const Real6 a = (i % 2) ? oracle::RandomReal6(rng) : DecimalBoundaryValue(rng);
+    const int width = static_cast<int>(rng() % 24);
+    const int decimals = static_cast<int>(rng() % 12);
+    const DecimalDigits digits = MakeDecimalDigits(a);
+    std::string both;
+    AppendScientific(both, digits, width);
+    AppendFixed(both, digits, width, decimals);
+    const std::string want = padded(OracleScientific(a, std::clamp(width - 6, 2, 11)), width) +
+                             padded(OracleFixed(a, decimals), width);
+    char field[kScientificWidth];
+    WriteScientific(field, digits);
+    const std::string_view written(field, sizeof field);
+    if (both != want || written != OracleScientific(a)) {
+      if (++mismatches <= 5) {
+        ADD_FAILURE() << ToDouble(a) << " at width " << width << ", " << decimals
+                      << " decimals: " << both << " / " << want << ", written " << written;
       }
     }
   }
