@@ -344,25 +344,25 @@ bool PendingFile::PlaceFile() {
 // Removes the temporary names of `base_` that a process killed between its link and its rename
 // left: regular files with one link whose status last changed before StaleNameCutoff() (a commit
 // of another process now in that window is newer). A name that cannot be looked at or removed
-// stays; the commit does not depend on it.
+// stays; the commit does not depend on it. The entries are read through the open directory itself
+// (nothing else reads it), a block at a time into a buffer on the stack.
 void PendingFile::RemoveStaleNames() const {
-  const int scan = ::openat(directory_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (scan < 0) return;
-  DIR* entries = ::fdopendir(scan);
-  if (entries == nullptr) {
-    ::close(scan);
-    return;
-  }
   const std::string prefix = TemporaryNamePrefix(base_);
-  while (const dirent* entry = ::readdir(entries)) {
-    if (!IsTemporaryName(entry->d_name, prefix)) continue;
-    struct stat info {};
-    if (::fstatat(scan, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode) && info.st_nlink == 1 && IsBefore(info.st_ctim, gStaleNameCutoff)) {
-      ::unlinkat(scan, entry->d_name, 0);
+  alignas(dirent64) char block[2048];
+  for (;;) {
+    const ssize_t got = ::getdents64(directory_, block, sizeof block);
+    if (got <= 0) return;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(block + at);
+      at += entry->d_reclen;
+      if (!IsTemporaryName(entry->d_name, prefix)) continue;
+      struct stat info {};
+      if (::fstatat(directory_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISREG(info.st_mode) && info.st_nlink == 1 && IsBefore(info.st_ctim, gStaleNameCutoff)) {
+        ::unlinkat(directory_, entry->d_name, 0);
+      }
     }
   }
-  ::closedir(entries);
 }
 
 // Syncs and closes the directory, so that the new name survives a power loss.
