@@ -168,14 +168,20 @@ void Screen::ScrollUp(const Area& area, int rows) {
   // The rows that come in: blanks in the area's attribute, or, keeping attributes, blanks in
   // the bottom row's attributes (which every row coming in there takes on in turn).
   const std::uint8_t* const bottom = cells_.data() + Index(r.left, r.bottom);
-  for (int row = r.bottom - rows + 1; row <= r.bottom; ++row) {  // the bottom row last
-    std::uint8_t* const cells = cells_.data() + Index(r.left, row);
-    if (area.attribute == kKeepAttribute) {
+  const int firstIn = r.bottom - rows + 1;
+  if (area.attribute == kKeepAttribute) {
+    for (int row = firstIn; row <= r.bottom; ++row) {  // the bottom row last
+      std::uint8_t* const cells = cells_.data() + Index(r.left, row);
       if (cells != bottom) std::memcpy(cells, bottom, width);
       for (std::size_t i = 0; i < width; i += 2) cells[i] = ' ';
-    } else {
-      const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(area.attribute)};
-      for (std::size_t i = 0; i < width; i += 2) std::memcpy(cells + i, blank, 2);
+    }
+  } else {
+    // One row of blanks, copied into the others.
+    std::uint8_t* const blanks = cells_.data() + Index(r.left, firstIn);
+    const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(area.attribute)};
+    for (std::size_t i = 0; i < width; i += 2) std::memcpy(blanks + i, blank, 2);
+    for (int row = firstIn + 1; row <= r.bottom; ++row) {
+      std::memcpy(cells_.data() + Index(r.left, row), blanks, width);
     }
   }
   ++version_;
@@ -208,33 +214,36 @@ int Screen::Follow(std::string_view bytes, const Area& area, int& cursorColumn, 
     if (entries != nullptr) entries[row % rows_] = {next, column};
   };
   while (next < bytes.size()) {
-    // The glyphs up to the next control byte that fit in the cursor's row, as one run.
-    const std::size_t run = GlyphRunLength(
-        bytes.data() + next,
-        std::min(bytes.size() - next, static_cast<std::size_t>(r.right - column + 1)));
-    if (run > 0) {
-      if (put) PutGlyphs(bytes.substr(next, run), column, row, area.attribute);
-      next += run;
-      column += static_cast<int>(run);
-      if (column > r.right) {
-        column = r.left;
-        nextRow();
+    const auto byte = static_cast<std::uint8_t>(bytes[next]);
+    if (IsControl(byte)) {
+      ++next;
+      switch (byte) {
+        case 7:
+          ++bells;
+          break;
+        case 8:
+          if (column > r.left) --column;
+          break;
+        case 10:
+          nextRow();
+          break;
+        default:  // 13
+          column = r.left;
+          break;
       }
       continue;
     }
-    switch (bytes[next++]) {
-      case 7:
-        ++bells;
-        break;
-      case 8:
-        if (column > r.left) --column;
-        break;
-      case 10:
-        nextRow();
-        break;
-      default:  // 13
-        column = r.left;
-        break;
+    // The glyphs up to the next control byte that fit in the cursor's row, as one run (of one
+    // glyph at least).
+    const std::size_t run = GlyphRunLength(
+        bytes.data() + next,
+        std::min(bytes.size() - next, static_cast<std::size_t>(r.right - column + 1)));
+    if (put) PutGlyphs(bytes.substr(next, run), column, row, area.attribute);
+    next += run;
+    column += static_cast<int>(run);
+    if (column > r.right) {
+      column = r.left;
+      nextRow();
     }
   }
   cursorColumn = column;

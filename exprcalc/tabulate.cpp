@@ -6,6 +6,7 @@
 #include "exprcalc/tabulate.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ using GridYCount = con::Cp437Text<
 // The screen lines of the points are written in runs of about this many bytes, so that a long
 // tabulation needs one small buffer and the screen still makes most of its scrolls at once.
 constexpr std::size_t kShownRunBytes = 4096;
+// A coordinate's screen form: fixed, this wide with this many decimals.
+constexpr int kShownWidth = 5;
+constexpr int kShownDecimals = 2;
 
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
@@ -119,6 +123,56 @@ class ShownLines final : public PointSink {
     text_.reserve(kShownRunBytes + 128);
   }
   void Take(const TabulatedPoint& point) override {
+    if (point.fault == EvalFault::efNone && point.x.valid && point.y.valid) {
+      TakeNumbers(point);
+    } else {
+      TakeTexts(point);
+    }
+    if (text_.size() >= kShownRunBytes) Flush();
+  }
+
+  void Flush() {
+    if (text_.empty()) return;
+    con::Output().Write(text_);
+    text_.clear();
+  }
+
+ private:
+  // A line of numbers only, made in place and appended at once.
+  void TakeNumbers(const TabulatedPoint& point) {
+    char line[2 + 2 * r6::kMaxFixedLength + 1 + 3 + r6::kScientificWidth + 2];
+    std::size_t length = 0;
+    const auto put = [&](std::string_view piece) {
+      std::memcpy(line + length, piece.data(), piece.size());
+      length += piece.size();
+    };
+    const auto putShown = [&](const Coordinate& coordinate) {
+      const std::size_t start = length;
+      length += r6::WriteFixed(line + length, coordinate.digits, kShownDecimals);
+      const std::size_t written = length - start;
+      if (written >= kShownWidth) return;
+      const std::size_t pad = kShownWidth - written;  // blanks in front, as AppendShown gives
+      std::memmove(line + start + pad, line + start, written);
+      std::memset(line + start, ' ', pad);
+      length += pad;
+    };
+    put("f(");
+    if (grid_) {
+      putShown(point.x);
+      put(",");
+      putShown(point.y);
+    } else {
+      putShown(Abscissa(point, alongY_));
+    }
+    put(")= ");
+    r6::WriteScientific(line + length, point.digits);
+    length += r6::kScientificWidth;
+    put("\r\n");
+    text_.append(line, length);
+  }
+
+  // A line with a fault's text in it.
+  void TakeTexts(const TabulatedPoint& point) {
     text_.append("f(");
     if (grid_) {
       point.x.AppendShown(text_);
@@ -130,16 +184,8 @@ class ShownLines final : public PointSink {
     text_.append(")= ");
     point.AppendValue(text_);
     text_.append("\r\n");
-    if (text_.size() >= kShownRunBytes) Flush();
   }
 
-  void Flush() {
-    if (text_.empty()) return;
-    con::Output().Write(text_);
-    text_.clear();
-  }
-
- private:
   bool grid_;
   bool alongY_;
   std::string text_;
@@ -158,7 +204,7 @@ void RunningCoordinate::Advance(r6::Real6 step) {
 
 void Coordinate::AppendShown(std::string& out) const {
   if (valid) {
-    r6::AppendFixed(out, digits, 5, 2);
+    r6::AppendFixed(out, digits, kShownWidth, kShownDecimals);
   } else {
     out.append(FaultText(EvalFault::efOverflow));
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "real6/real6.h"
 
@@ -106,21 +107,34 @@ void WriteTwelveDigits(std::uint64_t v, char* out) {
   WriteSixDigits(static_cast<std::uint32_t>(v % kMillion), out + 6);
 }
 
-// The 12 digits rounded to k (0..11): digit k + 1 of 5 or more adds one to digit k with carry, and
-// the digits after k become 0; a carry out of the first digit gives the single digit 1 and E + 1.
-std::uint64_t RoundedSignificand(std::uint64_t significand, int k, int& exponent) {
-  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kMaxShownDigits - k)];
-  const std::uint64_t rounded = (significand / unit + 5) / 10 * (unit * 10);
+// The 12 digits rounded to K (0..11): digit K + 1 of 5 or more adds one to digit K with carry,
+// and the digits after K become 0; a carry out of the first digit gives the single digit 1 and
+// E + 1. One function per K, so that every division is by a constant.
+template <int K>
+std::uint64_t RoundTo(std::uint64_t significand, int& exponent) {
+  constexpr std::uint64_t kUnit = kPowersOfTen[static_cast<std::size_t>(kMaxShownDigits - K)];
+  const std::uint64_t rounded = (significand / kUnit + 5) / 10 * (kUnit * 10);
   if (rounded != kTenTo12) return rounded;
   ++exponent;
   return kTenTo11;
+}
+using Rounder = std::uint64_t (*)(std::uint64_t, int&);
+constexpr auto kRounders = []<std::size_t... K>(std::index_sequence<K...>) {
+  return std::array<Rounder, sizeof...(K)>{RoundTo<static_cast<int>(K)>...};
+}
+(std::make_index_sequence<kMaxShownDigits + 1>());
+
+std::uint64_t RoundedSignificand(std::uint64_t significand, int k, int& exponent) {
+  return kRounders[static_cast<std::size_t>(k)](significand, exponent);
 }
 
 // Writes the scientific text with n (2..11) digits at `text` (room for 14 bytes, and for n + 6);
 // returns its length, n + 6.
 std::size_t PutScientific(char* text, const DecimalDigits& digits, int n) {
   int exponent = digits.exponent;
-  const std::uint64_t rounded = RoundedSignificand(digits.significand, n, exponent);
+  const std::uint64_t rounded = n == kMaxShownDigits
+                                    ? RoundTo<kMaxShownDigits>(digits.significand, exponent)
+                                    : RoundedSignificand(digits.significand, n, exponent);
   // The digits go in from text[2] on; the first then moves in front of the point.
   WriteTwelveDigits(rounded, text + 2);
   text[0] = digits.negative ? '-' : ' ';
