@@ -92,12 +92,17 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// Writes the six decimal digits of `v` (below 10^6), leading zeros included, at `out`.
+// Writes the six decimal digits of `v` (below 10^6), leading zeros included, at `out`, two by two:
+// v * 429497 is v / 10^4 in 32.32 fixed point, its error below 10^-4 (so below one unit of every
+// pair it gives), and each next pair is the fraction's times 100.
 void WriteSixDigits(std::uint32_t v, char* out) {
-  for (int at = 4; at >= 0; at -= 2) {
-    std::memcpy(out + at, kDigitPairs.data() + 2 * (v % 100), 2);
-    v /= 100;
-  }
+  constexpr std::uint64_t kLow = 0xFFFFFFFFu;
+  std::uint64_t scaled = std::uint64_t{v} * 429497;
+  std::memcpy(out, kDigitPairs.data() + 2 * (scaled >> 32), 2);
+  scaled = (scaled & kLow) * 100;
+  std::memcpy(out + 2, kDigitPairs.data() + 2 * (scaled >> 32), 2);
+  scaled = (scaled & kLow) * 100;
+  std::memcpy(out + 4, kDigitPairs.data() + 2 * (scaled >> 32), 2);
 }
 
 // Writes the twelve decimal digits of `v` (below 10^12), leading zeros included, at `out`.

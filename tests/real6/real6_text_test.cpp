@@ -74,6 +74,20 @@ TEST(Real6Text, FixedForm) {
   }
 }
 
+// Whole numbers of up to 12 digits are Real6 values exactly, so their fixed text is their decimal
+// text: every block of six leading digits, and every block of six trailing ones ending in 0 (the
+// twelfth digit is never shown).
+TEST(Real6Text, FixedFormOfWholeNumbersShowsEveryDigitBlock) {
+  int mismatches = 0;
+  for (std::int64_t k = 0; k < 1000000; ++k) {
+    for (const std::int64_t v : {k, 100000000000 + 10 * k}) {
+      const std::string text = FormatFixed(FromInteger(v), 0, 0);
+      if (text != std::to_string(v) && ++mismatches <= 5) ADD_FAILURE() << v << ": " << text;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(Real6Text, IntegerForm) {
   EXPECT_EQ(FormatInteger(0), "0");
   EXPECT_EQ(FormatInteger(800), "800");
