@@ -1,10 +1,11 @@
 // The safe replacement of a file, on POSIX and Linux calls. The usual course:
 //   open the directory, openat(O_TMPFILE), fchown + fchmod to the old file's, write, fsync,
-//   linkat (via /proc/self/fd) under a temporary name, close, renameat over the target, removing
-//   leftover temporary names of the target, fsync the directory; the signals held off from the
-//   linkat to the last step.
+//   linkat (from the descriptor, or via /proc/self/fd where the system allows only that) under a
+//   temporary name, close, renameat over the target, removing leftover temporary names of the
+//   target, fsync the directory; the signals held off from the linkat to the last step.
 // A new file is linked under its own name instead (no rename); a file system without unnamed files
-// gets a named file (O_CREAT | O_EXCL) from the start; a FIFO or device is written in place.
+// gets a named file (O_CREAT | O_EXCL) from the start, and an unnamed file that cannot be linked
+// is copied into one; a FIFO or device is written in place.
 #include "system/safe_write.h"
 #include "system/messages.h"
 
@@ -85,12 +86,15 @@ bool LacksUnnamedFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-// An unnamed file is linked through /proc/self/fd (linkat with AT_EMPTY_PATH needs a capability
-// that ordinary users and most containers lack); without /proc the file is named from the start.
-bool CanLinkUnnamedFiles() {
+// Whether an unnamed file can be linked through /proc/self/fd, where linkat with AT_EMPTY_PATH is
+// refused (it needs a capability on older kernels, which ordinary users and most containers lack).
+bool CanLinkThroughProc() {
   static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
   return usable;
 }
+
+// A block of the unnamed file's bytes on their way into a named file.
+constexpr std::size_t kCopyBlockBytes = 16384;
 
 // `path` split into its directory and its last component ("." for a bare name).
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
@@ -299,26 +303,62 @@ bool PendingFile::KeepOldAttributes() {
   return calls.fchmod(fd_, mode) == 0;
 }
 
-// Gives the unnamed file a name in the directory: `path_`'s own when there was no old file (and
-// none has appeared), otherwise a temporary name that PlaceFile renames over the old file.
-bool PendingFile::LinkIntoDirectory() {
+// Links the unnamed file into the directory as `name`: from its descriptor, or through /proc where
+// that is refused (ENOENT). -1 with errno ENOENT when neither way is open.
+int PendingFile::LinkUnnamedFile(const char* name) {
   const FileCalls& calls = SafeWriteCalls();
+  if (calls.linkat(fd_, "", directory_, name, AT_EMPTY_PATH) == 0) return 0;
+  if (errno != ENOENT) return -1;
+  if (!CanLinkThroughProc()) return -1;
   char source[32];
   std::snprintf(source, sizeof source, "/proc/self/fd/%d", fd_);
+  return calls.linkat(AT_FDCWD, source, directory_, name, AT_SYMLINK_FOLLOW);
+}
+
+// Copies the unnamed file's bytes into a new file under a temporary name, with the old file's
+// attributes, synced; the unnamed file is closed.
+bool PendingFile::CopyIntoNamedFile() {
+  const int unnamed = std::exchange(fd_, -1);
+  unnamed_ = false;
+  const FileCalls& calls = SafeWriteCalls();
+  bool copied = CreateNamedFile() && (!replacing_ || KeepOldAttributes());
+  char block[kCopyBlockBytes];
+  for (off_t at = 0; copied;) {
+    const ssize_t got = ::pread(unnamed, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      copied = got == 0 && calls.fsync(fd_) == 0;
+      break;
+    }
+    copied = WriteAll(fd_, std::string_view(block, static_cast<std::size_t>(got)));
+    at += got;
+  }
+  const int error = errno;
+  ::close(unnamed);
+  errno = error;
+  return copied;
+}
+
+// Gives the unnamed file a name in the directory: `path_`'s own when there was no old file (and
+// none has appeared), otherwise a temporary name that PlaceFile renames over the old file; a copy
+// under a temporary name when the system lets the unnamed file be linked in no way.
+bool PendingFile::LinkIntoDirectory() {
   if (!replacing_) {
-    if (calls.linkat(AT_FDCWD, source, directory_, base_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (LinkUnnamedFile(base_.c_str()) == 0) {
       linkedAtPath_ = true;
       return true;
     }
+    if (errno == ENOENT) return CopyIntoNamedFile();
     if (errno != EEXIST) return false;
   }
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (!MakeTemporaryName(base_, name_.text)) return false;
     name_.directory.store(directory_);
-    if (calls.linkat(AT_FDCWD, source, directory_, name_.text, AT_SYMLINK_FOLLOW) == 0) return true;
+    if (LinkUnnamedFile(name_.text) == 0) return true;
     const int error = errno;
     name_.directory.store(-1);
     errno = error;
+    if (error == ENOENT) return CopyIntoNamedFile();
     if (error != EEXIST) return false;
   }
   return false;
@@ -400,11 +440,10 @@ bool PendingFile::Open(const std::string& path) {
   }
   directory_ = calls.openDirectory(directory.c_str());
   if (directory_ < 0) return Fail();
-  if (CanLinkUnnamedFiles()) {
-    fd_ = calls.openAt(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    unnamed_ = fd_ >= 0;
-    if (!unnamed_ && !LacksUnnamedFiles(errno)) return Fail();
-  }
+  // Readable too, for the copy that replaces the link where the system allows none.
+  fd_ = calls.openAt(directory_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  unnamed_ = fd_ >= 0;
+  if (!unnamed_ && !LacksUnnamedFiles(errno)) return Fail();
   if (!unnamed_ && !CreateNamedFile()) return Fail();
   if (replacing_ && !KeepOldAttributes()) return Fail();
   return true;

@@ -49,7 +49,9 @@ struct TemporaryName {
 //
 // The caller writes through Descriptor(); Commit() syncs the file, links it into the directory
 // (under `path` itself when there was no old file, otherwise under a temporary name that is at
-// once renamed over `path`) and syncs the directory. From the link to the directory sync every
+// once renamed over `path`) and syncs the directory. Where the system lets the unnamed file be
+// linked neither from its descriptor nor through /proc, its bytes are copied into a file under a
+// temporary name, which then takes the same course. From the link to the directory sync every
 // signal but those of a faulting instruction is held off, so a signal that comes meanwhile takes
 // effect once the file is in place and the temporary name gone. Until the rename `path` is
 // untouched, and a file that is never committed (Abandon(), the destructor, a failed step, a
@@ -88,6 +90,8 @@ class PendingFile {
   bool CreateNamedFile();
   bool KeepOldAttributes();
   bool LinkIntoDirectory();
+  int LinkUnnamedFile(const char* name);
+  bool CopyIntoNamedFile();
   bool PlaceFile();
   bool SyncDirectory();
   void ForgetTemporaryName();

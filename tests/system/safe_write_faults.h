@@ -1,6 +1,7 @@
 // Fault injection for the safe writing: every system call it makes goes through a shim that notes
 // the call in a trace, and can fail the call with a given errno, raise a signal before it, or
-// report that the file system has no unnamed files (O_TMPFILE).
+// report that the file system has no unnamed files (O_TMPFILE) or that unnamed files cannot be
+// linked.
 #pragma once
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@ struct Injection {
   int failAt = -1;                 // the index in `trace` of the call that fails
   int error = 0;                   // its errno
   bool noUnnamedFiles = false;     // O_TMPFILE fails with EOPNOTSUPP
+  int linkError = 0;               // when set, every linkat fails with this errno
   std::string signalAt;            // the call before which `signal` is raised
   int signal = 0;
   std::vector<std::string> names;  // the names the file was created or linked under, in order
@@ -79,6 +81,10 @@ inline int CloseFile(int fd) {
 inline int LinkFile(int fromDirectory, const char* from, int toDirectory, const char* to,
                     int flags) {
   if (Fails("linkat")) return -1;
+  if (gInjection.linkError != 0) {
+    errno = gInjection.linkError;
+    return -1;
+  }
   gInjection.names.emplace_back(to);
   return ::linkat(fromDirectory, from, toDirectory, to, flags);
 }

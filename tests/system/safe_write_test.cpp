@@ -285,6 +285,7 @@ TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
     const char* name;
     bool oldFile;
     bool noUnnamedFiles;
+    int linkError;  // of every linkat: the unnamed file cannot be linked (ENOENT), and is copied
     std::vector<std::string> calls;
     std::string placing;
   };
@@ -292,21 +293,39 @@ TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
       {"replacing a file",
        true,
        false,
+       0,
        {"openDirectory", "openAt unnamed", "fchown", "fchmod", "write", "fsync", "linkat", "close",
         "renameat", "fsync directory", "close directory"},
        "renameat"},
       {"replacing a file where the file system has no unnamed files",
        true,
        true,
+       0,
        {"openDirectory", "openAt unnamed", "openAt named", "fchown", "fchmod", "write", "fsync",
         "close", "renameat", "fsync directory", "close directory"},
        "renameat"},
       {"writing a new file",
        false,
        false,
+       0,
        {"openDirectory", "openAt unnamed", "write", "fsync", "linkat", "close", "fsync directory",
         "close directory"},
        "close"},
+      {"replacing a file where unnamed files cannot be linked",
+       true,
+       false,
+       ENOENT,
+       {"openDirectory", "openAt unnamed", "fchown", "fchmod", "write", "fsync", "linkat", "linkat",
+        "openAt named", "fchown", "fchmod", "write", "fsync", "close", "renameat",
+        "fsync directory", "close directory"},
+       "renameat"},
+      {"writing a new file where unnamed files cannot be linked",
+       false,
+       false,
+       ENOENT,
+       {"openDirectory", "openAt unnamed", "write", "fsync", "linkat", "linkat", "openAt named",
+        "write", "fsync", "close", "renameat", "fsync directory", "close directory"},
+       "renameat"},
   };
   const mode_t oldMask = ::umask(022);
   const std::string path = dir_.File("munka1.tmp");
@@ -319,6 +338,7 @@ TEST_F(SafeWrite, EveryFailingCallIsReportedAndLeavesTheOldOrTheNewFile) {
     prepare();
     Injection clean;
     clean.noUnnamedFiles = c.noUnnamedFiles;
+    clean.linkError = c.linkError;
     {
       const ShimmedCalls shims(clean);
       EXPECT_EQ(WriteReporting(path, "new\r\n"), "ok");
