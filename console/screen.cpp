@@ -215,6 +215,12 @@ int Screen::Follow(std::string_view bytes, const Area& area, int& cursorColumn, 
   };
   while (next < bytes.size()) {
     const auto byte = static_cast<std::uint8_t>(bytes[next]);
+    if (byte == 13 && next + 1 < bytes.size() && bytes[next + 1] == 10) {  // a line's end, at once
+      next += 2;
+      column = r.left;
+      nextRow();
+      continue;
+    }
     if (IsControl(byte)) {
       ++next;
       switch (byte) {

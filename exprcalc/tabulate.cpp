@@ -5,10 +5,13 @@
 // are made once, for its screen text and its work-file line alike.
 #include "exprcalc/tabulate.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/page_text.h"
@@ -47,6 +50,21 @@ constexpr std::size_t kShownRunBytes = 4096;
 // A coordinate's screen form: fixed, this wide with this many decimals.
 constexpr int kShownWidth = 5;
 constexpr int kShownDecimals = 2;
+
+// Blanks with a line end: the longest line of numbers a point has, or any shorter one, taken
+// from its end.
+struct BlankLine {
+  static constexpr std::size_t kLength =
+      2 + 2 * r6::kMaxFixedLength + 1 + 3 + r6::kScientificWidth + 2;
+  static constexpr std::array<char, kLength> kBytes = [] {
+    std::array<char, kLength> bytes{};
+    bytes.fill(' ');
+    bytes[kLength - 2] = '\r';
+    bytes[kLength - 1] = '\n';
+    return bytes;
+  }();
+  static std::string_view Text() { return {kBytes.data(), kBytes.size()}; }
+};
 
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
@@ -117,30 +135,97 @@ bool TakePoint(Tabulation& tabulation, PointSink& sink, const TabulatedPoint& po
 }
 
 // The dialogue's screen lines of the points, written to the console in runs as they fill.
+//
+// On the screen a run scrolls away all but its last lines: only the last as many lines as the
+// screen has rows can still be seen once the run is written (every line takes a row at least, and
+// the window lies within the screen). The others are written as blanks of the same length: the
+// cursor takes the same path, the same rows scroll, and the cells the run leaves are the same,
+// without the text of lines that are never seen. Written to a file, every line is made.
 class ShownLines final : public PointSink {
  public:
-  explicit ShownLines(bool grid, bool alongY) : grid_(grid), alongY_(alongY) {
+  explicit ShownLines(bool grid, bool alongY)
+      : grid_(grid),
+        alongY_(alongY),
+        seen_(con::Output().binding() == con::Channel::Binding::bnLayer
+                  ? static_cast<std::size_t>(con::ScreenRows())
+                  : 0) {
     text_.reserve(kShownRunBytes + 128);
+    last_.reserve(seen_);
   }
   void Take(const TabulatedPoint& point) override {
-    if (point.fault == EvalFault::efNone && point.x.valid && point.y.valid) {
-      TakeNumbers(point);
-    } else {
-      TakeTexts(point);
+    if (seen_ == 0) {
+      AppendLine(point);
+      if (text_.size() >= kShownRunBytes) Flush();
+      return;
     }
-    if (text_.size() >= kShownRunBytes) Flush();
+    const std::size_t length = LineLength(point);
+    runBytes_ += length;
+    if (last_.size() < seen_) {
+      last_.push_back({point, length});
+    } else {
+      LastLine& oldest = last_[oldest_];
+      AppendBlankLine(oldest.length);
+      oldest = {point, length};
+      oldest_ = (oldest_ + 1) % seen_;
+    }
+    if (runBytes_ >= kShownRunBytes) Flush();
   }
 
   void Flush() {
+    for (std::size_t i = 0; i < last_.size(); ++i) {
+      AppendLine(last_[(oldest_ + i) % last_.size()].point);
+    }
+    last_.clear();
+    oldest_ = 0;
+    runBytes_ = 0;
     if (text_.empty()) return;
     con::Output().Write(text_);
     text_.clear();
   }
 
  private:
+  // A point whose line may still be seen, and that line's length.
+  struct LastLine {
+    TabulatedPoint point;
+    std::size_t length;
+  };
+
+  void AppendLine(const TabulatedPoint& point) {
+    if (point.fault == EvalFault::efNone && point.x.valid && point.y.valid) {
+      TakeNumbers(point);
+    } else {
+      TakeTexts(point);
+    }
+  }
+
+  // A line of blanks, `length` bytes with its line end.
+  void AppendBlankLine(std::size_t length) {
+    const std::string_view blanks = BlankLine::Text();
+    if (length <= blanks.size()) {
+      text_.append(blanks.substr(blanks.size() - length));
+    } else {
+      text_.append(length - 2, ' ').append("\r\n");
+    }
+  }
+
+  // The length of the point's line, line end included, as TakeNumbers or TakeTexts makes it.
+  std::size_t LineLength(const TabulatedPoint& point) const {
+    const auto shown = [](const Coordinate& coordinate) {
+      if (!coordinate.valid) return FaultText(EvalFault::efOverflow).size();
+      return std::max(static_cast<std::size_t>(kShownWidth),
+                      r6::FixedLength(coordinate.digits, kShownDecimals));
+    };
+    const std::size_t coordinates =
+        grid_ ? shown(point.x) + 1 + shown(point.y) : shown(Abscissa(point, alongY_));
+    const std::size_t value = point.fault == EvalFault::efNone
+                                  ? static_cast<std::size_t>(r6::kScientificWidth)
+                                  : FaultText(point.fault).size();
+    return 2 + coordinates + 3 + value + 2;
+  }
+
   // A line of numbers only, made in place and appended at once.
   void TakeNumbers(const TabulatedPoint& point) {
-    char line[2 + 2 * r6::kMaxFixedLength + 1 + 3 + r6::kScientificWidth + 2];
+    char line[BlankLine::kLength];
     std::size_t length = 0;
     const auto put = [&](std::string_view piece) {
       std::memcpy(line + length, piece.data(), piece.size());
@@ -188,6 +273,10 @@ class ShownLines final : public PointSink {
 
   bool grid_;
   bool alongY_;
+  std::size_t seen_;            // lines that may still be seen after a run (0: all are made)
+  std::vector<LastLine> last_;  // the last lines of the run, up to seen_, from oldest_ on
+  std::size_t oldest_ = 0;
+  std::size_t runBytes_ = 0;  // of the lines of the run taken so far (with last_)
   std::string text_;
 };
 

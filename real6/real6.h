@@ -155,6 +155,8 @@ inline constexpr std::size_t kMaxFixedLength = 1 + 40 + 1 + 11;
 // The fixed text with `decimals` decimals (0..11), unpadded, written at `text` (room for
 // kMaxFixedLength bytes); returns its length.
 std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals);
+// The length WriteFixed gives, without writing the text.
+std::size_t FixedLength(const DecimalDigits& digits, int decimals);
 // Decimal digits, "-" in front of a negative value, no blanks.
 std::string FormatInteger(std::int64_t v);
 

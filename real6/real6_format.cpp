@@ -133,6 +133,14 @@ std::uint64_t RoundedSignificand(std::uint64_t significand, int k, int& exponent
   return kRounders[static_cast<std::size_t>(k)](significand, exponent);
 }
 
+// The digits the fixed text with `decimals` (0..11) decimals shows, rounded, as a 12-digit integer;
+// `exponent` (the digits' own at first) becomes E + 1 on a carry out of the first digit.
+std::uint64_t FixedDigits(const DecimalDigits& digits, int decimals, int& exponent) {
+  const int k = exponent + 1 + decimals;
+  if (k < 0) return 0;
+  return RoundedSignificand(digits.significand, std::min(k, kMaxShownDigits), exponent);
+}
+
 // Writes the scientific text with n (2..11) digits at `text` (room for 14 bytes, and for n + 6);
 // returns its length, n + 6.
 std::size_t PutScientific(char* text, const DecimalDigits& digits, int n) {
@@ -211,9 +219,7 @@ void AppendScientific(std::string& out, const DecimalDigits& digits, int width) 
 std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals) {
   decimals = std::clamp(decimals, 0, kMaxShownDigits);
   int exponent = digits.exponent;
-  const int k = exponent + 1 + decimals;
-  const std::uint64_t rounded =
-      k < 0 ? 0 : RoundedSignificand(digits.significand, std::min(k, kMaxShownDigits), exponent);
+  const std::uint64_t rounded = FixedDigits(digits, decimals, exponent);
   char shown[kDigitCount];
   WriteTwelveDigits(rounded, shown);
   // The digit at 0-based position i; positions beyond the 12 kept ones are 0.
@@ -239,6 +245,15 @@ std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals) {
     for (; written < decimals; ++written) text[length++] = digitAt(next++);
   }
   return length;
+}
+
+std::size_t FixedLength(const DecimalDigits& digits, int decimals) {
+  decimals = std::clamp(decimals, 0, kMaxShownDigits);
+  int exponent = digits.exponent;
+  (void)FixedDigits(digits, decimals, exponent);
+  const int whole = exponent < 0 ? 1 : exponent + 1;
+  return static_cast<std::size_t>((digits.negative ? 1 : 0) + whole +
+                                  (decimals > 0 ? 1 + decimals : 0));
 }
 
 void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals) {

@@ -274,7 +274,8 @@ TEST(Real6Oracle, DecimalDigitsOfTheTextFormsAreExact) {
   EXPECT_EQ(mismatches, 0);
 }
 
-// Every width of both forms: the digits each shows, and the blanks in front.
+// Every width of both forms: the digits each shows, and the blanks in front; the fixed length
+// known without the text.
 TEST(Real6Oracle, TextFormsOfEveryWidthAreExact) {
   std::mt19937_64 rng(4321);
   const auto padded = [](std::string text, int width) {
@@ -295,10 +296,13 @@ TEST(Real6Oracle, TextFormsOfEveryWidthAreExact) {
     char field[kScientificWidth];
     WriteScientific(field, digits);
     const std::string_view written(field, sizeof field);
-    if (both != want || written != OracleScientific(a)) {
+    const std::size_t fixedLength = OracleFixed(a, decimals).size();
+    if (both != want || written != OracleScientific(a) ||
+        FixedLength(digits, decimals) != fixedLength) {
       if (++mismatches <= 5) {
         ADD_FAILURE() << ToDouble(a) << " at width " << width << ", " << decimals
-                      << " decimals: " << both << " / " << want << ", written " << written;
+                      << " decimals: " << both << " / " << want << ", written " << written
+                      << ", fixed length " << FixedLength(digits, decimals);
       }
     }
   }
