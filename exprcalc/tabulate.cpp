@@ -6,7 +6,6 @@
 #include "exprcalc/tabulate.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -51,20 +50,9 @@ constexpr std::size_t kShownRunBytes = 4096;
 constexpr int kShownWidth = 5;
 constexpr int kShownDecimals = 2;
 
-// Blanks with a line end: the longest line of numbers a point has, or any shorter one, taken
-// from its end.
-struct BlankLine {
-  static constexpr std::size_t kLength =
-      2 + 2 * r6::kMaxFixedLength + 1 + 3 + r6::kScientificWidth + 2;
-  static constexpr std::array<char, kLength> kBytes = [] {
-    std::array<char, kLength> bytes{};
-    bytes.fill(' ');
-    bytes[kLength - 2] = '\r';
-    bytes[kLength - 1] = '\n';
-    return bytes;
-  }();
-  static std::string_view Text() { return {kBytes.data(), kBytes.size()}; }
-};
+// The longest line of numbers a point has, line end included.
+constexpr std::size_t kLongestNumbersLine =
+    2 + 2 * r6::kMaxFixedLength + 1 + 3 + r6::kScientificWidth + 2;
 
 // The line after a faulted point, and the line of a file that could not be written.
 std::string NotReplacedLine(std::string_view fileName) {
@@ -136,11 +124,13 @@ bool TakePoint(Tabulation& tabulation, PointSink& sink, const TabulatedPoint& po
 
 // The dialogue's screen lines of the points, written to the console in runs as they fill.
 //
-// On the screen a run scrolls away all but its last lines: only the last as many lines as the
-// screen has rows can still be seen once the run is written (every line takes a row at least, and
-// the window lies within the screen). The others are written as blanks of the same length: the
-// cursor takes the same path, the same rows scroll, and the cells the run leaves are the same,
-// without the text of lines that are never seen. Written to a file, every line is made.
+// On the screen only the last as many lines of a run as the screen has rows can still be seen
+// once the run is written: every line ends with CR LF, so all but the first of them start in the
+// window's first column and take a row at least, and after the last one the cursor stands on a
+// row of its own; with the window within the screen they fill it. The lines before them are not
+// made at all. A run still ends at the line where the whole lines would have reached its size, so
+// that each write leaves the screen as writing the whole run would. Written to a file, every line
+// is made.
 class ShownLines final : public PointSink {
  public:
   explicit ShownLines(bool grid, bool alongY)
@@ -158,14 +148,11 @@ class ShownLines final : public PointSink {
       if (text_.size() >= kShownRunBytes) Flush();
       return;
     }
-    const std::size_t length = LineLength(point);
-    runBytes_ += length;
+    runBytes_ += LineLength(point);
     if (last_.size() < seen_) {
-      last_.push_back({point, length});
+      last_.push_back(point);
     } else {
-      LastLine& oldest = last_[oldest_];
-      AppendBlankLine(oldest.length);
-      oldest = {point, length};
+      last_[oldest_] = point;
       oldest_ = (oldest_ + 1) % seen_;
     }
     if (runBytes_ >= kShownRunBytes) Flush();
@@ -173,7 +160,7 @@ class ShownLines final : public PointSink {
 
   void Flush() {
     for (std::size_t i = 0; i < last_.size(); ++i) {
-      AppendLine(last_[(oldest_ + i) % last_.size()].point);
+      AppendLine(last_[(oldest_ + i) % last_.size()]);
     }
     last_.clear();
     oldest_ = 0;
@@ -184,27 +171,11 @@ class ShownLines final : public PointSink {
   }
 
  private:
-  // A point whose line may still be seen, and that line's length.
-  struct LastLine {
-    TabulatedPoint point;
-    std::size_t length;
-  };
-
   void AppendLine(const TabulatedPoint& point) {
     if (point.fault == EvalFault::efNone && point.x.valid && point.y.valid) {
       TakeNumbers(point);
     } else {
       TakeTexts(point);
-    }
-  }
-
-  // A line of blanks, `length` bytes with its line end.
-  void AppendBlankLine(std::size_t length) {
-    const std::string_view blanks = BlankLine::Text();
-    if (length <= blanks.size()) {
-      text_.append(blanks.substr(blanks.size() - length));
-    } else {
-      text_.append(length - 2, ' ').append("\r\n");
     }
   }
 
@@ -225,7 +196,7 @@ class ShownLines final : public PointSink {
 
   // A line of numbers only, made in place and appended at once.
   void TakeNumbers(const TabulatedPoint& point) {
-    char line[BlankLine::kLength];
+    char line[kLongestNumbersLine];
     std::size_t length = 0;
     const auto put = [&](std::string_view piece) {
       std::memcpy(line + length, piece.data(), piece.size());
@@ -273,8 +244,8 @@ class ShownLines final : public PointSink {
 
   bool grid_;
   bool alongY_;
-  std::size_t seen_;            // lines that may still be seen after a run (0: all are made)
-  std::vector<LastLine> last_;  // the last lines of the run, up to seen_, from oldest_ on
+  std::size_t seen_;                  // lines that may still be seen after a run (0: all are made)
+  std::vector<TabulatedPoint> last_;  // the last lines of the run, up to seen_, from oldest_ on
   std::size_t oldest_ = 0;
   std::size_t runBytes_ = 0;  // of the lines of the run taken so far (with last_)
   std::string text_;

@@ -206,6 +206,28 @@ TEST(ExprcalcHeadless, AGridWritesItsWorkFile) {
   EXPECT_FALSE(dir.Exists("munka1.tmp"));
 }
 
+// Long tabulations, whose runs of lines scroll most of their lines away before they are shown:
+// lines that wrap (a grid of huge coordinates), the texts of faults, lines whose length changes
+// from point to point, and the benchmark's 800 points. The dumps are golden files.
+TEST(ExprcalcHeadless, LongTabulationsGiveTheGoldenDumps) {
+  struct Case {
+    const char* keys;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"x*y\n-1E37\n1E37\n30\n-1E37\n1E37\n30\n\nvege\n", "long_grid.out"},
+      {"LN(X)\n-1000\n1000\n800\n\nvege\n", "long_interval_faults.out"},
+      {"SIN(X)*EXP(-X/10)+SQRT(ABS(X))\n0\n10\n800\n\nvege\n", "long_interval.out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    e2e::TempDir dir;
+    const e2e::HeadlessRun run = RunCalc(c.keys, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, Golden(c.golden));
+  }
+}
+
 TEST(ExprcalcHeadless, AFaultedPointLeavesThePreparedWorkFile) {
   e2e::TempDir dir;
   dir.Write("munka1.tmp", "prepared\r\n");
