@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness/headless.h"
 #include "harness/pty.h"
@@ -95,6 +96,14 @@ TEST_F(ExprcalcPty, EightHundredPointsScrollInsideTheFrameAndSendLittle) {
   EXPECT_EQ(session_.RowText(23), kSide + std::string(78, ' ') + kSide);
   EXPECT_EQ(session_.RowText(22).substr(0, 13), kSide + "f(10.00)= ");
   EXPECT_EQ(session_.RowText(21).substr(0, 13), kSide + "f( 9.99)= ");
+  // Every row of the terminal as the headless run shows it.
+  const std::vector<std::string> shown =
+      e2e::DumpRows(e2e::SplitDumps(e2e::ReadFileBytes(std::string(E2E_GOLDEN_DIR) +
+                                                       "/exprcalc/long_interval.out"))
+                        .front());
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(session_.RowText(row), shown[static_cast<std::size_t>(row)]) << "row " << row;
+  }
   EXPECT_LT(session_.BytesReceived(), 200000u);
   session_.Send("k");
   ASSERT_TRUE(session_.WaitForCursor(8, 4));
