@@ -75,7 +75,8 @@ struct NoEvaluationWatch {
 // from kOpCodes); an operation that cannot fail sets `top` and goes on, one that can leaves its
 // DoubleResult for the one status test after the switch.
 template <typename Watch>
-EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& watch) {
+[[gnu::always_inline]] inline EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y,
+                                                  Watch& watch) {
   using r6::FromDoubleForm;
   using r6::ToDoubleForm;
   double below[kMaxTokens + 1];
@@ -94,7 +95,7 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
     switch (token.op) {
       case OpCode::opNumber:
         below[depth++] = top;
-        top = ToDoubleForm(token.value);
+        top = token.valueForm;
         continue;
       case OpCode::opVarX:
         below[depth++] = top;
@@ -104,14 +105,13 @@ EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y, Watch& wat
         below[depth++] = top;
         top = ToDoubleForm(y);
         continue;
-      case OpCode::opSub:
-        if (depth < 2) return bad;
-        // a - b is a + (-b) exactly, so both share the one inlined addition.
-        top = -top;
-        [[fallthrough]];
       case OpCode::opAdd:
         if (depth < 2) return bad;
         r = r6::AddInDoubleForm(below[--depth], top);
+        break;
+      case OpCode::opSub:
+        if (depth < 2) return bad;
+        r = r6::AddInDoubleForm(below[--depth], -top);  // a - b is a + (-b) exactly
         break;
       case OpCode::opMul:
         if (depth < 2) return bad;

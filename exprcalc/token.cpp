@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+#include "real6/real6_double_form.h"
+
 namespace calc {
 
 std::optional<OpCode> FindOperator(std::string_view text) {
@@ -16,6 +18,7 @@ Token MakeNumberToken(r6::Real6 value) {
   Token token;
   token.kind = TokenKind::tkNumber;
   token.value = value;
+  token.valueForm = r6::ToDoubleForm(value);
   token.op = OpCode::opNumber;
   return token;
 }

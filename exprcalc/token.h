@@ -119,9 +119,11 @@ constexpr bool IsFunction(OpCode op) {
 // upper case); nothing for any other text.
 std::optional<OpCode> FindOperator(std::string_view text);
 
-// kind tkNumber: `value`; tkOperator and tkParen: `text` as kOpCodes has it for `op`; tkName:
-// `text` upper-cased and cut to six letters. `kind` and `op` always agree, since a token is only
-// made by the functions below (the default token is the number 0).
+// kind tkNumber: `value`, and `valueForm` the same value in the double form of Real6
+// (real6_double_form.h), which the evaluator pushes as it is; tkOperator and tkParen: `text` as
+// kOpCodes has it for `op`; tkName: `text` upper-cased and cut to six letters. `kind` and `op`
+// always agree, and so do `value` and `valueForm`, since a token is only made by the functions
+// below (the default token is the number 0).
 struct Token {
   Token() = default;  // declared, so that no aggregate initialisation can leave `op` behind
 
@@ -129,6 +131,7 @@ struct Token {
   r6::Real6 value;
   TokenText text;
   OpCode op = OpCode::opNumber;
+  double valueForm = 0;
 };
 
 // The code of a name, already upper case: opVarX for "X", opVarY for every other.

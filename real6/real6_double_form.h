@@ -97,30 +97,30 @@ DoubleResult RoundOutOfRange(double y);
 
 // Rounds y to the nearest Real6 (ties away from zero), as RoundDoubleBits: rsOverflow above the
 // largest magnitude (or not finite), 0 below the smallest. The range test reads the exponent field
-// from a copy of the rounded bits, off the path of the value.
+// from a copy of the rounded bits, off the path of the value: the bits with the sign shifted out
+// have the field on top, so one subtraction and one comparison with the fields of the range, held
+// in registers, tell it.
 R6_FORCE_INLINE inline DoubleResult RoundToDoubleForm(double y) {
-  constexpr std::uint32_t kLowest = detail::kDoubleBias - kExponentBias + kMinExponent;
-  constexpr std::uint32_t kFields = kMaxExponent - kMinExponent + 1;
   const double rounded = detail::RoundBits(y);
-  const auto field = static_cast<std::uint32_t>((std::bit_cast<std::uint64_t>(rounded) << 1) >>
-                                                (detail::kDoubleFractionBits + 1));
-  if (field - kLowest >= kFields) [[unlikely]]
+  if ((std::bit_cast<std::uint64_t>(rounded) << 1) - (detail::kLowestField << 1) >=
+      detail::kFieldSpan << 1) [[unlikely]]
     return detail::RoundOutOfRange(y);
   return {rounded};
 }
 
 // Add: when the exponents differ by at most 8 nothing of the smaller operand falls below Add's 8
 // guard bits, and the sum, at most 49 bits wide, is exact in double: one rounding gives Add's
-// value. Otherwise (or for a zero operand) AddApart does the alignment of Add.
+// value. Otherwise (or for a zero operand) AddApart does the alignment of Add. The test is on the
+// magnitudes' bits with the sign shifted out, the exponent field on top: a difference within 8
+// fields either way means exponents at most 8 apart (it lets a few pairs exactly 8 apart go to
+// AddApart, which gives them the same sum). The difference, modulo 2^64, could only come back
+// into that band for fields some 2000 apart, which no two Real6 have.
 R6_FORCE_INLINE inline DoubleResult AddInDoubleForm(double a, double b) {
-  constexpr int kKeptBelow = 8;  // the guard bits of Add
-  const auto fieldA =
-      static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(a) >> detail::kDoubleFractionBits) &
-      0x7FF;
-  const auto fieldB =
-      static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(b) >> detail::kDoubleFractionBits) &
-      0x7FF;
-  if (static_cast<std::uint64_t>(fieldA - fieldB + kKeptBelow) > 2 * kKeptBelow) [[unlikely]]
+  constexpr std::uint64_t kKeptBelow = 8;  // the guard bits of Add
+  constexpr std::uint64_t kField = std::uint64_t{1} << (detail::kDoubleFractionBits + 1);
+  const std::uint64_t magnitudeA = std::bit_cast<std::uint64_t>(a) << 1;
+  const std::uint64_t magnitudeB = std::bit_cast<std::uint64_t>(b) << 1;
+  if (magnitudeA - magnitudeB + kKeptBelow * kField > 2 * kKeptBelow * kField) [[unlikely]]
     return detail::AddApart(a, b);
   return RoundToDoubleForm(a + b);
 }
