@@ -46,8 +46,10 @@ DoubleProgram DoubleProgramOf(const calc::Formula& formula) {
   return program;
 }
 
-// The same walk as Evaluate, in double, with the top of the stack held apart as there.
-double EvaluateDouble(const DoubleProgram& program, double x, double y) {
+// The same walk as Evaluate, in double, with the top of the stack held apart as there. Not
+// inlined, as Evaluate is not: each side pays one call per point, and neither has its walk
+// compiled into the benchmark's loop.
+[[gnu::noinline]] double EvaluateDouble(const DoubleProgram& program, double x, double y) {
   double below[calc::kMaxTokens + 1];
   double top = 0;
   std::size_t depth = 0;

@@ -46,6 +46,11 @@ DoubleResult DivOnMidpoint(double a, double b) {
   return DoubleFormOf(Div(FromDoubleForm(a), FromDoubleForm(b)));
 }
 
+DoubleResult DivOutOfRange(double quotient, double b) {
+  if (b == 0) return {0, Status::rsDivisionByZero};
+  return RoundOutOfRange(quotient);
+}
+
 DoubleResult SqrtOnMidpoint(double a) {
   return DoubleFormOf(Sqrt(FromDoubleForm(a)));
 }

@@ -60,6 +60,9 @@ DoubleResult MulOnMidpoint(double a, double b);
 // AddInDoubleForm of operands whose exponents differ by more than 8, or with a zero.
 DoubleResult AddApart(double a, double b);
 DoubleResult DivOnMidpoint(double a, double b);
+// DivInDoubleForm of a quotient whose rounding leaves the Real6 range: rsDivisionByZero for a
+// divisor 0, else as RoundToDoubleForm.
+DoubleResult DivOutOfRange(double quotient, double b);
 DoubleResult SqrtOnMidpoint(double a);
 
 // True when a correctly rounded double result lies exactly on a Real6 midpoint: only then may the
@@ -95,15 +98,27 @@ DoubleResult RoundOutOfRange(double y);
 
 }  // namespace detail
 
+namespace detail {
+
+// True when a rounded y lies outside the Real6 range (or is not finite). The test reads the
+// exponent field from the upper half of a copy of the bits, off the path of the value: with the
+// sign shifted out the field is on top, so one subtraction and one comparison with the fields of
+// the range tell it, each with a 32-bit constant.
+inline bool IsOutOfRange(double rounded) {
+  constexpr int kHalf = 32;
+  const auto upper = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(rounded) >> kHalf);
+  constexpr auto kLowest = static_cast<std::uint32_t>(kLowestField >> (kHalf - 1));
+  constexpr auto kSpan = static_cast<std::uint32_t>(kFieldSpan >> (kHalf - 1));
+  return static_cast<std::uint32_t>((upper << 1) - kLowest) >= kSpan;
+}
+
+}  // namespace detail
+
 // Rounds y to the nearest Real6 (ties away from zero), as RoundDoubleBits: rsOverflow above the
-// largest magnitude (or not finite), 0 below the smallest. The range test reads the exponent field
-// from a copy of the rounded bits, off the path of the value: the bits with the sign shifted out
-// have the field on top, so one subtraction and one comparison with the fields of the range, held
-// in registers, tell it.
+// largest magnitude (or not finite), 0 below the smallest.
 R6_FORCE_INLINE inline DoubleResult RoundToDoubleForm(double y) {
   const double rounded = detail::RoundBits(y);
-  if ((std::bit_cast<std::uint64_t>(rounded) << 1) - (detail::kLowestField << 1) >=
-      detail::kFieldSpan << 1) [[unlikely]]
+  if (detail::IsOutOfRange(rounded)) [[unlikely]]
     return detail::RoundOutOfRange(y);
   return {rounded};
 }
@@ -135,19 +150,28 @@ R6_FORCE_INLINE inline DoubleResult MulInDoubleForm(double a, double b) {
   return RoundToDoubleForm(product);
 }
 
+// A divisor 0 gives an infinite or not-a-number quotient, never on a midpoint and always out of
+// range: DivOutOfRange, off the fast path, tells the division by zero from an overflow.
 R6_FORCE_INLINE inline DoubleResult DivInDoubleForm(double a, double b) {
-  if (b == 0) return {0, Status::rsDivisionByZero};
   const double quotient = a / b;
   if (detail::IsOnMidpoint(quotient)) [[unlikely]]
     return detail::DivOnMidpoint(a, b);
-  return RoundToDoubleForm(quotient);
+  const double rounded = detail::RoundBits(quotient);
+  if (detail::IsOutOfRange(rounded)) [[unlikely]]
+    return detail::DivOutOfRange(quotient, b);
+  return {rounded};
 }
 
-// Sqrt and the functions computed in double, on the double form itself.
+// Sqrt and the functions computed in double, on the double form itself. A zero of either sign
+// has itself as its root, which the rounding keeps.
 R6_FORCE_INLINE inline DoubleResult SqrtInDoubleForm(double a) {
-  if (a == 0) return {};
   if (a < 0) return {0, Status::rsSqrtDomain};
+#if defined(__SSE2__)
+  // The processor's root of a value known not negative, without the library's test for errno.
+  const double r = _mm_cvtsd_f64(_mm_sqrt_sd(_mm_set_sd(a), _mm_set_sd(a)));
+#else
   const double r = std::sqrt(a);
+#endif
   if (detail::IsOnMidpoint(r)) [[unlikely]]
     return detail::SqrtOnMidpoint(a);
   // The root of a Real6 lies within 2^-64..2^64, and so does its rounding: no range test.
