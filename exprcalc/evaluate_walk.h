@@ -111,7 +111,7 @@ template <typename Watch>
         break;
       case OpCode::opSub:
         if (depth < 2) return bad;
-        r = r6::AddInDoubleForm(below[--depth], -top);  // a - b is a + (-b) exactly
+        r = r6::SubInDoubleForm(below[--depth], top);
         break;
       case OpCode::opMul:
         if (depth < 2) return bad;

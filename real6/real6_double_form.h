@@ -123,21 +123,38 @@ R6_FORCE_INLINE inline DoubleResult RoundToDoubleForm(double y) {
   return {rounded};
 }
 
-// Add: when the exponents differ by at most 8 nothing of the smaller operand falls below Add's 8
-// guard bits, and the sum, at most 49 bits wide, is exact in double: one rounding gives Add's
-// value. Otherwise (or for a zero operand) AddApart does the alignment of Add. The test is on the
-// magnitudes' bits with the sign shifted out, the exponent field on top: a difference within 8
-// fields either way means exponents at most 8 apart (it lets a few pairs exactly 8 apart go to
-// AddApart, which gives them the same sum). The difference, modulo 2^64, could only come back
-// into that band for fields some 2000 apart, which no two Real6 have.
+namespace detail {
+
+// True when the exponents of a and b differ by at most 8, so that nothing of the smaller operand
+// of their sum or difference falls below Add's 8 guard bits. The test takes the difference of
+// the operands' bits with the sign shifted out (the signs do not count), which has the difference
+// of the exponent fields on top: shifted down it is that difference or one less, so a result
+// within -8..7 means exponents at most 8 apart (it refuses a few pairs exactly 8 apart, which
+// AddApart then adds alike). Taken modulo 2^64, the difference could only come back into that
+// band for fields some 2000 apart, which no two Real6 have.
+inline bool AreExponentsClose(double a, double b) {
+  constexpr std::int64_t kKeptBelow = 8;  // the guard bits of Add
+  const std::uint64_t difference =
+      (std::bit_cast<std::uint64_t>(a) - std::bit_cast<std::uint64_t>(b)) << 1;
+  const std::int64_t fields = static_cast<std::int64_t>(difference) >> (kDoubleFractionBits + 1);
+  return static_cast<std::uint64_t>(fields + kKeptBelow) < 2 * kKeptBelow;
+}
+
+}  // namespace detail
+
+// Add, Sub: when the exponents are close (AreExponentsClose) the exact sum, at most 49 bits wide,
+// is exact in double: one rounding gives Add's value. Otherwise (or for a zero operand) AddApart
+// does the alignment of Add.
 R6_FORCE_INLINE inline DoubleResult AddInDoubleForm(double a, double b) {
-  constexpr std::uint64_t kKeptBelow = 8;  // the guard bits of Add
-  constexpr std::uint64_t kField = std::uint64_t{1} << (detail::kDoubleFractionBits + 1);
-  const std::uint64_t magnitudeA = std::bit_cast<std::uint64_t>(a) << 1;
-  const std::uint64_t magnitudeB = std::bit_cast<std::uint64_t>(b) << 1;
-  if (magnitudeA - magnitudeB + kKeptBelow * kField > 2 * kKeptBelow * kField) [[unlikely]]
+  if (!detail::AreExponentsClose(a, b)) [[unlikely]]
     return detail::AddApart(a, b);
   return RoundToDoubleForm(a + b);
+}
+
+R6_FORCE_INLINE inline DoubleResult SubInDoubleForm(double a, double b) {
+  if (!detail::AreExponentsClose(a, b)) [[unlikely]]
+    return detail::AddApart(a, -b);
+  return RoundToDoubleForm(a - b);
 }
 
 // Mul, Div: the double operation is correctly rounded to 53 bits, so its rounding to 40 bits is

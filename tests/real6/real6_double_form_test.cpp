@@ -85,6 +85,7 @@ TEST(Real6DoubleForm, ArithmeticGivesTheRealSixResultsBitForBit) {
   const BinaryCase cases[] = {
       {"add", Add, AddInDoubleForm},
       {"sub", Sub, [](double a, double b) { return AddInDoubleForm(a, -b); }},
+      {"sub of its own", Sub, SubInDoubleForm},
       {"mul", Mul, MulInDoubleForm},
       {"div", Div, DivInDoubleForm},
   };
