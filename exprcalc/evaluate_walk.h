@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "exprcalc/evaluate.h"
@@ -69,19 +70,27 @@ struct NoEvaluationWatch {
 // The values are held in the double form of Real6, so that they move as plain doubles and the
 // arithmetic is the processor's, each result rounded once to 40 bits (real6_double_form.h); the
 // operations without a double form go through Real6 and back. The top of the stack is held in
-// `top`; places 1..depth-1 hold the values below it, place 0 only receives the unused `top` of
-// the first push. One switch per token does the whole step: an operator that finds fewer values
-// than its arity ends the walk (each case tests its own arity, a constant, rather than loading it
-// from kOpCodes); an operation that cannot fail sets `top` and goes on, one that can leaves its
+// `top`; places 1..depth-1 of `below` hold the values below it. One switch per token does the
+// whole step: an operation that cannot fail sets `top` and goes on, one that can leaves its
 // DoubleResult for the one status test after the switch.
+//
+// An operator that finds fewer values than its arity ends the walk. A unary operator and "^"
+// test their arity, a constant, in their case. The four arithmetic operators do not: what they
+// find short of a value is `kMissing`, a not-a-number that fills place -1, place 0 and the top
+// before the first push, and every double-form operation on it gives a status, so the status
+// test tells the shortage by the depth then below 1. Place 0 keeps kMissing, since the depth
+// comes back to 0 only by such a shortage.
 template <typename Watch>
 [[gnu::always_inline]] inline EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y,
                                                   Watch& watch) {
   using r6::FromDoubleForm;
   using r6::ToDoubleForm;
-  double below[kMaxTokens + 1];
-  double top = 0;
-  std::size_t depth = 0;
+  constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+  double places[kMaxTokens + 2];
+  places[0] = kMissing;
+  double* const below = places + 1;
+  double top = kMissing;
+  std::ptrdiff_t depth = 0;
   const double xForm = ToDoubleForm(x);  // y is made at its pushes: most formulas have none
   const std::size_t count = formula.polish.count < kMaxTokens ? formula.polish.count : kMaxTokens;
   const EvalResult bad{{}, EvalFault::efBadPolishForm};
@@ -90,7 +99,8 @@ template <typename Watch>
   for (const Token* next = first; next != first + count; ++next) {
     const Token& token = *next;
     if (next != first)
-      watch.StepDone(static_cast<std::size_t>(next - first) - 1, ValueStackView{below, depth, top});
+      watch.StepDone(static_cast<std::size_t>(next - first) - 1,
+                     ValueStackView{below, static_cast<std::size_t>(depth), top});
     r6::DoubleResult r;
     switch (token.op) {
       case OpCode::opNumber:
@@ -106,19 +116,15 @@ template <typename Watch>
         top = ToDoubleForm(y);
         continue;
       case OpCode::opAdd:
-        if (depth < 2) return bad;
         r = r6::AddInDoubleForm(below[--depth], top);
         break;
       case OpCode::opSub:
-        if (depth < 2) return bad;
         r = r6::SubInDoubleForm(below[--depth], top);
         break;
       case OpCode::opMul:
-        if (depth < 2) return bad;
         r = r6::MulInDoubleForm(below[--depth], top);
         break;
       case OpCode::opDiv:
-        if (depth < 2) return bad;
         r = r6::DivInDoubleForm(below[--depth], top);
         break;
       case OpCode::opPow: {
@@ -195,11 +201,14 @@ template <typename Watch>
       case OpCode::opClose:
         return bad;
     }
-    if (r.status != r6::Status::rsOk) [[unlikely]]
+    if (r.status != r6::Status::rsOk) [[unlikely]] {
+      if (depth < 1) return bad;  // an arithmetic operator short of an operand
       return {{}, evaluation::FaultOf(r.status)};
+    }
     top = r.value;
   }
-  if (count > 0) watch.StepDone(count - 1, ValueStackView{below, depth, top});
+  if (count > 0)
+    watch.StepDone(count - 1, ValueStackView{below, static_cast<std::size_t>(depth), top});
   if (depth != 1) return bad;
   return {FromDoubleForm(top), EvalFault::efNone};
 }

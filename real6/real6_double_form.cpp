@@ -19,6 +19,7 @@ DoubleResult RoundOutOfRange(double y) {
 // of the two, at most 49 bits wide, is then exact in double and needs the one rounding. From an
 // exponent difference of 41 on the larger operand comes back unchanged.
 DoubleResult AddApart(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return {0, Status::rsOverflow};
   auto bitsA = std::bit_cast<std::uint64_t>(a) & ~kSignBit;
   auto bitsB = std::bit_cast<std::uint64_t>(b) & ~kSignBit;
   if (bitsA < bitsB) {

@@ -3,6 +3,8 @@
 // The evaluator keeps its value stack in this form: values move as one register, feed the double
 // functions as they are, and each operation is the processor's double operation followed by one
 // rounding to 40 bits on the result's bits. A zero may come as -0.0; it stands for the one zero.
+// A quiet not-a-number operand of the four arithmetic operations (the evaluator's mark of a
+// missing operand) gives a status other than rsOk, whatever the other operand.
 #pragma once
 
 #include <bit>
@@ -57,7 +59,8 @@ inline DoubleResult DoubleFormOf(Result r) {
 // The Real6 operations for the rare double result on a midpoint (real6_double_form.cpp): calls,
 // so that the inline operations stay small.
 DoubleResult MulOnMidpoint(double a, double b);
-// AddInDoubleForm of operands whose exponents differ by more than 8, or with a zero.
+// AddInDoubleForm of operands whose exponents differ by more than 8, or with a zero. A
+// not-a-number operand gives rsOverflow, as it does on every path of the operations here.
 DoubleResult AddApart(double a, double b);
 DoubleResult DivOnMidpoint(double a, double b);
 // DivInDoubleForm of a quotient whose rounding leaves the Real6 range: rsDivisionByZero for a

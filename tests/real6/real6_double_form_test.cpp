@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -95,6 +96,26 @@ TEST(Real6DoubleForm, ArithmeticGivesTheRealSixResultsBitForBit) {
       const auto [a, b] = RandomPair(rng);
       ExpectSame(c.real6(a, b), c.form(FormOf(a, rng), FormOf(b, rng)),
                  std::string(c.name) + " of " + Describe(a) + " and " + Describe(b));
+    }
+  }
+}
+
+TEST(Real6DoubleForm, ArithmeticOnNotANumberGivesAStatus) {
+  const double missing = std::numeric_limits<double>::quiet_NaN();
+  const double largest = ToDoubleForm(Real6{kAllOnes, kMaxExponent, false});
+  const double smallest = ToDoubleForm(Real6{kLeading, kMinExponent, false});
+  const double others[] = {0.0, -0.0, 1.0, -3.5, largest, -largest, smallest, missing};
+  const BinaryCase cases[] = {
+      {"add", Add, AddInDoubleForm},
+      {"sub", Sub, SubInDoubleForm},
+      {"mul", Mul, MulInDoubleForm},
+      {"div", Div, DivInDoubleForm},
+  };
+  for (const BinaryCase& c : cases) {
+    for (const double other : others) {
+      SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(other));
+      EXPECT_NE(c.form(missing, other).status, Status::rsOk);
+      EXPECT_NE(c.form(other, missing).status, Status::rsOk);
     }
   }
 }
