@@ -80,6 +80,8 @@ struct NoEvaluationWatch {
 // before the first push, and every double-form operation on it gives a status, so the status
 // test tells the shortage by the depth then below 1. Place 0 keeps kMissing, since the depth
 // comes back to 0 only by such a shortage.
+//
+// Forced inline, so that the plain Evaluate is the walk itself, not a call to it.
 template <typename Watch>
 [[gnu::always_inline]] inline EvalResult Evaluate(const Formula& formula, r6::Real6 x, r6::Real6 y,
                                                   Watch& watch) {
