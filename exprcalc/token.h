@@ -124,15 +124,19 @@ std::optional<OpCode> FindOperator(std::string_view text);
 // kOpCodes has it for `op`; tkName: `text` upper-cased and cut to six letters. `kind` and `op`
 // always agree, and so do `value` and `valueForm`, since a token is only made by the functions
 // below (the default token is the number 0).
+//
+// `kind` and `op` sit in the tail padding of `value`, which [[no_unique_address]] lets them take,
+// so that the double form costs no room: a token stays 32 bytes, as cheap to copy as without it.
 struct Token {
   Token() = default;  // declared, so that no aggregate initialisation can leave `op` behind
 
+  [[no_unique_address]] r6::Real6 value;
   TokenKind kind = TokenKind::tkNumber;
-  r6::Real6 value;
-  TokenText text;
   OpCode op = OpCode::opNumber;
+  TokenText text;
   double valueForm = 0;
 };
+static_assert(sizeof(Token) == 32, "a token is 32 bytes");
 
 // The code of a name, already upper case: opVarX for "X", opVarY for every other.
 constexpr OpCode CodeOfName(std::string_view name) {
