@@ -48,8 +48,16 @@ DoubleProgram DoubleProgramOf(const calc::Formula& formula) {
 
 // The same walk as Evaluate, in double, with the top of the stack held apart as there. Not
 // inlined, as Evaluate is not: each side pays one call per point, and neither has its walk
-// compiled into the benchmark's loop.
-[[gnu::noinline]] double EvaluateDouble(const DoubleProgram& program, double x, double y) {
+// compiled into the benchmark's loop. The speed of such a walk depends on where its code falls
+// (the same instructions run a third and more slower or faster for a shift of a few dozen
+// bytes), so it is built in kPlaces copies that the linker lays out one after the other, each at
+// another offset; the ratio takes the fastest, so that no unlucky placement of the double walk
+// flatters Evaluate. noipa keeps the copies apart (no folding of identical functions).
+constexpr int kPlaces = 4;
+template <int kPlace>
+[[gnu::noipa]] double EvaluateDouble(const DoubleProgram& program, double x, double y) {
+  // Copy k lies 16 * k bytes further on behind a jump over that many unused bytes.
+  if constexpr (kPlace > 0) asm volatile("jmp 1f\n.skip %c0, 0x90\n1:" : : "i"(16 * kPlace));
   double below[calc::kMaxTokens + 1];
   double top = 0;
   std::size_t depth = 0;
@@ -116,21 +124,43 @@ void BenchReal6(benchmark::State& state, const char* text) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BenchDouble(benchmark::State& state, const char* text) {
+template <int kPlace>
+void BenchDoubleAt(benchmark::State& state, const char* text) {
   const DoubleProgram program = DoubleProgramOf(FormulaOf(text));
   const std::array<double, kPoints> points = Points();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(EvaluateDouble(program, points[i], 0.0));
+    benchmark::DoNotOptimize(EvaluateDouble<kPlace>(program, points[i], 0.0));
     i = (i + 1) % kPoints;
   }
   state.SetItemsProcessed(state.iterations());
 }
 
+// One benchmark per copy of the double walk: BenchDouble0..BenchDouble3.
+void BenchDouble0(benchmark::State& state, const char* text) {
+  BenchDoubleAt<0>(state, text);
+}
+void BenchDouble1(benchmark::State& state, const char* text) {
+  BenchDoubleAt<1>(state, text);
+}
+void BenchDouble2(benchmark::State& state, const char* text) {
+  BenchDoubleAt<2>(state, text);
+}
+void BenchDouble3(benchmark::State& state, const char* text) {
+  BenchDoubleAt<3>(state, text);
+}
+
 BENCHMARK_CAPTURE(BenchReal6, polynomial, kPolynomial);
-BENCHMARK_CAPTURE(BenchDouble, polynomial, kPolynomial);
 BENCHMARK_CAPTURE(BenchReal6, functions, kFunctions);
-BENCHMARK_CAPTURE(BenchDouble, functions, kFunctions);
+BENCHMARK_CAPTURE(BenchDouble0, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BenchDouble0, functions, kFunctions);
+BENCHMARK_CAPTURE(BenchDouble1, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BenchDouble1, functions, kFunctions);
+BENCHMARK_CAPTURE(BenchDouble2, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BenchDouble2, functions, kFunctions);
+BENCHMARK_CAPTURE(BenchDouble3, polynomial, kPolynomial);
+BENCHMARK_CAPTURE(BenchDouble3, functions, kFunctions);
+static_assert(kPlaces == 4, "one pair of benchmarks per copy of the double walk");
 
 // Fixed numbers of points, for instruction counts under callgrind
 // (bench/exprcalc_evaluate_ratio.sh): the difference of a short and a long run is the cost of the
@@ -139,12 +169,12 @@ constexpr int kShortRun = 10000;
 constexpr int kLongRun = 60000;
 BENCHMARK_CAPTURE(BenchReal6, polynomial_short, kPolynomial)->Iterations(kShortRun);
 BENCHMARK_CAPTURE(BenchReal6, polynomial_long, kPolynomial)->Iterations(kLongRun);
-BENCHMARK_CAPTURE(BenchDouble, polynomial_short, kPolynomial)->Iterations(kShortRun);
-BENCHMARK_CAPTURE(BenchDouble, polynomial_long, kPolynomial)->Iterations(kLongRun);
+BENCHMARK_CAPTURE(BenchDouble0, polynomial_short, kPolynomial)->Iterations(kShortRun);
+BENCHMARK_CAPTURE(BenchDouble0, polynomial_long, kPolynomial)->Iterations(kLongRun);
 BENCHMARK_CAPTURE(BenchReal6, functions_short, kFunctions)->Iterations(kShortRun);
 BENCHMARK_CAPTURE(BenchReal6, functions_long, kFunctions)->Iterations(kLongRun);
-BENCHMARK_CAPTURE(BenchDouble, functions_short, kFunctions)->Iterations(kShortRun);
-BENCHMARK_CAPTURE(BenchDouble, functions_long, kFunctions)->Iterations(kLongRun);
+BENCHMARK_CAPTURE(BenchDouble0, functions_short, kFunctions)->Iterations(kShortRun);
+BENCHMARK_CAPTURE(BenchDouble0, functions_long, kFunctions)->Iterations(kLongRun);
 
 }  // namespace
 
