@@ -28,7 +28,7 @@ constexpr int kMaxRoundShift = 63 - kSignificandBits;
 // which it does for every shift up to kMaxRoundShift. Rounds to 40 bits, nearest, ties away from
 // zero, so only the first dropped bit counts and the bits below it may be truncated already; gives
 // rsOverflow (value 0) above the largest magnitude and 0 below the smallest.
-inline Result RoundToNearest(bool negative, std::int32_t exponent, std::uint64_t m, int shift) {
+constexpr Result RoundToNearest(bool negative, std::int32_t exponent, std::uint64_t m, int shift) {
   std::uint64_t significand = (m + (std::uint64_t{1} << (shift - 1))) >> shift;
   if (significand >> kSignificandBits) {  // rounded up to 2^40
     significand >>= 1;

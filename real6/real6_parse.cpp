@@ -5,6 +5,7 @@
 // The mantissa needs a digit or a point. All digits, those after the point included, are read as
 // one whole number in Real6 (value * 10 + digit, each step rounded), which is then scaled by one
 // multiplication or division by the Real6 nearest to 10^|n|, n = exponent - digits after the point.
+#include <array>
 #include <limits>
 
 #include "real6/real6.h"
@@ -21,7 +22,7 @@ constexpr int kMaxPowerOfTen = 38;
 using Uint128 = unsigned __int128;
 
 // The Real6 nearest to 10^n, 0 <= n <= 38, from the exact integer.
-Real6 NearestPowerOfTen(int n) {
+constexpr Real6 NearestPowerOfTen(int n) {
   Uint128 p = 1;
   for (int i = 0; i < n; ++i) p *= 10;
   int bits = 0;
@@ -32,14 +33,12 @@ Real6 NearestPowerOfTen(int n) {
   return detail::RoundToNearest(false, kExponentBias - 1 + bits, m, detail::kMaxRoundShift).value;
 }
 
-const std::array<Real6, kMaxPowerOfTen + 1>& PowersOfTen() {
-  static const std::array<Real6, kMaxPowerOfTen + 1> table = [] {
-    std::array<Real6, kMaxPowerOfTen + 1> t{};
-    for (int n = 0; n <= kMaxPowerOfTen; ++n) t[n] = NearestPowerOfTen(n);
-    return t;
-  }();
-  return table;
-}
+// Made at compile time: building it at the first number read cost a run more than the reading.
+constexpr std::array<Real6, kMaxPowerOfTen + 1> kNearestPowersOfTen = [] {
+  std::array<Real6, kMaxPowerOfTen + 1> t{};
+  for (int n = 0; n <= kMaxPowerOfTen; ++n) t[static_cast<std::size_t>(n)] = NearestPowerOfTen(n);
+  return t;
+}();
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -197,7 +196,7 @@ ParseResult ReadNumber(Cursor cursor) {
   // 10^38 first, as often as needed.
   std::int64_t n = exponent - fractionDigits;
   Real6 value = whole;
-  const auto& powers = PowersOfTen();
+  const auto& powers = kNearestPowersOfTen;
   while (n < -kMaxPowerOfTen && !value.IsZero()) {
     value = Div(value, powers[kMaxPowerOfTen]).value;
     n += kMaxPowerOfTen;
