@@ -120,12 +120,14 @@ bool Screen::SetWindow(int left, int top, int right, int bottom) {
 void Screen::ClearWindow() {
   const std::size_t width = 2 * static_cast<std::size_t>(window_.right - window_.left + 1);
   const std::uint8_t attribute = attr_;
-  for (int row = window_.top; row <= window_.bottom; ++row) {
-    std::uint8_t* const cells = cells_.data() + Index(window_.left, row);
-    for (std::size_t i = 0; i < width; i += 2) {
-      cells[i] = ' ';
-      cells[i + 1] = attribute;
-    }
+  // The first row cell by cell, the others copied from it.
+  std::uint8_t* const first = cells_.data() + Index(window_.left, window_.top);
+  for (std::size_t i = 0; i < width; i += 2) {
+    first[i] = ' ';
+    first[i + 1] = attribute;
+  }
+  for (int row = window_.top + 1; row <= window_.bottom; ++row) {
+    std::memcpy(cells_.data() + Index(window_.left, row), first, width);
   }
   ++version_;
   column_ = window_.left;

@@ -192,19 +192,24 @@ std::string FormatDump(CodePage page, const Screen& screen) {
   const Glyphs& glyphs = GlyphsOf(page);
   const std::span<const std::uint8_t> cells = screen.Cells();
   const auto width = static_cast<std::size_t>(screen.width());
-  std::string out;
-  out.reserve(static_cast<std::size_t>(screen.height()) * (3 * width + 1) + 2);
+  // Written in place into room for the longest dump: each glyph's four bytes copied whole, the
+  // end moved on by its length.
+  std::string out(static_cast<std::size_t>(screen.height()) * (4 * width + 1) + 2, '\0');
+  char* end = out.data();
   for (int row = 0; row < screen.height(); ++row) {
     const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(row) * width;
-    int end = screen.width();
-    while (end > 0 && glyphs.blank[line[2 * (end - 1)]]) --end;
-    for (int column = 0; column < end; ++column) {
+    int last = screen.width();
+    while (last > 0 && glyphs.blank[line[2 * (last - 1)]]) --last;
+    for (int column = 0; column < last; ++column) {
       const std::uint8_t byte = line[2 * column];
-      out.append(glyphs.bytes[byte].data(), glyphs.length[byte]);
+      std::memcpy(end, glyphs.bytes[byte].data(), 4);
+      end += glyphs.length[byte];
     }
-    out += '\n';
+    *end++ = '\n';
   }
-  out += "\f\n";
+  *end++ = '\f';
+  *end++ = '\n';
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
