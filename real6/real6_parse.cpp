@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "real6/real6.h"
+#include "real6/real6_double_form.h"
 
 namespace r6 {
 namespace {
@@ -206,10 +207,13 @@ ParseResult ReadNumber(Cursor cursor) {
     scaled = {};
   } else if (n > kMaxPowerOfTen) {
     scaled = {Real6{}, Status::rsOverflow};
-  } else if (n >= 0) {
-    scaled = Mul(value, powers[static_cast<std::size_t>(n)]);
   } else {
-    scaled = Div(value, powers[static_cast<std::size_t>(-n)]);
+    // In the double form, whose Mul and Div give exactly the Real6 value and status at a few
+    // instructions (real6_double_form.h).
+    const double power = ToDoubleForm(powers[static_cast<std::size_t>(n >= 0 ? n : -n)]);
+    const DoubleResult r = n >= 0 ? MulInDoubleForm(ToDoubleForm(value), power)
+                                  : DivInDoubleForm(ToDoubleForm(value), power);
+    scaled = {FromDoubleForm(r.value), r.status};
   }
   if (scaled.status != Status::rsOk) return Fail(end);
   return {negative ? Negate(scaled.value) : scaled.value, true, 0};

@@ -175,11 +175,13 @@ class LineReader {
                            {Shown(text)}));
       return false;
     }
-    const std::string written = r6::FormatScientific(value, r6::kScientificWidth);
-    if (written != text) {
+    // The writer's form, made on the stack: the check runs for every value of a file.
+    char written[r6::kScientificWidth];
+    r6::WriteScientific(written, r6::MakeDecimalDigits(value));
+    if (text != std::string_view(written, sizeof written)) {
       error = Fault(number, con::FillMessage(con::MessageText("the number is not written so: "
                                                               "'{1}'; exprcalc writes it '{2}'"),
-                                             {Shown(text), Shown(written)}));
+                                             {Shown(text), Shown({written, sizeof written})}));
       return false;
     }
     return true;

@@ -187,6 +187,30 @@ TEST(Real6Parse, WholeNumberIsBuiltDigitByRoundedDigit) {
   }
 }
 
+// The scaling by 10^n is the Real6 multiplication or division by the power's nearest Real6, value
+// and status, at every power the text can ask for and on wholes of every length (overflow above
+// the range, zero below it).
+TEST(Real6Parse, ScalingIsTheRealOperationAtEveryPower) {
+  std::uint64_t seed = 987654321;
+  for (int i = 0; i < 300; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const std::string digits =
+        std::to_string((seed >> 20) % (std::uint64_t{1} << (4 + i % 40)) + 1);
+    const Real6 whole = ParseNumber(digits).value;
+    for (int n = -38; n <= 38; ++n) {
+      const std::string text = digits + "E" + std::to_string(n);
+      SCOPED_TRACE(text);
+      const Result expected = n >= 0 ? Mul(whole, ParseNumber("1E" + std::to_string(n)).value)
+                                     : Div(whole, ParseNumber("1E" + std::to_string(-n)).value);
+      const ParseResult r = ParseNumber(text);
+      EXPECT_EQ(r.ok, expected.status == Status::rsOk);
+      if (r.ok) {
+        EXPECT_EQ(r.value, expected.value);
+      }
+    }
+  }
+}
+
 TEST(Real6Parse, ConstantTextsComeBackAsTheirRoundedValues) {
   for (const Real6 v : {Pi(), E(), Nearest(0.123456789012), Nearest(-4.5e-20)}) {
     const std::string text = FormatScientific(v, 17);
