@@ -71,11 +71,11 @@ bool WriteComputedWorkFile(const ComputedPlot& plot, const PlotOptions& options)
   return false;
 }
 
-// Puts `data` where the options say: its table on standard output (`table()`), an export (run by
-// `runExport`, which returns only when the export program could not be started), or the screen.
-template <typename Table, typename Export>
+// Puts `data` where the options say: its table on standard output (`table()`), an export (the
+// export program, which replaces this process unless it cannot be started), or the screen.
+template <typename Table>
 int PresentPlot(con::CommandLine& line, const PlotOptions& options, const WorkData& data,
-                Table table, Export runExport) {
+                Table table) {
   switch (options.output) {
     case OutputKind::okTsv:
       return WriteOutput(table());
@@ -83,7 +83,7 @@ int PresentPlot(con::CommandLine& line, const PlotOptions& options, const WorkDa
     case OutputKind::okPng:
     case OutputKind::okPdf: {
       std::string error;
-      runExport(error);
+      RunExportProgram(data, options, error);
       WriteErrorLine(error);
       return con::kFileExitCode;
     }
@@ -103,9 +103,7 @@ int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
   if (plot.exitCode != 0) return plot.exitCode;
   if (options.compute.writeWorkFile && !WriteComputedWorkFile(plot, options))
     return con::kFileExitCode;
-  return PresentPlot(
-      line, options, plot.data, [&] { return plot.table; },
-      [&](std::string& error) { RunExportProgram(plot.data, options, error); });
+  return PresentPlot(line, options, plot.data, [&] { return plot.table; });
 }
 
 }  // namespace
@@ -137,9 +135,9 @@ void RunExportProgram(const std::vector<std::string>& args, std::string& error) 
 
 void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error) {
   // The data go in an anonymous file that becomes the export program's standard input: no name
-  // on the disk, and no limit of a pipe's size before the program runs. A work file's plot is
-  // so neither read nor checked a second time; the export program is given its name. The export
-  // program so neither reads nor checks a work file again.
+  // on the disk, and no limit of a pipe's size before the program runs. A work file's plot goes
+  // the same way, with the file's name, so that the export program does not read and check the
+  // file again.
   const int descriptor = memfd_create("exprplot-data", 0);
   if (descriptor < 0) {
     error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
@@ -185,9 +183,8 @@ int RunPlotter(int argc, char** argv) {
     return con::ReportUsageError(kPlotProgramText, error);
   }
 
-  return PresentPlot(
-      line, options, outcome.data, [&] { return FormatTable(outcome.data, options); },
-      [&](std::string& exportError) { RunExportProgram(outcome.data, options, exportError); });
+  return PresentPlot(line, options, outcome.data,
+                     [&] { return FormatTable(outcome.data, options); });
 }
 
 }  // namespace plot

@@ -18,9 +18,10 @@ int RunPlotter(int argc, char** argv);
 // shell). Returns only when it cannot be started, with the reason in `error`.
 void RunExportProgram(const std::vector<std::string>& args, std::string& error);
 
-// Runs the export program for `data` (computed, or read from a work file) as `options` asks: the
-// data go to its standard input (plot_data_json.h) and kComputedDataOption takes the place of its
-// FILE. Returns only when it cannot be started, with the reason in `error`.
+// Runs the export program for `data` (computed, or read from a work file and checked) as `options`
+// asks: the data go to its standard input (plot_data_json.h), marked by kComputedDataOption, with
+// the work file's name as its FILE, or no FILE for a computed plot. Returns only when it cannot be
+// started, with the reason in `error`.
 void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error);
 
 }  // namespace plot
