@@ -50,6 +50,7 @@ const CharInfo& InfoOfChar(char c) {
 
 // A word of at most kMaxTokenText letters as one number, its first letter in the lowest byte:
 // two words are equal when their numbers are.
+static_assert(kMaxTokenText <= sizeof(std::uint64_t), "a word of kMaxTokenText letters packs");
 constexpr std::uint64_t PackWord(std::string_view word) {
   std::uint64_t packed = 0;
   for (std::size_t i = 0; i < word.size(); ++i)
