@@ -57,7 +57,9 @@ constexpr int kPlaces = 4;
 template <int kPlace>
 [[gnu::noipa]] double EvaluateDouble(const DoubleProgram& program, double x, double y) {
   // Copy k lies 16 * k bytes further on behind a jump over that many unused bytes.
+#if defined(__x86_64__)
   if constexpr (kPlace > 0) asm volatile("jmp 1f\n.skip %c0, 0x90\n1:" : : "i"(16 * kPlace));
+#endif
   double below[calc::kMaxTokens + 1];
   double top = 0;
   std::size_t depth = 0;
