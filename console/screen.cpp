@@ -10,6 +10,16 @@
 namespace con {
 namespace {
 
+// Blanks `rows` rows of `width` bytes from `first` on, `stride` bytes apart, in `attribute`: the
+// first row cell by cell, the others copied from it.
+void BlankRows(std::uint8_t* first, std::size_t stride, int rows, std::size_t width,
+               std::uint8_t attribute) {
+  const std::uint8_t blank[2] = {' ', attribute};
+  for (std::size_t i = 0; i < width; i += 2) std::memcpy(first + i, blank, 2);
+  for (int row = 1; row < rows; ++row)
+    std::memcpy(first + static_cast<std::size_t>(row) * stride, first, width);
+}
+
 // The bytes that do something other than show themselves.
 bool IsControl(std::uint8_t byte) {
   return byte == 7 || byte == 8 || byte == 10 || byte == 13;
@@ -119,16 +129,8 @@ bool Screen::SetWindow(int left, int top, int right, int bottom) {
 
 void Screen::ClearWindow() {
   const std::size_t width = 2 * static_cast<std::size_t>(window_.right - window_.left + 1);
-  const std::uint8_t attribute = attr_;
-  // The first row cell by cell, the others copied from it.
-  std::uint8_t* const first = cells_.data() + Index(window_.left, window_.top);
-  for (std::size_t i = 0; i < width; i += 2) {
-    first[i] = ' ';
-    first[i + 1] = attribute;
-  }
-  for (int row = window_.top + 1; row <= window_.bottom; ++row) {
-    std::memcpy(cells_.data() + Index(window_.left, row), first, width);
-  }
+  BlankRows(cells_.data() + Index(window_.left, window_.top),
+            2 * static_cast<std::size_t>(columns_), window_.bottom - window_.top + 1, width, attr_);
   ++version_;
   column_ = window_.left;
   row_ = window_.top;
@@ -178,13 +180,8 @@ void Screen::ScrollUp(const Area& area, int rows) {
       for (std::size_t i = 0; i < width; i += 2) cells[i] = ' ';
     }
   } else {
-    // One row of blanks, copied into the others.
-    std::uint8_t* const blanks = cells_.data() + Index(r.left, firstIn);
-    const std::uint8_t blank[2] = {' ', static_cast<std::uint8_t>(area.attribute)};
-    for (std::size_t i = 0; i < width; i += 2) std::memcpy(blanks + i, blank, 2);
-    for (int row = firstIn + 1; row <= r.bottom; ++row) {
-      std::memcpy(cells_.data() + Index(r.left, row), blanks, width);
-    }
+    BlankRows(cells_.data() + Index(r.left, firstIn), 2 * static_cast<std::size_t>(columns_),
+              r.bottom - firstIn + 1, width, static_cast<std::uint8_t>(area.attribute));
   }
   ++version_;
 }
