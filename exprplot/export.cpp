@@ -232,13 +232,54 @@ void SetCurveColours() {
   }
 }
 
-// One curve as lines through its runs of points between gaps; a point alone between two gaps
-// is a dot.
-void DrawCurvePieces(const WorkData& data, int curve, const std::vector<PLFLT>& xs) {
+// How far a curve's point may lie from the line drawn past it, in the page's units (pixels or
+// points), and be left out: a twentieth, well below what a page shows, and below the SVG's own
+// rounding of coordinates to hundredths plus the printing's noise, so that a curve of many
+// points writes fewer of them.
+constexpr double kLeftOutDistance = 0.05;
+
+// Where the world's coordinates fall on the page of `width` x `height` units, as the current
+// viewport and window place them: page = offset + world x factor on each axis.
+struct PageMapping {
+  double xOffset = 0, xFactor = 1, yOffset = 0, yFactor = 1;
+};
+PageMapping CurrentPageMapping(int width, int height) {
+  PLFLT left = 0, right = 1, bottom = 0, top = 1;
+  PLFLT xLow = 0, xHigh = 1, yLow = 0, yHigh = 1;
+  plgvpd(&left, &right, &bottom, &top);
+  plgvpw(&xLow, &xHigh, &yLow, &yHigh);
+  PageMapping mapping;
+  mapping.xFactor = (right - left) * width / (xHigh - xLow);
+  mapping.xOffset = left * width - xLow * mapping.xFactor;
+  mapping.yFactor = (top - bottom) * height / (yHigh - yLow);
+  mapping.yOffset = bottom * height - yLow * mapping.yFactor;
+  return mapping;
+}
+
+// One run of points between gaps: a line through the points it needs on the page, or a dot for
+// a point alone.
+void DrawCurveRun(std::vector<PLFLT>& xs, std::vector<PLFLT>& ys, const PageMapping& page) {
+  if (xs.size() == 1) plpoin(1, xs.data(), ys.data(), 1);
+  if (xs.size() < 2) return;
+  std::vector<double> pageXs, pageYs;
+  for (std::size_t k = 0; k < xs.size(); ++k) {
+    pageXs.push_back(page.xOffset + xs[k] * page.xFactor);
+    pageYs.push_back(page.yOffset + ys[k] * page.yFactor);
+  }
+  const std::vector<std::size_t> needed = NeededLinePoints(pageXs, pageYs, kLeftOutDistance);
+  for (std::size_t k = 0; k < needed.size(); ++k) {
+    xs[k] = xs[needed[k]];
+    ys[k] = ys[needed[k]];
+  }
+  plline(static_cast<PLINT>(needed.size()), xs.data(), ys.data());
+}
+
+// One curve as lines through its runs of points between gaps.
+void DrawCurvePieces(const WorkData& data, int curve, const std::vector<PLFLT>& xs,
+                     const PageMapping& page) {
   std::vector<PLFLT> runX, runY;
   const auto drawRun = [&] {
-    if (runX.size() == 1) plpoin(1, runX.data(), runY.data(), 1);
-    if (runX.size() > 1) plline(static_cast<PLINT>(runX.size()), runX.data(), runY.data());
+    DrawCurveRun(runX, runY, page);
     runX.clear();
     runY.clear();
   };
@@ -285,7 +326,8 @@ std::vector<double> PresentValues(const WorkData& data) {
   return values;
 }
 
-void DrawCurve(const WorkData& data, const std::string& title, double scale) {
+void DrawCurve(const WorkData& data, const PlotOptions& options, const std::string& title,
+               double scale) {
   std::vector<PLFLT> xs, ys;
   for (int point = 0; point < data.xCount; ++point) xs.push_back(data.X(point));
   for (int curve = 0; curve < data.CurveCount(); ++curve) {
@@ -306,10 +348,11 @@ void DrawCurve(const WorkData& data, const std::string& title, double scale) {
   plbox(AxisOptions("abcnst", gAxisLabels[0]).c_str(), gAxisLabels[0].step, 0,
         AxisOptions("abcnstv", gAxisLabels[1]).c_str(), gAxisLabels[1].step, 0);
   pllab("x", "f(x)", title.c_str());
+  const PageMapping page = CurrentPageMapping(options.width, options.height);
   for (int curve = 0; curve < data.CurveCount(); ++curve) {
     plcol0(CurveColourIndex(curve));
     SetLineWidth(kCurveWidth, scale);
-    DrawCurvePieces(data, curve, xs);
+    DrawCurvePieces(data, curve, xs, page);
   }
   if (data.CurveCount() > 1) DrawCurveLegend(data, scale);
 }
@@ -545,7 +588,7 @@ void Draw(const WorkData& data, const PlotOptions& options, const std::string& t
   const std::string text = EscapePlotText(title);
   plslabelfunc(WriteAxisLabel, &gAxisLabels);
   if (data.kind == WorkKind::wkInterval) {
-    DrawCurve(data, text, scale);
+    DrawCurve(data, options, text, scale);
   } else if (options.surface) {
     DrawSurface(data, options, text, scale);
   } else {

@@ -90,4 +90,44 @@ r6::Real6 GridCoordinateReal(const AxisRange& range, int index, int count) {
   return r6::FromLongDouble(start + index * (end - start) / (count - 1)).value;
 }
 
+namespace {
+
+// Whether each point strictly between `from` and `to` lies within `tolerance` of their segment.
+bool PointsNearSegment(std::span<const double> xs, std::span<const double> ys, std::size_t from,
+                       std::size_t to, double tolerance) {
+  const double dx = xs[to] - xs[from], dy = ys[to] - ys[from];
+  const double squared = dx * dx + dy * dy;
+  for (std::size_t k = from + 1; k < to; ++k) {
+    const double px = xs[k] - xs[from], py = ys[k] - ys[from];
+    const double along = squared == 0 ? 0 : std::clamp((px * dx + py * dy) / squared, 0.0, 1.0);
+    if (std::hypot(px - along * dx, py - along * dy) > tolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::size_t> NeededLinePoints(std::span<const double> xs, std::span<const double> ys,
+                                          double tolerance) {
+  std::vector<std::size_t> needed;
+  const std::size_t count = std::min(xs.size(), ys.size());
+  if (count == 0) return needed;
+  needed.push_back(0);
+  // The segment from `anchor` reaches `end`, and grows while the points it passes stay near it.
+  std::size_t anchor = 0, end = 1;
+  while (end + 1 < count) {
+    const std::size_t next = end + 1;
+    if (next - anchor <= kMaxPointsLeftOut + 1 &&
+        PointsNearSegment(xs, ys, anchor, next, tolerance)) {
+      end = next;
+      continue;
+    }
+    needed.push_back(end);
+    anchor = end;
+    end = anchor + 1;
+  }
+  if (count > 1) needed.push_back(count - 1);
+  return needed;
+}
+
 }  // namespace plot

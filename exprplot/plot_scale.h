@@ -51,4 +51,13 @@ double GridCoordinate(const AxisRange& range, int index, int count);
 // The same as a Real6 (the nearest to the exact coordinate), for the 17-character form.
 r6::Real6 GridCoordinateReal(const AxisRange& range, int index, int count);
 
+// The points of a line through (xs[k], ys[k]), page coordinates, that its drawing needs: the
+// indexes, in order, of the first and the last point and of each point that cannot be left out
+// without the line moving more than `tolerance` (in page units) from it. A left-out point lies
+// within `tolerance` of the segment drawn past it. Each segment spans at most kMaxPointsLeftOut
+// points, so that a long straight run costs little to thin.
+inline constexpr std::size_t kMaxPointsLeftOut = 32;
+std::vector<std::size_t> NeededLinePoints(std::span<const double> xs, std::span<const double> ys,
+                                          double tolerance);
+
 }  // namespace plot

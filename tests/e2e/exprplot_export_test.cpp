@@ -35,9 +35,11 @@ e2e::HeadlessRun RunPlot(const e2e::TempDir& dir, const std::vector<std::string>
   return e2e::RunHeadless(EXPRPLOT_BIN, "", args, dir.path());
 }
 
-// The points of munka1.tmp as exprplot --tsv gives them.
-std::vector<Point> FilePoints(const e2e::TempDir& dir) {
-  const e2e::HeadlessRun run = RunPlot(dir, {"--tsv", "munka1.tmp"});
+// The points of munka1.tmp, or of the plot of `args`, as exprplot --tsv gives them.
+std::vector<Point> FilePoints(const e2e::TempDir& dir,
+                              std::vector<std::string> args = {"munka1.tmp"}) {
+  args.insert(args.begin(), "--tsv");
+  const e2e::HeadlessRun run = RunPlot(dir, args);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<Point> points;
   std::istringstream lines(run.out);
@@ -136,39 +138,55 @@ std::vector<Point> ReadSvgCurve(const std::string& path, SvgSize& size, std::siz
   return joined;
 }
 
-// Checks an SVG curve against the file's points: in order left to right, every vertex within a
-// pixel of the polyline through the points mapped to the page, the first and last points there.
+// Checks an SVG curve against the file's points: its vertices run left to right from the first
+// point to the last, each of them one of the points mapped to the page (to PLplot's rounding of
+// page coordinates, within a twentieth of a unit), and every point lies near the line drawn: within
+// that rounding of it, and a twentieth more for the points the drawing leaves out.
 void ExpectCurveMatches(const std::vector<Point>& vertices, const std::vector<Point>& points) {
-  ASSERT_EQ(vertices.size(), points.size());
+  ASSERT_GE(vertices.size(), 2u);
+  ASSERT_LE(vertices.size(), points.size());
   for (std::size_t k = 1; k < vertices.size(); ++k) {
     ASSERT_GT(vertices[k].x, vertices[k - 1].x) << "paths out of order at vertex " << k;
   }
-  // The page's mapping, from the extremes: x from the ends, y from the lowest and highest point.
-  const auto extremes =
-      std::minmax_element(points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
-  const auto low = extremes.first, high = extremes.second;
+  constexpr double kRounding = 0.05, kLeftOut = 0.05;
+  // x on the page from the first and last points, which are always drawn.
   const Point first = vertices.front(), last = vertices.back();
-  const Point lowVertex = vertices[static_cast<std::size_t>(low - points.begin())];
-  const Point highVertex = vertices[static_cast<std::size_t>(high - points.begin())];
-  const auto toPage = [&](Point p) {
-    const double x = first.x + (p.x - points.front().x) / (points.back().x - points.front().x) *
-                                   (last.x - first.x);
-    const double y = high->y == low->y ? lowVertex.y
-                                       : lowVertex.y + (p.y - low->y) / (high->y - low->y) *
-                                                           (highVertex.y - lowVertex.y);
-    return Point{x, y};
+  const auto pageX = [&](double x) {
+    return first.x +
+           (x - points.front().x) / (points.back().x - points.front().x) * (last.x - first.x);
   };
-  std::vector<Point> expected;
-  for (const Point& p : points) expected.push_back(toPage(p));
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    double nearest = 1e300;
-    for (std::size_t s = 0; s + 1 < expected.size(); ++s) {
-      nearest = std::min(nearest, DistanceToSegment(vertices[k], expected[s], expected[s + 1]));
-    }
-    ASSERT_LE(nearest, 1.0) << "vertex " << k << " is off the curve";
+  // Each vertex is the next point at its x.
+  std::vector<std::size_t> matched;
+  std::size_t next = 0;
+  for (const Point& vertex : vertices) {
+    while (next < points.size() && std::fabs(pageX(points[next].x) - vertex.x) > kRounding) ++next;
+    ASSERT_LT(next, points.size()) << "vertex at x " << vertex.x << " is no point's";
+    matched.push_back(next++);
   }
-  EXPECT_LE(std::hypot(first.x - expected.front().x, first.y - expected.front().y), 1.0);
-  EXPECT_LE(std::hypot(last.x - expected.back().x, last.y - expected.back().y), 1.0);
+  // y on the page fitted through the vertices' points (least squares).
+  double meanY = 0, meanPage = 0;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    meanY += points[matched[k]].y / static_cast<double>(vertices.size());
+    meanPage += vertices[k].y / static_cast<double>(vertices.size());
+  }
+  double covariance = 0, variance = 0;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    covariance += (points[matched[k]].y - meanY) * (vertices[k].y - meanPage);
+    variance += (points[matched[k]].y - meanY) * (points[matched[k]].y - meanY);
+  }
+  const double factor = variance == 0 ? 0 : covariance / variance;
+  const auto toPage = [&](Point p) { return Point{pageX(p.x), meanPage + (p.y - meanY) * factor}; };
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    ASSERT_NEAR(toPage(points[matched[k]]).y, vertices[k].y, kRounding) << "vertex " << k;
+  }
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    double nearest = 1e300;
+    for (std::size_t s = 0; s + 1 < vertices.size(); ++s) {
+      nearest =
+          std::min(nearest, DistanceToSegment(toPage(points[k]), vertices[s], vertices[s + 1]));
+    }
+    ASSERT_LE(nearest, kLeftOut + 2 * kRounding) << "point " << k << " is off the drawn line";
+  }
 }
 
 TEST(ExprplotExport, TheSvgCurveFollowsTheFilesPointsInOrder) {
@@ -182,8 +200,9 @@ TEST(ExprplotExport, TheSvgCurveFollowsTheFilesPointsInOrder) {
   const std::vector<Point> vertices = ReadSvgCurve(dir.File("ki.svg"), size, paths);
   EXPECT_EQ(size.width, "800pt");
   EXPECT_EQ(size.height, "600pt");
-  EXPECT_GT(paths, 1u) << "800 points come in several paths";
-  ExpectCurveMatches(vertices, FilePoints(dir));
+  const std::vector<Point> points = FilePoints(dir);
+  ExpectCurveMatches(vertices, points);
+  EXPECT_LT(vertices.size(), points.size() / 2) << "the points near the line are left out";
 }
 
 TEST(ExprplotExport, TheSvgOfAFewPointsAndAGivenSize) {
@@ -213,7 +232,9 @@ TEST(ExprplotExport, SeveralExpressionsAreSeveralCurvesWithALegend) {
     const SvgDrawing drawing = ReadSvgDrawing(dir.File("ki.svg"), stroke);
     // The curve, and its line in the legend.
     ASSERT_EQ(drawing.paths.size(), 2u);
-    EXPECT_EQ(drawing.paths[0].size(), 50u);
+    const std::string expression = stroke == kCurveStroke ? "sin(x)" : "cos(x)";
+    ExpectCurveMatches(drawing.paths[0],
+                       FilePoints(dir, {"-e", expression, "--interval", "-pi", "pi", "50"}));
     EXPECT_EQ(drawing.paths[1].size(), 2u);
     EXPECT_TRUE(drawing.HasText("sin(x), cos(x)")) << "the default title";
     EXPECT_TRUE(drawing.HasText("sin(x)"));
@@ -229,19 +250,21 @@ TEST(ExprplotExport, APointWithoutValueIsAGapInTheCurve) {
   EXPECT_EQ(run.err, "exprplot: sqrt(x): at x = -1.0000000000E+00: Square root of a negative!\n");
   const SvgDrawing drawing = ReadSvgDrawing(dir.File("g.svg"), kCurveStroke);
   ASSERT_FALSE(drawing.paths.empty());
-  std::size_t vertices = 0;
-  for (const std::vector<Point>& path : drawing.paths) vertices += path.size();
-  // x = -1 + k * 2/199 is below 0 for k < 100: the right half's 100 points are drawn.
-  EXPECT_EQ(vertices, 100u);
   EXPECT_TRUE(drawing.HasText("sqrt(x)"));
-  // The same x axis without a gap: the drawn part starts where its point 100 lies.
+  // The points x = -1 + k * 2/199 from k = 100 on are drawn: the curve runs from where point 100
+  // lies on the same x axis without a gap, to its end.
   ASSERT_EQ(RunPlot(dir, {"-e", "x", "--interval", "-1", "1", "200", "--svg", "full.svg"}).exitCode,
             0);
-  std::vector<Point> full;
-  for (const std::vector<Point>& path : ReadSvgDrawing(dir.File("full.svg"), kCurveStroke).paths)
-    full.insert(full.end(), path.begin() + (full.empty() ? 0 : 1), path.end());
-  ASSERT_EQ(full.size(), 200u);
-  EXPECT_NEAR(drawing.paths.front().front().x, full[100].x, 1e-6);
+  const std::vector<std::vector<Point>> full =
+      ReadSvgDrawing(dir.File("full.svg"), kCurveStroke).paths;
+  ASSERT_FALSE(full.empty());
+  const double left = full.front().front().x, right = full.back().back().x;
+  EXPECT_NEAR(drawing.paths.front().front().x, left + (right - left) * 100 / 199, 0.02);
+  EXPECT_NEAR(drawing.paths.back().back().x, right, 0.02);
+  // A straight line needs its ends and a point in every 33 (a segment's longest span).
+  std::size_t straight = 0;
+  for (const std::vector<Point>& path : full) straight += path.size();
+  EXPECT_EQ(straight, 8u);
 }
 
 TEST(ExprplotExport, TheAxesOfAComputedGridCarryItsRanges) {

@@ -87,6 +87,32 @@ plot::WorkData Parsed(const std::string& bytes) {
   return outcome.data;
 }
 
+TEST(PlotScale, ALineKeepsThePointsItsDrawingNeeds) {
+  struct Case {
+    const char* what;
+    std::vector<double> xs, ys;
+    std::vector<std::size_t> needed;
+  };
+  std::vector<double> straightXs, straightYs;
+  for (int k = 0; k < 100; ++k) {
+    straightXs.push_back(k);
+    straightYs.push_back(0.5 * k);
+  }
+  const std::vector<Case> cases = {
+      {"none", {}, {}, {}},
+      {"one", {3}, {4}, {0}},
+      {"two", {0, 1}, {0, 1}, {0, 1}},
+      {"nearly straight", {0, 1, 2}, {0, 0.04, 0}, {0, 2}},
+      {"a corner", {0, 1, 2}, {0, 0.06, 0}, {0, 1, 2}},
+      {"back along itself", {0, 2, 1}, {0, 0, 0}, {0, 1, 2}},
+      {"a zigzag", {0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, {0, 1, 2, 3, 4}},
+      {"a long straight run, in spans", straightXs, straightYs, {0, 33, 66, 99}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plot::NeededLinePoints(c.xs, c.ys, 0.05), c.needed) << c.what;
+  }
+}
+
 TEST(PlotTable, IntervalLinesHoldTheFilesValuesInTheirForm) {
   const plot::WorkData data =
       Parsed(plottest::WorkFileBytes(1, {"2", "0", "-1.5", "1", "1.5E+38"}));
