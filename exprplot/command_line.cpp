@@ -68,7 +68,6 @@ bool ParseRange(std::string_view text, AxisRange& range, std::string& refusal) {
     return false;
   }
   range.given = true;
-  range.text = text;
   return range.start < range.end;
 }
 
@@ -311,44 +310,6 @@ bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options, std::st
     options.file = line.operands.front();
   }
   return CheckCombination(options, sizeGiven, titleGiven, error);
-}
-
-std::vector<std::string> ExportArguments(const PlotOptions& options, const std::string& file) {
-  std::vector<std::string> args;
-  switch (options.output) {
-    case OutputKind::okSvg:
-      args.push_back("--svg");
-      break;
-    case OutputKind::okPng:
-      args.push_back("--png");
-      break;
-    case OutputKind::okPdf:
-      args.push_back("--pdf");
-      break;
-    case OutputKind::okScreen:
-    case OutputKind::okTsv:
-      return args;
-  }
-  args.push_back(options.outputPath);
-  args.push_back("--size");
-  args.push_back(std::to_string(options.width) + "x" + std::to_string(options.height));
-  if (!options.title.empty()) {
-    args.push_back("--title");
-    args.push_back(options.title);
-  }
-  for (const auto& [flag, range] : {std::pair{"--x", &options.x}, std::pair{"--y", &options.y}}) {
-    if (!range->given) continue;
-    args.push_back(flag);
-    args.push_back(range->text);
-  }
-  if (options.surface) args.push_back("--surface");
-  if (options.forceFormat) args.push_back("--force-format");
-  // The export speaks the language exprplot's messages speak, whatever made it.
-  args.push_back("--lang");
-  args.push_back(con::MessageLanguage() == con::Language::lgHungarian ? "hu" : "en");
-  args.push_back("--");
-  args.push_back(file);
-  return args;
 }
 
 namespace {

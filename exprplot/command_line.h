@@ -35,7 +35,6 @@ struct AxisRange {
   bool given = false;
   r6::Real6 start;
   r6::Real6 end;
-  std::string text;  // as given, for the export program
 };
 
 struct PlotOptions {
@@ -68,9 +67,5 @@ extern const con::ProgramText kPlotProgramText;
 // options that go only with an export come without one.
 [[nodiscard]] bool ReadPlotOptions(const con::CommandLine& line, PlotOptions& options,
                                    std::string& error);
-
-// The arguments that give the export program the same work, with the file already chosen, in
-// the language of exprplot's messages.
-std::vector<std::string> ExportArguments(const PlotOptions& options, const std::string& file);
 
 }  // namespace plot

@@ -3,6 +3,7 @@
 #include "exprplot/computed_plot.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/console.h"
@@ -11,12 +12,19 @@
 #include "exprcalc/pipeline.h"
 #include "exprcalc/random.h"
 #include "exprcalc/tabulate.h"
-#include "exprplot/plot_data_json.h"
 #include "system/exit_codes.h"
 
 namespace plot {
 
 namespace {
+
+// The text that names a computed plot (its frame label and default title): the expressions
+// separated by ", ".
+std::string ExpressionsText(const std::vector<std::string>& labels) {
+  std::string text;
+  for (const std::string& label : labels) text += (text.empty() ? "" : ", ") + label;
+  return text;
+}
 
 // One expression's points as the plot keeps them: values and gaps, the --tsv lines, and the first
 // point of every kind of fault.

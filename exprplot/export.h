@@ -1,5 +1,5 @@
-// The export of a plot as SVG, PNG or PDF through PLplot. Only the export program links PLplot,
-// so the text-screen plot starts without loading it.
+// The export of a plot as SVG, PNG or PDF through PLplot. Only the export module
+// (export_module.h) links PLplot, so the text-screen plot starts without loading it.
 //
 // PLplot never speaks for us: the output is a file we create (a con::PendingFile, handed to
 // PLplot as a stream of our own), its exit and abort handlers are ours, and its standard error
@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "exprplot/command_line.h"
 #include "workfile/reader.h"
@@ -19,13 +18,6 @@ namespace plot {
 inline constexpr std::uint8_t kCurveRed = 0x1F;
 inline constexpr std::uint8_t kCurveGreen = 0x5F;
 inline constexpr std::uint8_t kCurveBlue = 0xBF;
-
-// The name of the export program, which exprplot runs from <libexec>/<package>/ when installed
-// and from its own directory in the build tree.
-inline constexpr const char* kExportProgramName = "exprplot-export";
-// The export program's option that reads the plot from its standard input (plot_data_json.h): a
-// computed plot in place of its FILE, or beside FILE the data exprplot read from that work file.
-inline constexpr std::string_view kComputedDataOption = "--computed";
 
 // Draws `data` as `options` says (output kind, path, size, title, grid coordinates, surface)
 // into options.outputPath. False, with one line (without the program's name) in `error`, when

@@ -1,20 +1,18 @@
 // The plotter's driver: the command line, the work file, then one of the three ways to show it.
 #include "exprplot/program.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "exprplot/command_line.h"
 #include "exprplot/computed_plot.h"
-#include "exprplot/export.h"
-#include "exprplot/plot_data_json.h"
+#include "exprplot/export_module.h"
 #include "exprplot/table_output.h"
 #include "exprplot/text_plot.h"
 #include "system/command_line.h"
@@ -32,7 +30,7 @@ namespace plot {
 
 namespace {
 
-// The installed export program's directory relative to exprplot's ("../libexec/<package>").
+// The installed export module's directory relative to exprplot's ("../lib/<package>").
 constexpr const char* kExportDirectoryFromPrograms = EXPR_EXPORT_DIRECTORY_FROM_PROGRAMS;
 
 void WriteErrorLine(std::string_view message) {
@@ -71,8 +69,32 @@ bool WriteComputedWorkFile(const ComputedPlot& plot, const PlotOptions& options)
   return false;
 }
 
-// Puts `data` where the options say: its table on standard output (`table()`), an export (the
-// export program, which replaces this process unless it cannot be started), or the screen.
+// The export module's entry, loaded now; null, with the message in `error`, when it cannot be.
+ExportEntry LoadExportEntry(std::string& error) {
+  // Installed, the module lies in <lib>/<package>/ beside <bin>/; in the build tree, beside
+  // exprplot. Never through the loader's search path, which could name another file.
+  const std::string directory = con::ProgramFolder();
+  const std::string installed = directory + kExportDirectoryFromPrograms + "/" + kExportModuleName;
+  const std::string beside = directory + kExportModuleName;
+  for (const std::string* module : {&installed, &beside}) {
+    struct stat status {};
+    if (stat(module->c_str(), &status) != 0) continue;
+    // Never unloaded: the process ends after the export.
+    void* handle = dlopen(module->c_str(), RTLD_LAZY | RTLD_LOCAL);
+    void* entry = handle == nullptr ? nullptr : dlsym(handle, kExportEntryName);
+    if (entry != nullptr) return reinterpret_cast<ExportEntry>(entry);
+    const char* reason = dlerror();
+    error = con::FillMessage(con::MessageText("cannot load the export module {1}: {2}"),
+                             {*module, reason != nullptr ? reason : ""});
+    return nullptr;
+  }
+  error = con::FillMessage(con::MessageText("cannot load the export module {1}: {2}"),
+                           {installed, con::SystemErrorText(ENOENT)});
+  return nullptr;
+}
+
+// Puts `data` where the options say: its table on standard output (`table()`), an export, or the
+// screen.
 template <typename Table>
 int PresentPlot(con::CommandLine& line, const PlotOptions& options, const WorkData& data,
                 Table table) {
@@ -83,7 +105,8 @@ int PresentPlot(con::CommandLine& line, const PlotOptions& options, const WorkDa
     case OutputKind::okPng:
     case OutputKind::okPdf: {
       std::string error;
-      RunExportProgram(data, options, error);
+      const ExportEntry entry = LoadExportEntry(error);
+      if (entry != nullptr && entry(data, options, con::ChosenLanguage(), error)) return 0;
       WriteErrorLine(error);
       return con::kFileExitCode;
     }
@@ -107,57 +130,6 @@ int ShowComputedPlot(con::CommandLine& line, const PlotOptions& options) {
 }
 
 }  // namespace
-
-void RunExportProgram(const std::vector<std::string>& args, std::string& error) {
-  // Installed, the helper lies in <libexec>/<package>/ beside <bin>/; in the build tree, beside
-  // exprplot. Never through PATH, which could name another program of that name.
-  const std::string directory = con::ProgramFolder();
-  const std::string installed = directory + kExportDirectoryFromPrograms + "/" + kExportProgramName;
-  const std::string beside = directory + kExportProgramName;
-  std::vector<char*> argv;
-  argv.push_back(nullptr);  // the program's path, set for each try
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  int reason = 0;
-  std::string tried;
-  for (const std::string* program : {&installed, &beside}) {
-    argv[0] = const_cast<char*>(program->c_str());
-    execv(program->c_str(), argv.data());
-    // The first failure that is not a missing file says most (a helper there but not runnable).
-    if (reason == 0 || reason == ENOENT) {
-      reason = errno;
-      tried = *program;
-    }
-  }
-  error = con::FillMessage(con::MessageText("cannot run the export program {1}: {2}"),
-                           {tried, con::SystemErrorText(reason)});
-}
-
-void RunExportProgram(const WorkData& data, const PlotOptions& options, std::string& error) {
-  // The data go in an anonymous file that becomes the export program's standard input: no name
-  // on the disk, and no limit of a pipe's size before the program runs. A work file's plot goes
-  // the same way, with the file's name, so that the export program does not read and check the
-  // file again.
-  const int descriptor = memfd_create("exprplot-data", 0);
-  if (descriptor < 0) {
-    error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
-                             {con::SystemErrorText(errno)});
-    return;
-  }
-  if (!con::WriteAll(descriptor, FormatPlotData(data)) || lseek(descriptor, 0, SEEK_SET) != 0 ||
-      dup2(descriptor, STDIN_FILENO) < 0) {
-    error = con::FillMessage(con::MessageText("cannot hand the plot to the export program: {1}"),
-                             {con::SystemErrorText(errno)});
-    close(descriptor);
-    return;
-  }
-  close(descriptor);
-  const bool computed = !data.labels.empty();
-  std::vector<std::string> args = ExportArguments(options, data.fileName);
-  args.insert(args.end() - 2, std::string(kComputedDataOption));  // before the "--" and the FILE
-  if (computed) args.resize(args.size() - 2);
-  RunExportProgram(args, error);
-}
 
 int RunPlotter(int argc, char** argv) {
   con::CommandLine line;

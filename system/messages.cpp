@@ -88,6 +88,10 @@ void ForgetLanguages() {
   setlocale(LC_MESSAGES, "C");
 }
 
+std::optional<Language> ChosenLanguage() {
+  return State().chosen;
+}
+
 Language ScreenLanguage() {
   return State().chosen.value_or(Language::lgHungarian);
 }

@@ -27,6 +27,9 @@ std::optional<Language> ParseLanguage(std::string_view value);
 // Makes `language` the language of both channels, as `--lang` asks. Call before the first message.
 void ChooseLanguage(Language language);
 
+// The language ChooseLanguage() made that of both channels; nothing before it is called.
+std::optional<Language> ChosenLanguage();
+
 // The language of the screens: Hungarian unless ChooseLanguage() said otherwise.
 Language ScreenLanguage();
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -615,3 +616,22 @@ TEST(ExprplotExport, AFailedExportLeavesTheOldFile) {
 }
 
 }  // namespace
+
+// exprplot finds its export module only where it installs it or beside itself: a copy elsewhere
+// says which file it lacks, leaves the output as it was, and still shows the plot on the screen.
+TEST(ExprplotExport, WithoutItsModuleAnExportSaysWhichFileItLacks) {
+  e2e::TempDir dir;
+  Tabulate(dir, "x*x\n-1\n1\n5\n");
+  dir.Write("ki.svg", "old");
+  const std::string copy = dir.File("exprplot");
+  std::filesystem::copy_file(EXPRPLOT_BIN, copy);
+  e2e::HeadlessRun run =
+      e2e::RunHeadless(copy, "", {"--lang", "en", "--svg", "ki.svg", "munka1.tmp"}, dir.path());
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string lead = "exprplot: cannot load the export module " + dir.path() + "/../lib/";
+  const std::string end = "/exprworkbench/exprplot-export.so: No such file or directory\n";
+  EXPECT_TRUE(run.err.starts_with(lead) && run.err.ends_with(end)) << run.err;
+  EXPECT_EQ(dir.Read("ki.svg"), "old");
+  run = e2e::RunHeadless(copy, "\x1B", {"munka1.tmp"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}

@@ -1,5 +1,4 @@
-// The plotter's command line: options and their values, the usage errors, and the arguments the
-// export program gets.
+// The plotter's command line: options and their values, and the usage errors.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,29 +129,25 @@ TEST(PlotCommandLine, AnOutputNameOfAnotherFormatIsTakenOnlyWithForceFormat) {
   }
   const Parsed forced = Parse({"--force-format", "--svg", "ki.pdf"});
   ASSERT_TRUE(forced.ok) << forced.error;
-  const std::vector<std::string> args = plot::ExportArguments(forced.options, "adat");
-  const char* language = con::MessageLanguage() == con::Language::lgHungarian ? "hu" : "en";
-  EXPECT_EQ(args, (std::vector<std::string>{"--svg", "ki.pdf", "--size", "800x600",
-                                            "--force-format", "--lang", language, "--", "adat"}));
-  EXPECT_TRUE(Parse(args).ok) << "the export program takes what exprplot passed on";
+  EXPECT_EQ(forced.options.output, plot::OutputKind::okSvg);
+  EXPECT_EQ(forced.options.outputPath, "ki.pdf");
 }
 
-TEST(PlotCommandLine, TheExportProgramGetsTheSameWork) {
+TEST(PlotCommandLine, ReadsEveryOptionOfAnExport) {
   const Parsed line =
       Parse({"--svg", "-ki.svg", "--title", "t", "--x", "-2:2", "--surface", "--size", "100x50"});
   ASSERT_TRUE(line.ok) << line.error;
-  const std::vector<std::string> args = plot::ExportArguments(line.options, "-adat");
-  // The language is the run's (the end-to-end tests set it by the locale and by --lang).
-  const char* language = con::MessageLanguage() == con::Language::lgHungarian ? "hu" : "en";
-  EXPECT_EQ(args,
-            (std::vector<std::string>{"--svg", "-ki.svg", "--size", "100x50", "--title", "t", "--x",
-                                      "-2:2", "--surface", "--lang", language, "--", "-adat"}));
-  const Parsed again = Parse(args);
-  ASSERT_TRUE(again.ok) << again.error;
-  EXPECT_EQ(again.options.outputPath, "-ki.svg");
-  EXPECT_EQ(again.options.file, "-adat");
-  EXPECT_EQ(again.options.x.start, line.options.x.start);
-  EXPECT_FALSE(again.options.y.given);
+  EXPECT_EQ(line.options.output, plot::OutputKind::okSvg);
+  EXPECT_EQ(line.options.outputPath, "-ki.svg");
+  EXPECT_EQ(line.options.title, "t");
+  EXPECT_EQ(line.options.width, 100);
+  EXPECT_EQ(line.options.height, 50);
+  EXPECT_TRUE(line.options.x.given);
+  EXPECT_EQ(r6::ToDouble(line.options.x.start), -2);
+  EXPECT_EQ(r6::ToDouble(line.options.x.end), 2);
+  EXPECT_FALSE(line.options.y.given);
+  EXPECT_TRUE(line.options.surface);
+  EXPECT_FALSE(line.options.forceFormat);
 }
 
 // A title may hold any character but a control one; invalid UTF-8 is told in the decoder's words.

@@ -129,8 +129,8 @@ TEST(PlotTable, GridLinesCountThePointsOrUseTheRanges) {
             "1\t2\t 3.0000000000E+00\n"
             "2\t2\t 4.0000000000E+00\n");
   plot::PlotOptions options;
-  options.x = {true, r6::FromInteger(-1), r6::FromInteger(1), "-1:1"};
-  options.y = {true, r6::FromInteger(10), r6::FromInteger(20), "10:20"};
+  options.x = {true, r6::FromInteger(-1), r6::FromInteger(1)};
+  options.y = {true, r6::FromInteger(10), r6::FromInteger(20)};
   EXPECT_EQ(plot::FormatTable(data, options),
             "-1.0000000000E+00\t 1.0000000000E+01\t 1.0000000000E+00\n"
             " 1.0000000000E+00\t 1.0000000000E+01\t 2.0000000000E+00\n"

@@ -354,7 +354,7 @@ TEST(TextPlotGrid, AGridLargerThanTheScreenShowsAsksForTheSizeItNeeds) {
 TEST(TextPlotGrid, TheArrowsMoveTheCursorOverTheGridPoints) {
   const plot::WorkData data = ProductGrid(3, 4);
   plot::PlotOptions options;
-  options.x = {true, r6::FromInteger(-1), r6::FromInteger(1), "-1:1"};
+  options.x = {true, r6::FromInteger(-1), r6::FromInteger(1)};
   const auto dumps = RunPlot(data,
                              std::string(kRight) + std::string(kRight) + std::string(kRight) +
                                  std::string("\0\x50", 2) + std::string(kUp) + std::string(kUp),

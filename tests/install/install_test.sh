@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh DESTDIR and runs the installed programs from there: each one's
-# --version, a batch `exprcalc -e 2+3` and a PNG export through the helper in libexec/; the
-# gzipped manual pages, the bash completions and the copyright and changelog must be in place.
+# --version, a batch `exprcalc -e 2+3` and a PNG export through the module in
+# lib/<triplet>/<package>/; the gzipped manual pages, the bash completions and the copyright and
+# changelog must be in place.
 #   install_test.sh BUILD_DIR VERSION PROGRAM...
 set -euo pipefail
 build=$1
@@ -27,12 +28,17 @@ for program in "$@"; do
   got=$("$bin/$program" --version)
   [ "$got" = "$program $version" ] || fail "$program --version gave: $got"
 done
-# Only the four commands are in bin/; the export helper is in libexec/<package>/.
+# Only the four commands are in bin/; the export module is in lib/<triplet>/<package>/, a shared
+# object that is not run (not executable) and shows only its entry: nothing of the project's code
+# or of the C++ runtime it holds can take the place of a library's symbol in exprplot's process.
 [ "$(ls "$bin")" = "$(printf '%s\n' "$@" | sort)" ] || fail "bin/ holds: $(ls "$bin")"
-helper="$root/libexec/exprworkbench/exprplot-export"
-[ -x "$helper" ] || fail "exprplot-export is not installed in libexec/exprworkbench/"
-"$helper" --help | head -1 | grep -q '^Usage: exprplot-export ' ||
-  fail "exprplot-export --help does not show its own usage"
+[ ! -e "$root/libexec" ] || fail "libexec/ is installed: $(ls -R "$root/libexec")"
+module=$(find "$root" -name exprplot-export.so)
+[[ "$module" == "$root"/lib/*/exprworkbench/exprplot-export.so && -f "$module" ]] ||
+  fail "exprplot-export.so is not installed once in lib/<triplet>/exprworkbench/: $module"
+[ ! -x "$module" ] || fail "exprplot-export.so is executable"
+shown=$(nm -D --defined-only "$module" | awk '{print $3}')
+[ "$shown" = exprplot_export_plot_1 ] || fail "exprplot-export.so shows: $shown"
 for doc in copyright changelog.gz; do
   [ -f "$root/share/doc/exprworkbench/$doc" ] || fail "share/doc/exprworkbench/$doc is missing"
 done
@@ -41,11 +47,12 @@ done
 
 got=$(cd "$destdir" && "$bin/exprcalc" -e 2+3)
 [ "$got" = " 5.0000000000E+00" ] || fail "exprcalc -e 2+3 gave: $got"
-# The installed plotter finds its export helper from its own directory, not through PATH.
+# The installed plotter finds its export module from its own directory, not through PATH or the
+# loader's search path.
 (cd "$destdir" && "$bin/exprcalc" -e 'x*x' --interval -1 1 5 > /dev/null &&
-  PATH=/nonexistent "$bin/exprplot" --png plot.png)
+  PATH=/nonexistent LD_LIBRARY_PATH=/nonexistent "$bin/exprplot" --png plot.png)
 [ -s "$destdir/plot.png" ] || fail "the installed exprplot wrote no PNG"
-# Moved as a whole, the tree still works: the helper's place is relative to exprplot's.
+# Moved as a whole, the tree still works: the module's place is relative to exprplot's.
 mv "$root" "$destdir/moved"
 (cd "$destdir" && "$destdir/moved/bin/exprplot" --svg moved.svg munka1.tmp)
 [ -s "$destdir/moved.svg" ] || fail "a moved install wrote no SVG"

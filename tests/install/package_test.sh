@@ -2,7 +2,7 @@
 # Builds the Debian package as `make package` does (a Release build of its own, in PACKAGE_DIR)
 # and checks it: lintian finds no error and no warning; the Depends carry the versions
 # dpkg-shlibdeps found and the hand-named cairo driver, no Essential package; the files are
-# where Debian wants them; and the unpacked tree runs, the plotter finding its helper.
+# where Debian wants them; and the unpacked tree runs, the plotter finding its export module.
 #   package_test.sh SOURCE_DIR PACKAGE_DIR VERSION
 set -euo pipefail
 source_dir=$1
@@ -43,14 +43,18 @@ grep -q '^ Maintainer: .*<[^@>]*@[^@>]*\.[a-z]*>$' <<< "$control" || fail "no ma
 # The files.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/exprcalc ./usr/bin/exprlex ./usr/bin/exprpfx ./usr/bin/exprplot \
-  ./usr/libexec/exprworkbench/exprplot-export ./usr/share/man/man1/exprcalc.1.gz \
+  ./usr/share/man/man1/exprcalc.1.gz \
   ./usr/share/doc/exprworkbench/copyright ./usr/share/doc/exprworkbench/changelog.gz \
   ./usr/share/bash-completion/completions/exprplot; do
   grep -qxF "$file" <<< "$contents" || fail "the package lacks $file"
 done
-! grep -q '^\./usr/bin/exprplot-export$' <<< "$contents" || fail "exprplot-export is in usr/bin/"
+# The export module: a private library, in usr/lib/<triplet>/<package>/ (no ldconfig call).
+grep -qE '^\./usr/lib/[a-z0-9_]+-[a-z0-9_-]+/exprworkbench/exprplot-export\.so$' <<< "$contents" ||
+  fail "the package lacks usr/lib/<triplet>/exprworkbench/exprplot-export.so"
+! grep -q '^\./usr/libexec/' <<< "$contents" || fail "the package has files in usr/libexec/"
 
-# Unpacked, the programs run and the plotter exports through the helper in usr/libexec/.
+# Unpacked, the programs run and the plotter exports through the module in
+# usr/lib/<triplet>/<package>/.
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$deb" "$tree"
