@@ -39,7 +39,6 @@ constexpr PLINT kMoreCurvesIndex = 3;
 constexpr std::uint8_t kMoreCurveColours[][3] = {{0xD0, 0x40, 0x20}, {0x20, 0x90, 0x30},
                                                  {0x90, 0x30, 0xA0}, {0xC0, 0x80, 0x00},
                                                  {0x10, 0x90, 0xA0}, {0x60, 0x60, 0x60}};
-constexpr int kColourBarLabelColour = kAxisIndex;
 // Room above and below the curve, as a share of its height.
 constexpr double kCurveMargin = 0.05;
 // The page whose lines are drawn at their given widths; a larger page scales them as PLplot
@@ -395,16 +394,27 @@ void SetColourMap() {
   plscmap1l(1, 4, position, red, green, blue, nullptr);
 }
 
-// The colour bar's labels: the level bounds at one precision, when the largest lies in the plain
-// range (on the axis PLplot labels the bar along, whichever that is).
-void PlanColourBarLabels(const std::vector<PLFLT>& levels) {
-  double largest = 0;
-  for (const double level : levels) largest = std::max(largest, std::fabs(level));
+// The colour bar beside the map: a box in each level's colour from the lowest up, framed, with
+// a tick at each bound and its value at one precision on the right, and "z" below.
+void DrawColourBar(const std::vector<PLFLT>& levels, double scale) {
+  plvpor(0.814, 0.842, 0.228, 0.838);
+  plwind(0, 1, 0, kMapLevels);
+  for (int level = 0; level < kMapLevels; ++level) {
+    plcol1(static_cast<PLFLT>(level) / (kMapLevels - 1));
+    const PLFLT xs[] = {0, 1, 1, 0};
+    const PLFLT ys[] = {PLFLT(level), PLFLT(level), PLFLT(level + 1), PLFLT(level + 1)};
+    plfill(4, xs, ys);
+  }
+  // The bar's height counts levels: the label of bound k is the text of levels[k].
   AxisLabels labels;
-  labels.ours = IsPlainLabel(largest);
-  labels.values.assign(levels.begin(), levels.end());
-  labels.texts = FormatLabelsAlike(labels.values, (levels.back() - levels.front()) / kMapLevels);
-  gAxisLabels.fill(labels);
+  labels.ours = true;
+  for (int level = 0; level <= kMapLevels; ++level) labels.values.push_back(level);
+  labels.texts = FormatLabelsAlike(levels, (levels.back() - levels.front()) / kMapLevels);
+  gAxisLabels[1] = labels;
+  plcol0(kAxisIndex);
+  SetLineWidth(kFrameWidth, scale);
+  plbox("bc", 0, 0, AxisOptions("bcmtv", labels).c_str(), 1, 0);
+  plmtex("b", 1.5, 0.5, 0.5, "z");
 }
 
 // The edges of the cells of a grid axis's points: each point's cell reaches halfway to its
@@ -520,19 +530,7 @@ void DrawShadeMap(const WorkData& data, const PlotOptions& options, const std::s
         AxisOptions("bcnstv", gAxisLabels[1]).c_str(), gAxisLabels[1].step, 0);
   pllab("x", "y", title.c_str());
 
-  PlanColourBarLabels(levels);
-  PLFLT width = 0, height = 0;
-  const PLINT labelOptions[] = {PL_COLORBAR_LABEL_BOTTOM};
-  const char* labels[] = {"z"};
-  const std::string barOptions = AxisOptions("bcvtm", gAxisLabels[1]);
-  const char* axisOptions[] = {barOptions.c_str()};
-  const PLFLT ticks[] = {0};
-  const PLINT subTicks[] = {0};
-  const PLINT valueCounts[] = {static_cast<PLINT>(levels.size())};
-  const PLFLT* values[] = {levels.data()};
-  plcolorbar(&width, &height, PL_COLORBAR_SHADE | PL_COLORBAR_SHADE_LABEL, 0, 0.02, 0.0, 0.04, 0.78,
-             kBackgroundIndex, kColourBarLabelColour, 1, 0.0, 0.0, 0, 0, 1, labelOptions, labels, 1,
-             axisOptions, ticks, subTicks, valueCounts, values);
+  DrawColourBar(levels, scale);
 }
 
 void DrawSurface(const WorkData& data, const PlotOptions& options, const std::string& title,
