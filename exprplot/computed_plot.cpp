@@ -12,11 +12,27 @@
 #include "exprcalc/pipeline.h"
 #include "exprcalc/random.h"
 #include "exprcalc/tabulate.h"
+#include "exprcalc/usage.h"
 #include "system/exit_codes.h"
 
 namespace plot {
 
 namespace {
+
+// A refusal's lines as exprplot writes them: the calculator's name that its hint line carries
+// gives way to exprplot's, which each line gets when written.
+void AddRefusalLines(const std::string& message, std::vector<std::string>& lines) {
+  const std::string calculatorPrefix = std::string(calc::kCalculatorProgramText.name) + ": ";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = message.find('\n', start);
+    std::string line = message.substr(start, end == std::string::npos ? end : end - start);
+    if (start > 0 && line.starts_with(calculatorPrefix)) line.erase(0, calculatorPrefix.size());
+    lines.push_back(std::move(line));
+    if (end == std::string::npos) return;
+    start = end + 1;
+  }
+}
 
 // The text that names a computed plot (its frame label and default title): the expressions
 // separated by ", ".
@@ -122,7 +138,7 @@ ComputedPlot ComputePlot(const PlotOptions& options) {
   std::vector<calc::PreparedExpression> prepared;
   if (auto failure = PrepareAll(options, prepared)) {
     plot.exitCode = failure->code;
-    plot.errorLines.push_back(failure->message);
+    AddRefusalLines(failure->message, plot.errorLines);
     return plot;
   }
 

@@ -45,6 +45,7 @@ TEST(ExprplotCompute, ValuesMessagesAndExitCodesAreExprcalcs) {
       {"grid", {"-e", "sin(x)*cos(y)"}, {"--grid", "-pi", "pi", "30", "-pi/2", "pi/2", "30"}},
       {"refused", {"-e", "1+"}, {"--interval", "0", "1", "5"}},
       {"refused in a grid", {"-e", "x*(y"}, {"--grid", "0", "1", "3", "0", "1", "3"}},
+      {"refused, with a hint", {"-e", "1e6*x"}, {"--interval", "0", "1", "5"}},
       {"no point has a value", {"-e", "ln(x-5)"}, {"--interval", "0", "1", "10"}},
       {"no grid point has a value",
        {"-e", "sqrt(-1-x*x-y*y)"},
