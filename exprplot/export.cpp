@@ -52,6 +52,8 @@ constexpr int kTickTarget = 4;
 // own labels elsewhere (which carry a separate "(x10^n)" factor when they need one).
 constexpr double kPlainLabelLow = 1e-3;
 constexpr double kPlainLabelHigh = 1e4;
+// The bytes first kept for an SVG, which a curve or a map of the common sizes fits in.
+constexpr std::size_t kSvgRoom = 64 * 1024;
 
 // "cannot write PATH: REASON" in the messages' language.
 std::string CannotWrite(const std::string& path, std::string_view reason) {
@@ -594,11 +596,12 @@ void Draw(const WorkData& data, const PlotOptions& options, const std::string& t
   }
 }
 
-// The SVG's bytes with `title` as the document's <title>, the first element inside <svg>.
-std::string InsertSvgTitle(const std::string& svg, std::string_view title) {
+// Writes the SVG's bytes to `descriptor` with `title` as the document's <title>, the first
+// element inside <svg>: the bytes before it, the element, the bytes after, without copying them.
+bool WriteSvgWithTitle(int descriptor, std::string_view svg, std::string_view title) {
   const std::size_t root = svg.find("<svg");
-  const std::size_t end = root == std::string::npos ? root : svg.find('>', root);
-  if (end == std::string::npos) return svg;
+  const std::size_t end = root == std::string_view::npos ? root : svg.find('>', root);
+  if (end == std::string_view::npos) return con::WriteAll(descriptor, svg);
   std::string element = "\n  <title>";
   for (const char c : title) {
     switch (c) {
@@ -616,7 +619,8 @@ std::string InsertSvgTitle(const std::string& svg, std::string_view title) {
     }
   }
   element += "</title>";
-  return svg.substr(0, end + 1) + element + svg.substr(end + 1);
+  return con::WriteAll(descriptor, svg.substr(0, end + 1)) && con::WriteAll(descriptor, element) &&
+         con::WriteAll(descriptor, svg.substr(end + 1));
 }
 
 }  // namespace
@@ -631,6 +635,8 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   ActiveExport active;
   active.target = options.outputPath;
   active.buffered = options.output == OutputKind::okSvg;
+  // Room for a common plot's SVG at once: no copy of the bytes as they grow.
+  if (active.buffered) active.bytes.reserve(kSvgRoom);
   if (!active.file.Open(options.outputPath)) {
     error = CannotWrite(options.outputPath, active.file.LastError());
     return false;
@@ -672,8 +678,7 @@ bool ExportPlot(const WorkData& data, const PlotOptions& options, std::string& e
   } else if (!active.aborted.empty()) {
     error = con::FillMessage(con::MessageText("cannot draw {1}: PLplot: {2}"),
                              {options.outputPath, active.aborted});
-  } else if (active.buffered &&
-             !con::WriteAll(active.file.Descriptor(), InsertSvgTitle(active.bytes, title))) {
+  } else if (active.buffered && !WriteSvgWithTitle(active.file.Descriptor(), active.bytes, title)) {
     error = CannotWrite(options.outputPath, con::SystemErrorText(errno));
   } else if (!active.file.Commit()) {
     error = CannotWrite(options.outputPath, active.file.LastError());
