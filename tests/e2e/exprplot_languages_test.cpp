@@ -63,7 +63,7 @@ TEST(ExprplotLanguages, EachRunSpeaksOneLanguageOnStandardError) {
        false,
        "exprplot: rossz.tmp, 1. sor: a fájl üres\n",
        "exprplot: rossz.tmp, line 1: the file is empty\n"},
-      {"the export program's failure, with the C library's reason",
+      {"an export's failure, with the C library's reason",
        {"--svg", "nincs/ki.svg", "jo.tmp"},
        false,
        "exprplot: nincs/ki.svg nem írható: Nincs ilyen fájl vagy könyvtár\n",
