@@ -41,7 +41,7 @@ struct Real6 {
   std::int32_t exponent = 0;
   bool negative = false;
 
-  bool IsZero() const { return significand == 0; }
+  constexpr bool IsZero() const { return significand == 0; }
   friend bool operator==(const Real6&, const Real6&) = default;
 };
 
@@ -75,8 +75,8 @@ struct Result {
 
 // Exact for |v| < 2^40, rounded beyond.
 Real6 FromInteger(std::int64_t v);
-// The exact value as a double (every Real6 is one).
-double ToDouble(Real6 a);
+// The exact value as a double (every Real6 is one). Inline: the plots convert every value read.
+inline double ToDouble(Real6 a);
 // The Real6 nearest to d; not finite gives rsOverflow. For tests, constants and the functions' last
 // step: the arithmetic never goes through double.
 Result FromDouble(double d);
@@ -149,6 +149,11 @@ void AppendScientific(std::string& out, const DecimalDigits& digits, int width);
 void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals);
 // The scientific text of width kScientificWidth (which needs no padding) written at `text`.
 void WriteScientific(char* text, const DecimalDigits& digits);
+// Whether WriteScientific(text, MakeDecimalDigits(a)) writes the text of sign `negative`, the 11
+// digits `shown` (as one integer, the first one's place 10^10) and the decimal exponent
+// `exponent`: the answer of writing the text and comparing it, found mostly without making a's
+// digits from scratch.
+[[nodiscard]] bool IsScientificOf(Real6 a, bool negative, std::uint64_t shown, int exponent);
 // The longest fixed text before its padding: a sign, 40 digits before the point (the largest
 // value rounded up), the point and 11 decimals.
 inline constexpr std::size_t kMaxFixedLength = 1 + 40 + 1 + 11;
@@ -174,6 +179,11 @@ ParseResult ParseNumber(std::string_view text);
 // A typed real: the token (already cut from the line, no blanks) converted as ParseNumber from the
 // sign on. False when it does not convert.
 [[nodiscard]] bool ParseTypedReal(std::string_view token, Real6& value);
+// The text of width kScientificWidth at `text`, when it is exactly WriteScientific's text of the
+// value ParseTypedReal reads from it (after its blank): true with that value. False for every
+// other text, `value` then unchanged; the reading of the work files tells why from the full
+// steps. A few instructions a digit, for the work files' thousands of values.
+[[nodiscard]] bool ReadWrittenScientific(const char* text, Real6& value);
 // A typed integer: optional sign, then decimal digits or "$" and hexadecimal digits; the value must
 // lie in the signed 32-bit range and in [low, high]. False otherwise.
 [[nodiscard]] bool ParseTypedInteger(std::string_view token, std::int64_t low, std::int64_t high,

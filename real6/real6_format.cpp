@@ -64,9 +64,10 @@ std::uint64_t ShiftWideRight(const Wide& w, int shift) {
 
 // floor(significand * 2^scale * 10^n), known to be below 10^13.
 std::uint64_t ScaledDigits(std::uint64_t significand, int scale, int n) {
-  if (n < 0) {  // then the value is at least 10^12, so scale >= 0 and the value fits in 128 bits
-    return static_cast<std::uint64_t>((static_cast<Uint128>(significand) << scale) /
-                                      PowerOfTen128(-n));
+  if (n < 0) {  // then the value is at least 10^11 and its whole part fits in 128 bits
+    const Uint128 whole = scale >= 0 ? static_cast<Uint128>(significand) << scale
+                                     : static_cast<Uint128>(significand >> -scale);
+    return static_cast<std::uint64_t>(whole / PowerOfTen128(-n));
   }
   if (n <= 26) {  // significand * 10^n < 2^40 * 10^26 < 2^127
     const Uint128 product = static_cast<Uint128>(significand) * PowerOfTen128(n);
@@ -208,6 +209,28 @@ DecimalDigits MakeDecimalDigits(Real6 a) {
 
 void WriteScientific(char* text, const DecimalDigits& digits) {
   (void)PutScientific(text, digits, kMaxShownDigits);
+}
+
+bool IsScientificOf(Real6 a, bool negative, std::uint64_t shown, int exponent) {
+  if (a.negative != negative) return false;
+  if (a.IsZero()) return shown == 0 && exponent == 0;
+  // a's 12 digits at the text's exponent, which MakeDecimalDigits finds as well when it is a's own
+  // (the estimate from the binary exponent or one more): they are then from 10^11 to 10^12 - 1.
+  // Otherwise (a text of another exponent, or one a carry of the rounding moved up) they are made
+  // from scratch.
+  const int scale = a.exponent - kExponentBias - kFractionBits;
+  const int estimate = ((a.exponent - kExponentBias) * 78913) >> 18;
+  int e = exponent;
+  std::uint64_t digits = 0;
+  if (e == estimate || e == estimate + 1) {
+    digits = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
+  }
+  if (digits < kTenTo11 || digits >= kTenTo12) {
+    const DecimalDigits made = MakeDecimalDigits(a);
+    digits = made.significand;
+    e = made.exponent;
+  }
+  return RoundTo<kMaxShownDigits>(digits, e) == shown * 10 && e == exponent;
 }
 
 void AppendScientific(std::string& out, const DecimalDigits& digits, int width) {

@@ -49,7 +49,7 @@ constexpr std::uint64_t kDoubleDroppedHalf = std::uint64_t{1} << (kDoubleDropped
 
 // The exact value as a double, as ToDouble: its fields are built directly, every Real6 being a
 // normal double.
-inline double DoubleOf(Real6 a) {
+constexpr double DoubleOf(Real6 a) {
   if (a.IsZero()) return 0.0;
   const std::uint64_t bits = (static_cast<std::uint64_t>(a.negative) << 63) |
                              (static_cast<std::uint64_t>(a.exponent - kExponentBias + kDoubleBias)
@@ -138,6 +138,10 @@ constexpr int kGuardBits = 8;
 constexpr int kAddLeadingBit = kFractionBits + kGuardBits;
 
 }  // namespace detail
+
+inline double ToDouble(Real6 a) {
+  return detail::DoubleOf(a);
+}
 
 inline Real6 Negate(Real6 a) {
   if (!a.IsZero()) a.negative = !a.negative;

@@ -37,10 +37,6 @@ Real6 FromInteger(std::int64_t v) {
       .value;
 }
 
-double ToDouble(Real6 a) {
-  return detail::DoubleOf(a);
-}
-
 Result FromDouble(double d) {
   return detail::RoundDoubleBits(std::bit_cast<std::uint64_t>(d));
 }

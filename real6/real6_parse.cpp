@@ -6,6 +6,8 @@
 // one whole number in Real6 (value * 10 + digit, each step rounded), which is then scaled by one
 // multiplication or division by the Real6 nearest to 10^|n|, n = exponent - digits after the point.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 #include "real6/real6.h"
@@ -38,6 +40,12 @@ constexpr Real6 NearestPowerOfTen(int n) {
 constexpr std::array<Real6, kMaxPowerOfTen + 1> kNearestPowersOfTen = [] {
   std::array<Real6, kMaxPowerOfTen + 1> t{};
   for (int n = 0; n <= kMaxPowerOfTen; ++n) t[static_cast<std::size_t>(n)] = NearestPowerOfTen(n);
+  return t;
+}();
+// The same in the double form, which the scaling multiplies or divides by.
+constexpr std::array<double, kMaxPowerOfTen + 1> kPowersOfTenInDoubleForm = [] {
+  std::array<double, kMaxPowerOfTen + 1> t{};
+  for (std::size_t n = 0; n < t.size(); ++n) t[n] = detail::DoubleOf(kNearestPowersOfTen[n]);
   return t;
 }();
 
@@ -163,6 +171,51 @@ void ReadExactDigits(Cursor& cursor, Mantissa& mantissa) {
   }
 }
 
+// whole * 10^n, whole a double form other than zero and n in -38..38: one multiplication or
+// division by the Real6 nearest to 10^|n|, in the double form, whose Mul and Div give exactly the
+// Real6 value and status at a few instructions (real6_double_form.h).
+inline DoubleResult ScaleInDoubleForm(double whole, std::int64_t n) {
+  const double power = kPowersOfTenInDoubleForm[static_cast<std::size_t>(n >= 0 ? n : -n)];
+  return n >= 0 ? MulInDoubleForm(whole, power) : DivInDoubleForm(whole, power);
+}
+
+// whole * 10^n as the reading of a number makes it: ScaleInDoubleForm, a smaller n dividing by
+// 10^38 first, as often as needed.
+Result ScaleByPowerOfTen(Real6 whole, std::int64_t n) {
+  Real6 value = whole;
+  while (n < -kMaxPowerOfTen && !value.IsZero()) {
+    value = Div(value, kNearestPowersOfTen[kMaxPowerOfTen]).value;
+    n += kMaxPowerOfTen;
+  }
+  if (value.IsZero()) return {};
+  if (n > kMaxPowerOfTen) return {Real6{}, Status::rsOverflow};
+  const DoubleResult r = ScaleInDoubleForm(ToDoubleForm(value), n);
+  return {FromDoubleForm(r.value), r.status};
+}
+
+// The number the eight digits at `text` make, the first the most significant; false when a byte
+// is no digit. The bytes are read as one word, the first the least significant, tested and
+// combined in it, pair by pair.
+bool ReadEightDigits(const char* text, std::uint64_t& number) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, text, sizeof word);
+  } else {
+    for (int k = 7; k >= 0; --k) word = word << 8 | static_cast<unsigned char>(text[k]);
+  }
+  // A byte is a digit when its high half is 3, and still is with 6 added (so that it is at most
+  // '9'); the additions carry into no other byte when every high half is 3.
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+  constexpr std::uint64_t kSixes = 0x0606060606060606ULL;
+  constexpr std::uint64_t kThrees = 0x3333333333333333ULL;
+  if (((word & kHighHalves) | (((word + kSixes) & kHighHalves) >> 4)) != kThrees) return false;
+  std::uint64_t v = word - 0x3030303030303030ULL;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;    // pairs of digits, in 16 bits each
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;  // fours, in 32 bits each
+  number = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;   // the eight
+  return true;
+}
+
 // number from the sign on; `cursor` stands after the leading blanks.
 ParseResult ReadNumber(Cursor cursor) {
   const std::size_t end = cursor.text.size();
@@ -193,28 +246,7 @@ ParseResult ReadNumber(Cursor cursor) {
   if (!cursor.AtEnd()) return Fail(cursor.position);
   if (overflow) return Fail(end);
 
-  // Scale by 10^n: one multiplication or division where 10^|n| is a Real6; a smaller n divides by
-  // 10^38 first, as often as needed.
-  std::int64_t n = exponent - fractionDigits;
-  Real6 value = whole;
-  const auto& powers = kNearestPowersOfTen;
-  while (n < -kMaxPowerOfTen && !value.IsZero()) {
-    value = Div(value, powers[kMaxPowerOfTen]).value;
-    n += kMaxPowerOfTen;
-  }
-  Result scaled{value};
-  if (value.IsZero()) {
-    scaled = {};
-  } else if (n > kMaxPowerOfTen) {
-    scaled = {Real6{}, Status::rsOverflow};
-  } else {
-    // In the double form, whose Mul and Div give exactly the Real6 value and status at a few
-    // instructions (real6_double_form.h).
-    const double power = ToDoubleForm(powers[static_cast<std::size_t>(n >= 0 ? n : -n)]);
-    const DoubleResult r = n >= 0 ? MulInDoubleForm(ToDoubleForm(value), power)
-                                  : DivInDoubleForm(ToDoubleForm(value), power);
-    scaled = {FromDoubleForm(r.value), r.status};
-  }
+  const Result scaled = ScaleByPowerOfTen(whole, exponent - fractionDigits);
   if (scaled.status != Status::rsOk) return Fail(end);
   return {negative ? Negate(scaled.value) : scaled.value, true, 0};
 }
@@ -231,6 +263,48 @@ bool ParseTypedReal(std::string_view token, Real6& value) {
   const ParseResult result = ReadNumber(Cursor{token});
   if (!result.ok) return false;
   value = result.value;
+  return true;
+}
+
+bool ReadWrittenScientific(const char* text, Real6& value) {
+  // (" " | "-") digit "." digit{10} "E" ("+" | "-") digit digit, read at fixed places.
+  const char sign = text[0];
+  const char exponentSign = text[14];
+  if ((sign != ' ' && sign != '-') || text[2] != '.' || text[13] != 'E' ||
+      (exponentSign != '+' && exponentSign != '-')) {
+    return false;
+  }
+  const auto digitAt = [text](int place) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[place])) - '0';
+  };
+  const unsigned first = digitAt(1), ninth = digitAt(11), tenth = digitAt(12);
+  const unsigned tens = digitAt(15), units = digitAt(16);
+  std::uint64_t middle = 0;  // the first eight decimals
+  if (first > 9 || ninth > 9 || tenth > 9 || tens > 9 || units > 9 ||
+      !ReadEightDigits(text + 3, middle)) {
+    return false;
+  }
+  const std::uint64_t shown = first * 10000000000ULL + middle * 100 + ninth * 10 + tenth;
+  const int magnitude = static_cast<int>(tens * 10 + units);
+  // The writer gives the exponent 0 a "+"; ReadNumber's limit on the exponent.
+  if (magnitude > kMaxDecimalExponent || (exponentSign == '-' && magnitude == 0)) return false;
+  const int exponent = exponentSign == '-' ? -magnitude : magnitude;
+  // The 11 digits are below 2^40: an exact whole number, as ReadExactDigits leaves it, so its
+  // Real6 is FromInteger's and its double form the double of the same value.
+  constexpr int kFractionDigits = 10;
+  const std::int64_t n = exponent - kFractionDigits;
+  Result scaled;
+  if (shown != 0 && n >= -kMaxPowerOfTen && n <= kMaxPowerOfTen) {
+    const DoubleResult r = ScaleInDoubleForm(static_cast<double>(shown), n);
+    scaled = {FromDoubleForm(r.value), r.status};
+  } else {
+    scaled = ScaleByPowerOfTen(FromInteger(static_cast<std::int64_t>(shown)), n);
+  }
+  if (scaled.status != Status::rsOk) return false;
+  const bool negative = sign == '-';
+  const Real6 read = negative ? Negate(scaled.value) : scaled.value;
+  if (!IsScientificOf(read, negative, shown, exponent)) return false;
+  value = read;
   return true;
 }
 
