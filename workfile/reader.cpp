@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,8 +188,17 @@ class LineReader {
     return true;
   }
 
-  // The value on the next line.
+  // The value on the next line. A line exactly as the writer writes it is taken at once (its 17
+  // characters hold no LF, so it is the line ReadLine would give); any other goes through
+  // ReadLine and CheckValue, which find its fault.
   bool ReadValue(std::size_t lineCount, r6::Real6& value, std::string& error) {
+    constexpr std::size_t kLineBytes = r6::kScientificWidth + 2;
+    if (rest_.size() >= kLineBytes && rest_[kLineBytes - 2] == '\r' &&
+        rest_[kLineBytes - 1] == '\n' && r6::ReadWrittenScientific(rest_.data(), value)) {
+      rest_.remove_prefix(kLineBytes);
+      ++linesRead_;
+      return true;
+    }
     std::string_view text;
     return ReadLine(lineCount, text, error) && CheckValue(linesRead_, text, value, error);
   }
@@ -211,7 +221,8 @@ class LineReader {
   const std::string& name_;
 };
 
-void KeepValue(WorkData& data, r6::Real6 value) {
+// Forced inline: it runs for every value, and the call would cost as much as the keeping.
+[[gnu::always_inline]] inline void KeepValue(WorkData& data, r6::Real6 value) {
   data.values.push_back(value);
   data.numbers.push_back(r6::ToDouble(value));
 }
@@ -224,6 +235,8 @@ std::string ShownValue(r6::Real6 value) {
 // before it (the calculator's running sum of a positive step never falls; it may stand still).
 bool ReadPoints(LineReader& reader, r6::Real6 firstX, WorkData& data, std::string& error) {
   const std::size_t lineCount = 1 + 2 * static_cast<std::size_t>(data.xCount);
+  data.values.reserve(lineCount - 1);
+  data.numbers.reserve(lineCount - 1);
   r6::Real6 x = firstX;
   for (int point = 0; point < data.xCount; ++point) {
     if (point > 0) {
@@ -249,6 +262,8 @@ bool ReadPoints(LineReader& reader, r6::Real6 firstX, WorkData& data, std::strin
 // A grid's values after its two counts, X running fastest.
 bool ReadGridValues(LineReader& reader, WorkData& data, std::string& error) {
   const std::size_t values = static_cast<std::size_t>(data.xCount * data.yCount);
+  data.values.reserve(values);
+  data.numbers.reserve(values);
   for (std::size_t k = 0; k < values; ++k) {
     r6::Real6 z;
     if (!reader.ReadValue(2 + values, z, error)) return false;
@@ -353,16 +368,21 @@ ReadOutcome ReadWorkFile(const std::string& path) {
     return outcome;
   }
   // The buffer starts at the file's size (and one byte more, to see that it ends there), so a
-  // small file costs no large zeroed buffer; it grows while a file keeps growing, up to the cap.
-  std::string bytes;
-  bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, kMaxFileBytes));
+  // small file costs no large buffer; it grows while a file keeps growing, up to the cap. It is
+  // not cleared first: only the bytes read are looked at.
+  std::size_t capacity =
+      std::min<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, kMaxFileBytes);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t size = 0;
   for (;;) {
-    if (size == bytes.size()) {
+    if (size == capacity) {
       if (size >= kMaxFileBytes) break;
-      bytes.resize(std::min(2 * size, kMaxFileBytes));
+      capacity = std::min(2 * size, kMaxFileBytes);
+      auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+      std::memcpy(grown.get(), bytes.get(), size);
+      bytes = std::move(grown);
     }
-    const ssize_t got = read(file.get(), bytes.data() + size, bytes.size() - size);
+    const ssize_t got = read(file.get(), bytes.get() + size, capacity - size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const std::string reason = con::SystemErrorText(errno);
@@ -372,8 +392,7 @@ ReadOutcome ReadWorkFile(const std::string& path) {
     if (got == 0) break;
     size += static_cast<std::size_t>(got);
   }
-  bytes.resize(size);
-  return ParseWorkFile(bytes, path);
+  return ParseWorkFile(std::string_view(bytes.get(), size), path);
 }
 
 bool ChooseWorkFile(const std::string& directory, std::string& path, std::string& error) {
