@@ -252,6 +252,34 @@ TEST(WorkFileReader, RefusesMalformedFilesNamingTheLineAndWhatIsExpected) {
   }
 }
 
+// A value line is taken whole only in the writer's form, its CR LF right after the 17
+// characters; every other line is refused as the full checks find it, at its own line number
+// after the lines taken whole.
+TEST(WorkFileReader, TakesAValueLineWholeOnlyInTheWritersForm) {
+  const auto refusal = [](const std::string& bytes) {
+    const plot::ReadOutcome outcome = plot::ParseWorkFile(bytes, "f");
+    EXPECT_FALSE(outcome.ok);
+    return outcome.error;
+  };
+  const std::string zero = Value(0), one = Value(1), two = Value(2);
+  // An LF among the 17 bytes before a CR LF.
+  EXPECT_EQ(refusal(Lines({"2", zero, " 1.0", "00000000000", one})),
+            "f, 3. sor: nem 17 karakteres alakú szám: » 1.0«; így kell: » 1.0000000000E+00«");
+  EXPECT_EQ(refusal(Lines({"2", zero, one, " 1.0000000000E-00", two})),
+            "f, 4. sor: a szám nem így íródik: » 1.0000000000E-00«; az exprcalc így írja: » "
+            "1.0000000000E+00«");
+  EXPECT_EQ(refusal(Lines({"2", zero, one, two, " 1.000:000000E+00"})),
+            "f, 5. sor: nem 17 karakteres alakú szám: » 1.000:000000E+00«; ilyen kell: » "
+            "1.2345000000E+03«");
+  // An exponent beyond the reading's.
+  EXPECT_EQ(refusal(Lines({"2", zero, " 1.0000000000E+64", one, two})),
+            "f, 3. sor: a szám kívül esik az ábrázolható tartományon: » 1.0000000000E+64«");
+  // A value the reading rounds to zero.
+  EXPECT_EQ(refusal(Lines({"2", zero, one, " 2.9387358770E-39", two})),
+            "f, 4. sor: a szám nem így íródik: » 2.9387358770E-39«; az exprcalc így írja: » "
+            "0.0000000000E+00«");
+}
+
 TEST(WorkFileReader, RefusesWhatIsNoRegularFileWithoutBlocking) {
   WorkDir dir;
   const std::string fifo = dir.File("munka1.tmp");
