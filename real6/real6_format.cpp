@@ -62,8 +62,10 @@ std::uint64_t ShiftWideRight(const Wide& w, int shift) {
   return low;
 }
 
-// floor(significand * 2^scale * 10^n), known to be below 10^13.
-std::uint64_t ScaledDigits(std::uint64_t significand, int scale, int n) {
+// floor(significand * 2^scale * 10^n), known to be below 10^13. Forced into its callers: it runs
+// for every value written, and for every value of a work file read back.
+[[gnu::always_inline]] inline std::uint64_t ScaledDigits(std::uint64_t significand, int scale,
+                                                         int n) {
   if (n < 0) {  // then the value is at least 10^11 and its whole part fits in 128 bits
     const Uint128 whole = scale >= 0 ? static_cast<Uint128>(significand) << scale
                                      : static_cast<Uint128>(significand >> -scale);
