@@ -216,10 +216,11 @@ void WriteScientific(char* text, const DecimalDigits& digits) {
 bool IsScientificOf(Real6 a, bool negative, std::uint64_t shown, int exponent) {
   if (a.negative != negative) return false;
   if (a.IsZero()) return shown == 0 && exponent == 0;
-  // a's 12 digits at the text's exponent, which MakeDecimalDigits finds as well when it is a's own
-  // (the estimate from the binary exponent or one more): they are then from 10^11 to 10^12 - 1.
-  // Otherwise (a text of another exponent, or one a carry of the rounding moved up) they are made
-  // from scratch.
+  // a's 12 digits at the text's exponent when that is the estimate from the binary exponent or
+  // one more, as a's own decimal exponent is (the digits are then below 10^13, as ScaledDigits
+  // needs). They are MakeDecimalDigits' digits when they lie from 10^11 to 10^12 - 1; otherwise
+  // (a text of another exponent, or one a carry of the rounding moved up) they are made from
+  // scratch.
   const int scale = a.exponent - kExponentBias - kFractionBits;
   const int estimate = ((a.exponent - kExponentBias) * 78913) >> 18;
   int e = exponent;
