@@ -21,18 +21,28 @@ namespace detail {
 
 namespace {
 
-// The console, made at its first use: Reset() replaces it in place, so that a fresh console
-// takes the storage of the one before it rather than being built beside it.
-std::optional<State>& StateSlot() {
-  static std::optional<State> slot;
+// The storage of the console, made at its first use: Reset() replaces the console in place, so
+// that a fresh one takes the storage of the one before it rather than being built beside it. When
+// the storage ends with the process, it takes the cached address away before the console goes.
+struct Slot {
+  std::optional<State> state;
+  ~Slot() {
+    gCurrentState = nullptr;
+    state.reset();
+  }
+};
+
+Slot& StateSlot() {
+  static Slot slot;
   return slot;
 }
 
 }  // namespace
 
-State& GetState() {
-  std::optional<State>& slot = StateSlot();
+State& MakeState() {
+  std::optional<State>& slot = StateSlot().state;
   if (!slot) slot.emplace();
+  gCurrentState = &*slot;
   return *slot;
 }
 
@@ -84,11 +94,13 @@ namespace {
 
 // Replaces the console with a fresh one on `backend`.
 void Reset(CodePage page, std::unique_ptr<Backend> backend, std::vector<std::string> args) {
-  std::optional<State>& slot = StateSlot();
+  std::optional<State>& slot = StateSlot().state;
   if (slot)
     slot->backend.reset();  // the old backend restores its terminal before the new one starts
+  gCurrentState = nullptr;
   slot.reset();
   State& s = slot.emplace();
+  gCurrentState = &s;
   s.page = page;
   s.args = std::move(args);
   s.startupAttr = static_cast<std::uint8_t>(s.screen.AttrAt(1, 1) & ~kBlink);

@@ -37,7 +37,16 @@ struct State {
   bool runTimeError = false;
 };
 
-State& GetState();
+// The console once it is made (null before, and while Reset() replaces it): a plain pointer, so
+// that finding the console costs one load and nothing is destroyed at the end for it.
+constinit inline State* gCurrentState = nullptr;
+// Makes the console on its first use.
+State& MakeState();
+// The console, made at its first use.
+inline State& GetState() {
+  State* const state = gCurrentState;
+  return state ? *state : MakeState();
+}
 
 // Tells the backend that the screen model changed. Never ends the program.
 void NotifyChanged();
