@@ -192,24 +192,25 @@ std::string FormatDump(CodePage page, const Screen& screen) {
   const Glyphs& glyphs = GlyphsOf(page);
   const std::span<const std::uint8_t> cells = screen.Cells();
   const auto width = static_cast<std::size_t>(screen.width());
-  // Written in place into room for the longest dump: each glyph's four bytes copied whole, the
-  // end moved on by its length.
-  std::string out(static_cast<std::size_t>(screen.height()) * (4 * width + 1) + 2, '\0');
-  char* end = out.data();
-  for (int row = 0; row < screen.height(); ++row) {
-    const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(row) * width;
+  // Room for the longest dump is reserved, not filled; each row is written in place on the stack,
+  // each glyph's four bytes copied whole and the end moved on by its length, and appended whole.
+  std::string out;
+  out.reserve(static_cast<std::size_t>(screen.height()) * (4 * width + 1) + 2);
+  char row[4 * kMostColumns + 1];
+  for (int r = 0; r < screen.height(); ++r) {
+    const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(r) * width;
     int last = screen.width();
     while (last > 0 && glyphs.blank[line[2 * (last - 1)]]) --last;
+    char* end = row;
     for (int column = 0; column < last; ++column) {
       const std::uint8_t byte = line[2 * column];
       std::memcpy(end, glyphs.bytes[byte].data(), 4);
       end += glyphs.length[byte];
     }
     *end++ = '\n';
+    out.append(row, static_cast<std::size_t>(end - row));
   }
-  *end++ = '\f';
-  *end++ = '\n';
-  out.resize(static_cast<std::size_t>(end - out.data()));
+  out.append("\f\n");
   return out;
 }
 
