@@ -119,7 +119,7 @@ void WriteTwelveDigits(std::uint64_t v, char* out) {
 // and the digits after K become 0; a carry out of the first digit gives the single digit 1 and
 // E + 1. One function per K, so that every division is by a constant.
 template <int K>
-std::uint64_t RoundTo(std::uint64_t significand, int& exponent) {
+constexpr std::uint64_t RoundTo(std::uint64_t significand, int& exponent) {
   constexpr std::uint64_t kUnit = kPowersOfTen[static_cast<std::size_t>(kMaxShownDigits - K)];
   const std::uint64_t rounded = (significand / kUnit + 5) / 10 * (kUnit * 10);
   if (rounded != kTenTo12) return rounded;
@@ -131,6 +131,30 @@ constexpr auto kRounders = []<std::size_t... K>(std::index_sequence<K...>) {
   return std::array<Rounder, sizeof...(K)>{RoundTo<static_cast<int>(K)>...};
 }
 (std::make_index_sequence<kMaxShownDigits + 1>());
+
+// By K (0..11): the least 12 digits whose rounding to K carries out of the first digit, those
+// from 10^(K+1) - 5 units of digit K on, 10^12 - 5 * 10^(11 - K).
+constexpr auto kCarryingDigits = [] {
+  std::array<std::uint64_t, kMaxShownDigits + 1> least{};
+  for (std::size_t k = 0; k < least.size(); ++k) {
+    least[k] = kTenTo12 - 5 * kPowersOfTen[static_cast<std::size_t>(kMaxShownDigits) - k];
+  }
+  return least;
+}();
+
+// Whether the carry of every K starts at kCarryingDigits[K], as RoundTo<K> rounds.
+template <std::size_t... K>
+constexpr bool CarriesFromTheLeast(std::index_sequence<K...>) {
+  const auto carries = [](auto rounder, std::uint64_t significand) {
+    int exponent = 0;
+    (void)rounder(significand, exponent);
+    return exponent == 1;
+  };
+  return ((carries(RoundTo<static_cast<int>(K)>, kCarryingDigits[K]) &&
+           !carries(RoundTo<static_cast<int>(K)>, kCarryingDigits[K] - 1)) &&
+          ...);
+}
+static_assert(CarriesFromTheLeast(std::make_index_sequence<kMaxShownDigits + 1>()));
 
 std::uint64_t RoundedSignificand(std::uint64_t significand, int k, int& exponent) {
   return kRounders[static_cast<std::size_t>(k)](significand, exponent);
@@ -276,7 +300,11 @@ std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals) {
 std::size_t FixedLength(const DecimalDigits& digits, int decimals) {
   decimals = std::clamp(decimals, 0, kMaxShownDigits);
   int exponent = digits.exponent;
-  (void)FixedDigits(digits, decimals, exponent);
+  const int k = exponent + 1 + decimals;  // as FixedDigits rounds, without dividing
+  if (k >= 0 && digits.significand >=
+                    kCarryingDigits[static_cast<std::size_t>(std::min(k, kMaxShownDigits))]) {
+    ++exponent;
+  }
   const int whole = exponent < 0 ? 1 : exponent + 1;
   return static_cast<std::size_t>((digits.negative ? 1 : 0) + whole +
                                   (decimals > 0 ? 1 + decimals : 0));
