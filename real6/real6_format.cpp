@@ -98,7 +98,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 // Writes the six decimal digits of `v` (below 10^6), leading zeros included, at `out`, two by two:
 // v * 429497 is v / 10^4 in 32.32 fixed point, its error below 10^-4 (so below one unit of every
 // pair it gives), and each next pair is the fraction's times 100.
-void WriteSixDigits(std::uint32_t v, char* out) {
+[[gnu::always_inline]] inline void WriteSixDigits(std::uint32_t v, char* out) {
   constexpr std::uint64_t kLow = 0xFFFFFFFFu;
   std::uint64_t scaled = std::uint64_t{v} * 429497;
   std::memcpy(out, kDigitPairs.data() + 2 * (scaled >> 32), 2);
@@ -170,7 +170,8 @@ std::uint64_t FixedDigits(const DecimalDigits& digits, int decimals, int& expone
 
 // Writes the scientific text with n (2..11) digits at `text` (room for 14 bytes, and for n + 6);
 // returns its length, n + 6.
-std::size_t PutScientific(char* text, const DecimalDigits& digits, int n) {
+[[gnu::always_inline]] inline std::size_t PutScientific(char* text, const DecimalDigits& digits,
+                                                        int n) {
   int exponent = digits.exponent;
   const std::uint64_t rounded = n == kMaxShownDigits
                                     ? RoundTo<kMaxShownDigits>(digits.significand, exponent)
