@@ -62,6 +62,18 @@ std::uint64_t ShiftWideRight(const Wide& w, int shift) {
   return low;
 }
 
+// floor(significand * 2^scale * 10^n) for n above 26, on 256 bits: apart, so that the usual
+// magnitudes' path needs no stack frame.
+[[gnu::noinline]] std::uint64_t ScaledDigitsWide(std::uint64_t significand, int scale, int n) {
+  Wide w;
+  w.limbs[0] = significand;
+  for (int left = n; left > 0; left -= 19) {
+    MultiplyWide(w, kPowersOfTen[static_cast<std::size_t>(std::min(left, 19))]);
+  }
+  if (scale >= 0) return w.limbs[0] << scale;
+  return ShiftWideRight(w, -scale);
+}
+
 // floor(significand * 2^scale * 10^n), known to be below 10^13. Forced into its callers: it runs
 // for every value written, and for every value of a work file read back.
 [[gnu::always_inline]] inline std::uint64_t ScaledDigits(std::uint64_t significand, int scale,
@@ -76,13 +88,7 @@ std::uint64_t ShiftWideRight(const Wide& w, int shift) {
     if (scale >= 0) return static_cast<std::uint64_t>(product << scale);
     return -scale < 128 ? static_cast<std::uint64_t>(product >> -scale) : 0;
   }
-  Wide w;
-  w.limbs[0] = significand;
-  for (int left = n; left > 0; left -= 19) {
-    MultiplyWide(w, kPowersOfTen[static_cast<std::size_t>(std::min(left, 19))]);
-  }
-  if (scale >= 0) return w.limbs[0] << scale;
-  return ShiftWideRight(w, -scale);
+  return ScaledDigitsWide(significand, scale, n);
 }
 
 // The decimal digits of 00..99, two by two.
