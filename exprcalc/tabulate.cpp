@@ -140,30 +140,29 @@ class ShownLines final : public PointSink {
                   ? static_cast<std::size_t>(con::ScreenRows())
                   : 0) {
     text_.reserve(kShownRunBytes + 128);
-    last_.reserve(seen_);
+    last_.resize(seen_);
   }
   void Take(const TabulatedPoint& point) override {
     if (seen_ == 0) {
-      AppendLine(point);
-      if (text_.size() >= kShownRunBytes) Flush();
+      TakeEveryLine(point);
       return;
     }
     runBytes_ += LineLength(point);
-    if (last_.size() < seen_) {
-      last_.push_back(point);
-    } else {
-      last_[oldest_] = point;
-      oldest_ = (oldest_ + 1) % seen_;
-    }
+    last_[next_] = point;
+    if (++next_ == seen_) next_ = 0;
+    if (kept_ < seen_) ++kept_;
     if (runBytes_ >= kShownRunBytes) Flush();
   }
 
   void Flush() {
-    for (std::size_t i = 0; i < last_.size(); ++i) {
-      AppendLine(last_[(oldest_ + i) % last_.size()]);
+    // The oldest kept line is kept_ places before next_, around the ring.
+    std::size_t line = next_ >= kept_ ? next_ - kept_ : next_ + seen_ - kept_;
+    for (std::size_t i = 0; i < kept_; ++i) {
+      AppendLine(last_[line]);
+      if (++line == seen_) line = 0;
     }
-    last_.clear();
-    oldest_ = 0;
+    next_ = 0;
+    kept_ = 0;
     runBytes_ = 0;
     if (text_.empty()) return;
     con::Output().Write(text_);
@@ -171,6 +170,12 @@ class ShownLines final : public PointSink {
   }
 
  private:
+  // Written to a file: the line made at once. Apart, so that the screen's path keeps a small frame.
+  [[gnu::noinline]] void TakeEveryLine(const TabulatedPoint& point) {
+    AppendLine(point);
+    if (text_.size() >= kShownRunBytes) Flush();
+  }
+
   void AppendLine(const TabulatedPoint& point) {
     if (point.fault == EvalFault::efNone && point.x.valid && point.y.valid) {
       TakeNumbers(point);
@@ -245,9 +250,10 @@ class ShownLines final : public PointSink {
   bool grid_;
   bool alongY_;
   std::size_t seen_;                  // lines that may still be seen after a run (0: all are made)
-  std::vector<TabulatedPoint> last_;  // the last lines of the run, up to seen_, from oldest_ on
-  std::size_t oldest_ = 0;
-  std::size_t runBytes_ = 0;  // of the lines of the run taken so far (with last_)
+  std::vector<TabulatedPoint> last_;  // a ring of seen_ places: the last lines of the run
+  std::size_t next_ = 0;              // the place of the next line
+  std::size_t kept_ = 0;              // lines of the run in the ring, up to seen_
+  std::size_t runBytes_ = 0;          // of the lines of the run taken so far (with last_)
   std::string text_;
 };
 

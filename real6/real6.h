@@ -12,6 +12,7 @@
 // real6_functions.cpp, real6_format.cpp and real6_parse.cpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -160,8 +161,33 @@ inline constexpr std::size_t kMaxFixedLength = 1 + 40 + 1 + 11;
 // The fixed text with `decimals` decimals (0..11), unpadded, written at `text` (room for
 // kMaxFixedLength bytes); returns its length.
 std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals);
-// The length WriteFixed gives, without writing the text.
-std::size_t FixedLength(const DecimalDigits& digits, int decimals);
+namespace detail {
+// By K (0..11): the least 12 digits whose rounding to K digits carries out of the first, those
+// from 10^(K+1) - 5 units of digit K on: 10^12 - 5 * 10^(11 - K).
+inline constexpr auto kCarryingDigits = [] {
+  std::array<std::uint64_t, 12> least{};
+  std::uint64_t unit = 100000000000ULL;  // of digit K
+  for (auto& digits : least) {
+    digits = 1000000000000ULL - 5 * unit;
+    unit /= 10;
+  }
+  return least;
+}();
+}  // namespace detail
+// The length WriteFixed gives, without writing the text: the digits before the point, of which
+// there is one more when the rounding carries out of the first digit.
+inline std::size_t FixedLength(const DecimalDigits& digits, int decimals) {
+  decimals = std::clamp(decimals, 0, 11);
+  int exponent = digits.exponent;
+  const int k = exponent + 1 + decimals;  // the digits rounded to
+  if (k >= 0 &&
+      digits.significand >= detail::kCarryingDigits[static_cast<std::size_t>(std::min(k, 11))]) {
+    ++exponent;
+  }
+  const int whole = exponent < 0 ? 1 : exponent + 1;
+  return static_cast<std::size_t>((digits.negative ? 1 : 0) + whole +
+                                  (decimals > 0 ? 1 + decimals : 0));
+}
 // Decimal digits, "-" in front of a negative value, no blanks.
 std::string FormatInteger(std::int64_t v);
 

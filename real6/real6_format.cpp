@@ -138,17 +138,7 @@ constexpr auto kRounders = []<std::size_t... K>(std::index_sequence<K...>) {
 }
 (std::make_index_sequence<kMaxShownDigits + 1>());
 
-// By K (0..11): the least 12 digits whose rounding to K carries out of the first digit, those
-// from 10^(K+1) - 5 units of digit K on, 10^12 - 5 * 10^(11 - K).
-constexpr auto kCarryingDigits = [] {
-  std::array<std::uint64_t, kMaxShownDigits + 1> least{};
-  for (std::size_t k = 0; k < least.size(); ++k) {
-    least[k] = kTenTo12 - 5 * kPowersOfTen[static_cast<std::size_t>(kMaxShownDigits) - k];
-  }
-  return least;
-}();
-
-// Whether the carry of every K starts at kCarryingDigits[K], as RoundTo<K> rounds.
+// Whether the carry of every K starts at detail::kCarryingDigits[K], as RoundTo<K> rounds.
 template <std::size_t... K>
 constexpr bool CarriesFromTheLeast(std::index_sequence<K...>) {
   const auto carries = [](auto rounder, std::uint64_t significand) {
@@ -156,10 +146,11 @@ constexpr bool CarriesFromTheLeast(std::index_sequence<K...>) {
     (void)rounder(significand, exponent);
     return exponent == 1;
   };
-  return ((carries(RoundTo<static_cast<int>(K)>, kCarryingDigits[K]) &&
-           !carries(RoundTo<static_cast<int>(K)>, kCarryingDigits[K] - 1)) &&
+  return ((carries(RoundTo<static_cast<int>(K)>, detail::kCarryingDigits[K]) &&
+           !carries(RoundTo<static_cast<int>(K)>, detail::kCarryingDigits[K] - 1)) &&
           ...);
 }
+static_assert(detail::kCarryingDigits.size() == kMaxShownDigits + 1);
 static_assert(CarriesFromTheLeast(std::make_index_sequence<kMaxShownDigits + 1>()));
 
 std::uint64_t RoundedSignificand(std::uint64_t significand, int k, int& exponent) {
@@ -302,19 +293,6 @@ std::size_t WriteFixed(char* text, const DecimalDigits& digits, int decimals) {
     for (; written < decimals; ++written) text[length++] = digitAt(next++);
   }
   return length;
-}
-
-std::size_t FixedLength(const DecimalDigits& digits, int decimals) {
-  decimals = std::clamp(decimals, 0, kMaxShownDigits);
-  int exponent = digits.exponent;
-  const int k = exponent + 1 + decimals;  // as FixedDigits rounds, without dividing
-  if (k >= 0 && digits.significand >=
-                    kCarryingDigits[static_cast<std::size_t>(std::min(k, kMaxShownDigits))]) {
-    ++exponent;
-  }
-  const int whole = exponent < 0 ? 1 : exponent + 1;
-  return static_cast<std::size_t>((digits.negative ? 1 : 0) + whole +
-                                  (decimals > 0 ? 1 + decimals : 0));
 }
 
 void AppendFixed(std::string& out, const DecimalDigits& digits, int width, int decimals) {
