@@ -2,7 +2,9 @@
 #include "exprcalc/frame.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -23,6 +25,25 @@ using ExpressionPrompt =
                    "  Please type an expression or a function: ">;
 constexpr std::string_view kInputArrow = "----> ";
 
+constexpr std::size_t kInnerRows = kInnerBottom - kInnerTop + 1;
+
+// The side borders of the inner rows, each written at once: on the left "║" and a line end per
+// row, on the right the glyphs alone, down a window of the last column.
+constexpr auto kLeftBorder = [] {
+  std::array<char, 3 * kInnerRows> text{};
+  for (std::size_t row = 0; row < kInnerRows; ++row) {
+    text[3 * row] = con::Cp437Char<"║">;
+    text[3 * row + 1] = '\r';
+    text[3 * row + 2] = '\n';
+  }
+  return text;
+}();
+constexpr auto kRightBorder = [] {
+  std::array<char, kInnerRows> text{};
+  text.fill(con::Cp437Char<"║">);
+  return text;
+}();
+
 // A horizontal border: `left`, 78 double lines, `right`.
 std::string BorderLine(char left, char right) {
   return left + std::string(con::kColumns - 2, con::Cp437Char<"═">) + right;
@@ -42,11 +63,11 @@ void DrawFrame(std::string_view title) {
   con::MoveCursor(1, kBottomRow);
   out.Write(BorderLine(con::Cp437Char<"╚">, con::Cp437Char<"╝">));
   con::MoveCursor(1, kInnerTop);
-  for (int row = kInnerTop; row <= kInnerBottom; ++row) out.WriteLine(con::Cp437<"║">);
-  for (int row = kInnerTop; row <= kInnerBottom; ++row) {
-    con::MoveCursor(con::kColumns, row);
-    out.WriteLine(con::Cp437<"║">);
-  }
+  out.Write(std::string_view(kLeftBorder.data(), kLeftBorder.size()));
+  // The window reaches the bottom row, so that the wrap after the last glyph does not scroll it.
+  con::SetWindow(con::kColumns, kInnerTop, con::kColumns, kBottomRow);
+  out.Write(std::string_view(kRightBorder.data(), kRightBorder.size()));
+  con::SetWindow(1, 1, con::kColumns, con::kRows);
   con::MoveCursor(kStatusColumn, con::kRows);
   out.Write(StatusText::Text());
 
