@@ -62,10 +62,15 @@ std::uint64_t ShiftWideRight(const Wide& w, int shift) {
   return low;
 }
 
-// floor(significand * 2^scale * 10^n) for n above 26, on 256 bits: apart, so that the usual
-// magnitudes' path needs no stack frame.
-[[gnu::noinline]] std::uint64_t ScaledDigitsWide(std::uint64_t significand, int scale, int n) {
-  Wide w;
+// floor(significand * 2^scale * 10^n), known to be below 10^13, for n outside 0..26: apart, so
+// that the usual magnitudes' path needs no stack frame.
+[[gnu::noinline]] std::uint64_t ScaledDigitsApart(std::uint64_t significand, int scale, int n) {
+  if (n < 0) {  // then the value is at least 10^11 and its whole part fits in 128 bits
+    const Uint128 whole = scale >= 0 ? static_cast<Uint128>(significand) << scale
+                                     : static_cast<Uint128>(significand >> -scale);
+    return static_cast<std::uint64_t>(whole / PowerOfTen128(-n));
+  }
+  Wide w;  // n > 26: on 256 bits
   w.limbs[0] = significand;
   for (int left = n; left > 0; left -= 19) {
     MultiplyWide(w, kPowersOfTen[static_cast<std::size_t>(std::min(left, 19))]);
@@ -74,21 +79,38 @@ std::uint64_t ShiftWideRight(const Wide& w, int shift) {
   return ShiftWideRight(w, -scale);
 }
 
+// floor(significand * 2^scale * 10^n) for n in 0..26, on 128 bits: significand * 10^n <
+// 2^40 * 10^26 < 2^127.
+std::uint64_t ScaledDigitsWithin128(std::uint64_t significand, int scale, int n) {
+  const Uint128 product = static_cast<Uint128>(significand) * PowerOfTen128(n);
+  if (scale >= 0) return static_cast<std::uint64_t>(product << scale);
+  return -scale < 128 ? static_cast<std::uint64_t>(product >> -scale) : 0;
+}
+
 // floor(significand * 2^scale * 10^n), known to be below 10^13. Forced into its callers: it runs
 // for every value written, and for every value of a work file read back.
 [[gnu::always_inline]] inline std::uint64_t ScaledDigits(std::uint64_t significand, int scale,
                                                          int n) {
-  if (n < 0) {  // then the value is at least 10^11 and its whole part fits in 128 bits
-    const Uint128 whole = scale >= 0 ? static_cast<Uint128>(significand) << scale
-                                     : static_cast<Uint128>(significand >> -scale);
-    return static_cast<std::uint64_t>(whole / PowerOfTen128(-n));
+  if (n < 0 || n > 26) [[unlikely]] {
+    return ScaledDigitsApart(significand, scale, n);
   }
-  if (n <= 26) {  // significand * 10^n < 2^40 * 10^26 < 2^127
-    const Uint128 product = static_cast<Uint128>(significand) * PowerOfTen128(n);
-    if (scale >= 0) return static_cast<std::uint64_t>(product << scale);
-    return -scale < 128 ? static_cast<std::uint64_t>(product >> -scale) : 0;
+  return ScaledDigitsWithin128(significand, scale, n);
+}
+
+// The digits of `a` from the estimate `e` of E on, by every path: for the magnitudes whose
+// scaling needs more than 128 bits or a division, and as a guard of the rule that the estimate is
+// never too high. MakeDecimalDigits takes the usual path inline.
+[[gnu::noinline]] DecimalDigits DigitsFromEstimate(Real6 a, int scale, int e) {
+  std::uint64_t value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
+  while (value >= kTenTo12) {
+    ++e;
+    value /= 10;
   }
-  return ScaledDigitsWide(significand, scale, n);
+  while (value < kTenTo11) {
+    --e;
+    value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
+  }
+  return {value, e, a.negative};
 }
 
 // The decimal digits of 00..99, two by two.
@@ -207,28 +229,25 @@ void AppendPadded(std::string& out, const char* text, std::size_t length, int wi
 }  // namespace
 
 DecimalDigits MakeDecimalDigits(Real6 a) {
-  DecimalDigits d;
-  d.negative = a.negative;
-  if (a.IsZero()) return d;
+  if (a.IsZero()) return {0, 0, a.negative};
   const int scale = a.exponent - kExponentBias - kFractionBits;  // a = significand * 2^scale
 
   // Estimate E from the binary exponent b as floor(b * log10(2)) (b * 78913 / 2^18 rounds down to
   // the same integer for every exponent a Real6 has): it is E or E - 1, as [2^b, 2^(b+1)) spans
   // less than one decimal order. One digit too many is dropped by a division, as
-  // floor(floor(v) / 10) is floor(v / 10).
-  int e = ((a.exponent - kExponentBias) * 78913) >> 18;
-  std::uint64_t value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
-  while (value >= kTenTo12) {
-    ++e;
-    value /= 10;
+  // floor(floor(v) / 10) is floor(v / 10); the value is below 10^13, so one division is enough.
+  // Inline only the usual magnitudes' path, within 128 bits.
+  const int e = ((a.exponent - kExponentBias) * 78913) >> 18;
+  const int n = kDigitCount - 1 - e;
+  if (n < 0 || n > 26) [[unlikely]] {
+    return DigitsFromEstimate(a, scale, e);
   }
-  while (value < kTenTo11) {
-    --e;
-    value = ScaledDigits(a.significand, scale, kDigitCount - 1 - e);
+  const std::uint64_t value = ScaledDigitsWithin128(a.significand, scale, n);
+  if (value >= kTenTo12) return {value / 10, e + 1, a.negative};
+  if (value < kTenTo11) [[unlikely]] {
+    return DigitsFromEstimate(a, scale, e);
   }
-  d.exponent = e;
-  d.significand = value;
-  return d;
+  return {value, e, a.negative};
 }
 
 void WriteScientific(char* text, const DecimalDigits& digits) {
