@@ -13,6 +13,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/backend.h"
 #include "console/codepage.h"
 #include "console/console.h"
@@ -173,6 +177,68 @@ struct Glyphs {
 constexpr Glyphs kCp437Glyphs(CodePage::cp437);
 constexpr Glyphs kCp852Glyphs(CodePage::cp852);
 
+// Whether a code page shows the printable ASCII bytes 0x20..0x7E as themselves, one byte each, so
+// that a dump may copy a run of them as it stands.
+constexpr bool ShowsAsciiAsItIs(const Glyphs& glyphs) {
+  for (std::size_t byte = 0x20; byte <= 0x7E; ++byte) {
+    if (glyphs.length[byte] != 1 || glyphs.bytes[byte][0] != static_cast<char>(byte)) return false;
+  }
+  return true;
+}
+static_assert(ShowsAsciiAsItIs(kCp437Glyphs) && ShowsAsciiAsItIs(kCp852Glyphs));
+
+#if defined(__SSE2__)
+// The characters of eight cells from `cells` on, in the low eight bytes.
+__m128i CharactersOfEightCells(const std::uint8_t* cells) {
+  const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+  return _mm_packus_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0x00FF)), _mm_setzero_si128());
+}
+#endif
+
+// How many cells of a row of `width` a dump shows: up to the last one that does not show as a
+// blank. Eight blanks (0x20) at a time are passed over at once, where the processor has SSE2.
+int ShownLength(const Glyphs& glyphs, const std::uint8_t* line, int width) {
+  int last = width;
+#if defined(__SSE2__)
+  while (last >= 8) {
+    const __m128i blanks =
+        _mm_cmpeq_epi8(CharactersOfEightCells(line + 2 * (last - 8)), _mm_set1_epi8(0x20));
+    if ((_mm_movemask_epi8(blanks) & 0xFF) != 0xFF) break;
+    last -= 8;
+  }
+#endif
+  while (last > 0 && glyphs.blank[line[2 * (last - 1)]]) --last;
+  return last;
+}
+
+// Writes the glyph of `byte` at `out`, its four bytes copied whole; returns the end of its length.
+char* PutGlyph(const Glyphs& glyphs, std::uint8_t byte, char* out) {
+  std::memcpy(out, glyphs.bytes[byte].data(), 4);
+  return out + glyphs.length[byte];
+}
+
+// Writes the glyphs of the first `count` cells of `line` at `out`; returns the end. Eight cells
+// whose characters are all printable ASCII are copied at once, where the processor has SSE2.
+char* PutRowGlyphs(const Glyphs& glyphs, const std::uint8_t* line, int count, char* out) {
+  int column = 0;
+#if defined(__SSE2__)
+  for (; column + 8 <= count; column += 8) {
+    const __m128i characters = CharactersOfEightCells(line + 2 * column);
+    // Signed: the bytes from 0x80 on are below 0x20 too.
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(characters, _mm_set1_epi8(0x20)),
+                                         _mm_cmpgt_epi8(characters, _mm_set1_epi8(0x7E)));
+    if ((_mm_movemask_epi8(outside) & 0xFF) == 0) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), characters);
+      out += 8;
+      continue;
+    }
+    for (int cell = column; cell < column + 8; ++cell) out = PutGlyph(glyphs, line[2 * cell], out);
+  }
+#endif
+  for (; column < count; ++column) out = PutGlyph(glyphs, line[2 * column], out);
+  return out;
+}
+
 const Glyphs& GlyphsOf(CodePage page) {
   return page == CodePage::cp852 ? kCp852Glyphs : kCp437Glyphs;
 }
@@ -192,21 +258,14 @@ std::string FormatDump(CodePage page, const Screen& screen) {
   const Glyphs& glyphs = GlyphsOf(page);
   const std::span<const std::uint8_t> cells = screen.Cells();
   const auto width = static_cast<std::size_t>(screen.width());
-  // Room for the longest dump is reserved, not filled; each row is written in place on the stack,
-  // each glyph's four bytes copied whole and the end moved on by its length, and appended whole.
+  // Room for the longest dump is reserved, not filled; each row is written in place on the stack
+  // and appended whole.
   std::string out;
   out.reserve(static_cast<std::size_t>(screen.height()) * (4 * width + 1) + 2);
   char row[4 * kMostColumns + 1];
   for (int r = 0; r < screen.height(); ++r) {
     const std::uint8_t* const line = cells.data() + 2 * static_cast<std::size_t>(r) * width;
-    int last = screen.width();
-    while (last > 0 && glyphs.blank[line[2 * (last - 1)]]) --last;
-    char* end = row;
-    for (int column = 0; column < last; ++column) {
-      const std::uint8_t byte = line[2 * column];
-      std::memcpy(end, glyphs.bytes[byte].data(), 4);
-      end += glyphs.length[byte];
-    }
+    char* end = PutRowGlyphs(glyphs, line, ShownLength(glyphs, line, screen.width()), row);
     *end++ = '\n';
     out.append(row, static_cast<std::size_t>(end - row));
   }
