@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace con {
 namespace {
 
@@ -193,8 +197,26 @@ void Screen::PutGlyphs(std::string_view glyphs, int column, int row, int attribu
       cells[2 * i] = static_cast<std::uint8_t>(glyphs[i]);
     }
   } else {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen glyphs, then eight, at a time, each interleaved with the attribute in one step.
+    const __m128i attributes = _mm_set1_epi8(static_cast<char>(attribute));
+    for (; i + 16 <= glyphs.size(); i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs.data() + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * i),
+                       _mm_unpacklo_epi8(bytes, attributes));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * i + 16),
+                       _mm_unpackhi_epi8(bytes, attributes));
+    }
+    if (i + 8 <= glyphs.size()) {
+      const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(glyphs.data() + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + 2 * i),
+                       _mm_unpacklo_epi8(bytes, attributes));
+      i += 8;
+    }
+#endif
     std::uint8_t cell[2] = {0, static_cast<std::uint8_t>(attribute)};
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    for (; i < glyphs.size(); ++i) {
       cell[0] = static_cast<std::uint8_t>(glyphs[i]);
       std::memcpy(cells + 2 * i, cell, 2);
     }

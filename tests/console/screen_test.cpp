@@ -79,6 +79,29 @@ TEST(Screen, ControlBytesMoveTheCursorInsideTheWindow) {
   }
 }
 
+// A run of every length from every column of a row: each glyph in its cell with the current
+// attribute, the cells around the run as they were.
+TEST(Screen, ARunOfGlyphsTakesItsCellsWithTheAttributeAndNothingBeside) {
+  for (int length = 1; length <= 40; ++length) {
+    for (int column = 1; column + length <= 81; column += 7) {
+      SCOPED_TRACE(std::to_string(length) + " glyphs from column " + std::to_string(column));
+      con::StartInProcess(con::CodePage::cp437, "");
+      std::string run;
+      for (int i = 0; i < length; ++i) run += static_cast<char>('A' + (i * 5 + column) % 26);
+      con::MoveCursor(column, 3);
+      con::SetForeground(14);
+      con::SetBackground(1);
+      con::WriteLayer(run);
+      for (int c = 1; c <= 80; ++c) {
+        const bool inRun = c >= column && c < column + length;
+        ASSERT_EQ(con::RowText(3)[c - 1], inRun ? run[c - column] : ' ') << "column " << c;
+        ASSERT_EQ(CellAttribute(c, 3), inRun ? 0x1E : 0x07) << "column " << c;
+      }
+      ASSERT_EQ(TrimmedRow(4), "");
+    }
+  }
+}
+
 TEST(Screen, InvalidWindowCornersAreIgnored) {
   struct Case {
     const char* name;
