@@ -2,6 +2,8 @@
 // commit (SIGTERM through strace), killed between the link and the rename (SIGKILL), and given a
 // symbolic link: no temporary name stays, and a link to nothing is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +15,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Waits until the coarse clock, which stamps files' change times, has passed the change time of
+// `path`: a run started after that takes the file for a leftover of an earlier run.
+void WaitPastChangeTime(const std::string& path) {
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+  for (int tries = 0; tries < 1000; ++tries) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec > info.st_ctim.tv_sec ||
+        (now.tv_sec == info.st_ctim.tv_sec && now.tv_nsec > info.st_ctim.tv_nsec)) {
+      return;
+    }
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  FAIL() << "the clock did not pass the change time of " << path;
+}
 
 struct WriteCase {
   const char* name;
@@ -75,6 +95,8 @@ TEST(ExprcalcCommit, TheNextRunRemovesTheTemporaryNameOfAKilledOne) {
     EXPECT_EQ(left[1].find_first_not_of("0123456789abcdef", mark.size()), std::string::npos);
     EXPECT_EQ(dir.Read(c.file), "old\r\n");
 
+    // The next run starts after the killed one, by the clock of the files' change times.
+    WaitPastChangeTime(dir.File(left[1]));
     const e2e::HeadlessRun next = e2e::RunHeadless(EXPRCALC_BIN, "", c.args, dir.path());
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{c.file});
