@@ -92,15 +92,18 @@ r6::Real6 GridCoordinateReal(const AxisRange& range, int index, int count) {
 
 namespace {
 
-// Whether each point strictly between `from` and `to` lies within `tolerance` of their segment.
+// Whether each point strictly between `from` and `to` lies within `tolerance` of their segment
+// (squared distances: no root taken).
 bool PointsNearSegment(std::span<const double> xs, std::span<const double> ys, std::size_t from,
                        std::size_t to, double tolerance) {
   const double dx = xs[to] - xs[from], dy = ys[to] - ys[from];
   const double squared = dx * dx + dy * dy;
+  const double reach = tolerance * tolerance;
   for (std::size_t k = from + 1; k < to; ++k) {
     const double px = xs[k] - xs[from], py = ys[k] - ys[from];
     const double along = squared == 0 ? 0 : std::clamp((px * dx + py * dy) / squared, 0.0, 1.0);
-    if (std::hypot(px - along * dx, py - along * dy) > tolerance) return false;
+    const double ox = px - along * dx, oy = py - along * dy;
+    if (ox * ox + oy * oy > reach) return false;
   }
   return true;
 }
