@@ -437,24 +437,16 @@ struct LevelCells {
   std::vector<PLFLT> xEdges, yEdges;
 };
 
-// Fills, in the colour of `colour`, the cells whose level `inside` takes (never a gap's): each run
-// of them along a row is a rectangle, which grows into the rows above while they have a run of
-// the same columns.
+// A rectangle of cells: columns first..last, rows bottom..top.
+struct CellBlock {
+  int first, last, bottom, top;
+};
+
+// The blocks of the cells whose level `inside` takes (never a gap's): each run of them along a
+// row is a block, which grows into the rows above while they have a run of the same columns.
 template <typename Inside>
-void FillCells(const LevelCells& cells, int colour, Inside inside) {
-  struct Block {
-    int first, last, bottom;  // columns first..last, from row `bottom` up to the current row
-  };
-  plcol1(static_cast<PLFLT>(colour) / (kMapLevels - 1));
-  const auto fill = [&](const Block& block, int top) {
-    const PLFLT xLow = cells.xEdges[static_cast<std::size_t>(block.first)];
-    const PLFLT xHigh = cells.xEdges[static_cast<std::size_t>(block.last) + 1];
-    const PLFLT yLow = cells.yEdges[static_cast<std::size_t>(block.bottom)];
-    const PLFLT yHigh = cells.yEdges[static_cast<std::size_t>(top) + 1];
-    const PLFLT xs[] = {xLow, xHigh, xHigh, xLow}, ys[] = {yLow, yLow, yHigh, yHigh};
-    plfill(4, xs, ys);
-  };
-  std::vector<Block> open, row;
+std::vector<CellBlock> FindCellBlocks(const LevelCells& cells, Inside inside) {
+  std::vector<CellBlock> blocks, open, row;
   for (int j = 0; j < cells.yCount; ++j) {
     row.clear();
     for (int i = 0; i < cells.xCount; ++i) {
@@ -463,23 +455,120 @@ void FillCells(const LevelCells& cells, int colour, Inside inside) {
       if (!row.empty() && row.back().last == i - 1) {
         row.back().last = i;
       } else {
-        row.push_back({i, i, j});
+        row.push_back({i, i, j, j});
       }
     }
     // Both lists run left to right: a block of the row below goes on when this row has a run of
-    // the same columns, and is drawn when not.
+    // the same columns, and is done when not.
     std::size_t k = 0;
-    for (const Block& below : open) {
+    for (const CellBlock& below : open) {
       while (k < row.size() && row[k].first < below.first) ++k;
       if (k < row.size() && row[k].first == below.first && row[k].last == below.last) {
         row[k].bottom = below.bottom;
       } else {
-        fill(below, j - 1);
+        blocks.push_back({below.first, below.last, below.bottom, j - 1});
       }
     }
     open.swap(row);
   }
-  for (const Block& block : open) fill(block, cells.yCount - 1);
+  for (const CellBlock& block : open)
+    blocks.push_back({block.first, block.last, block.bottom, cells.yCount - 1});
+  return blocks;
+}
+
+// The blocks as stacks, each drawn as one shape: a block joins the one below it when each is the
+// other's only neighbour across the row between them that shares a column. A stack's outline
+// goes up the right edges and down the left ones, and covers its blocks and nothing else. Each
+// stack is the indexes of its blocks from the bottom up.
+std::vector<std::vector<std::size_t>> StackCellBlocks(const std::vector<CellBlock>& blocks) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // By row: the blocks whose top it is and those whose bottom it is, left to right.
+  int rows = 0;
+  for (const CellBlock& block : blocks) rows = std::max(rows, block.top + 1);
+  std::vector<std::vector<std::size_t>> ending(static_cast<std::size_t>(rows)),
+      starting(static_cast<std::size_t>(rows));
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    ending[static_cast<std::size_t>(blocks[b].top)].push_back(b);
+    starting[static_cast<std::size_t>(blocks[b].bottom)].push_back(b);
+  }
+  const auto byFirst = [&](std::size_t a, std::size_t b) {
+    return blocks[a].first < blocks[b].first;
+  };
+  std::vector<std::size_t> above(blocks.size(), kNone), below(blocks.size(), kNone);
+  std::vector<int> upCount(blocks.size(), 0), downCount(blocks.size(), 0);
+  for (int r = 0; r + 1 < rows; ++r) {
+    std::vector<std::size_t>& lower = ending[static_cast<std::size_t>(r)];
+    std::vector<std::size_t>& upper = starting[static_cast<std::size_t>(r + 1)];
+    std::sort(lower.begin(), lower.end(), byFirst);
+    std::sort(upper.begin(), upper.end(), byFirst);
+    // Both lists are of disjoint column ranges: their overlapping pairs in one sweep.
+    std::size_t l = 0, u = 0;
+    while (l < lower.size() && u < upper.size()) {
+      const CellBlock& low = blocks[lower[l]];
+      const CellBlock& high = blocks[upper[u]];
+      if (low.first <= high.last && high.first <= low.last) {
+        ++upCount[lower[l]];
+        ++downCount[upper[u]];
+        above[lower[l]] = upper[u];
+        below[upper[u]] = lower[l];
+      }
+      if (low.last < high.last) {
+        ++l;
+      } else {
+        ++u;
+      }
+    }
+  }
+  const auto joined = [&](std::size_t low) {
+    const std::size_t high = above[low];
+    return high != kNone && upCount[low] == 1 && downCount[high] == 1;
+  };
+  std::vector<std::vector<std::size_t>> stacks;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (below[b] != kNone && joined(below[b])) continue;  // not a stack's bottom
+    std::vector<std::size_t>& stack = stacks.emplace_back(1, b);
+    while (joined(stack.back())) stack.push_back(above[stack.back()]);
+  }
+  return stacks;
+}
+
+// Fills, in the colour of `colour`, the cells whose level `inside` takes: each stack of blocks as
+// one shape.
+template <typename Inside>
+void FillCells(const LevelCells& cells, int colour, Inside inside) {
+  const std::vector<CellBlock> blocks = FindCellBlocks(cells, inside);
+  plcol1(static_cast<PLFLT>(colour) / (kMapLevels - 1));
+  std::vector<PLFLT> xs, ys;
+  const auto corner = [&](PLFLT x, PLFLT y) {
+    // A corner on the line of the two before it adds nothing to the outline.
+    const std::size_t n = xs.size();
+    if (n >= 1 && xs[n - 1] == x && ys[n - 1] == y) return;
+    if (n >= 2 && ((xs[n - 2] == xs[n - 1] && xs[n - 1] == x) ||
+                   (ys[n - 2] == ys[n - 1] && ys[n - 1] == y))) {
+      xs[n - 1] = x;
+      ys[n - 1] = y;
+      return;
+    }
+    xs.push_back(x);
+    ys.push_back(y);
+  };
+  for (const std::vector<std::size_t>& stack : StackCellBlocks(blocks)) {
+    xs.clear();
+    ys.clear();
+    for (const std::size_t b : stack) {
+      const CellBlock& block = blocks[b];
+      const PLFLT right = cells.xEdges[static_cast<std::size_t>(block.last) + 1];
+      corner(right, cells.yEdges[static_cast<std::size_t>(block.bottom)]);
+      corner(right, cells.yEdges[static_cast<std::size_t>(block.top) + 1]);
+    }
+    for (auto b = stack.rbegin(); b != stack.rend(); ++b) {
+      const CellBlock& block = blocks[*b];
+      const PLFLT left = cells.xEdges[static_cast<std::size_t>(block.first)];
+      corner(left, cells.yEdges[static_cast<std::size_t>(block.top) + 1]);
+      corner(left, cells.yEdges[static_cast<std::size_t>(block.bottom)]);
+    }
+    plfill(static_cast<PLINT>(xs.size()), xs.data(), ys.data());
+  }
 }
 
 // The map as the screen draws it: each grid point's cell in the colour of its level, a gap's left

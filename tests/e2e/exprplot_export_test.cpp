@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -504,8 +505,19 @@ struct SvgFill {
   std::string colour;
   double left, right, bottom, top;
   bool afterFrame;
+  std::vector<Point> outline;
 
-  bool Covers(double x, double y) const { return left < x && x < right && bottom < y && y < top; }
+  // Whether (x, y) lies inside the outline (a ray to the right crosses it an odd number of times).
+  bool Covers(double x, double y) const {
+    bool inside = false;
+    for (std::size_t k = 0, previous = outline.size() - 1; k < outline.size(); previous = k++) {
+      const Point a = outline[k], b = outline[previous];
+      if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) {
+        inside = !inside;
+      }
+    }
+    return inside;
+  }
 };
 
 void CollectFills(xmlNode* node, std::vector<SvgFill>& fills, bool& framed) {
@@ -515,8 +527,9 @@ void CollectFills(xmlNode* node, std::vector<SvgFill>& fills, bool& framed) {
       const std::string fill = Attribute(node, "fill");
       if (Attribute(node, "stroke") == kFrameStroke) framed = true;
       if (!fill.empty() && fill != "none" && fill != "#FFFFFF") {
-        SvgFill box{fill, 1e300, -1e300, 1e300, -1e300, framed};
-        for (const Point& point : ParsePoints(Attribute(node, "points"))) {
+        SvgFill box{fill, 1e300, -1e300, 1e300, -1e300, framed, {}};
+        box.outline = ParsePoints(Attribute(node, "points"));
+        for (const Point& point : box.outline) {
           box.left = std::min(box.left, point.x);
           box.right = std::max(box.right, point.x);
           box.bottom = std::min(box.bottom, point.y);
@@ -541,33 +554,49 @@ std::vector<SvgFill> ReadFills(const std::string& path) {
 }
 
 // The map shows each grid point's cell in its level's colour, as the screen does: z = x over 7
-// columns puts each column in a level of its own, in the colour bar's order from its bottom up. A
-// row without values (y = 1 divides by zero) is left blank. What shows at a point is the last fill
-// drawn over it.
+// columns puts each column in a level of its own, in the colour bar's order from its bottom up;
+// z = x + y over 7 x 7 points makes levels of staircase outlines (0..12 in 7 bins), and
+// z = |x - 3| - y levels that fork. A row without
+// values (y = 1 divides by zero) is left blank. What shows at a point is the last fill drawn over
+// it.
 TEST(ExprplotExport, TheMapShowsTheGridsCellsInTheirLevelsColours) {
-  for (const char* expression : {"x+0*y", "x+0/(y-1)"}) {
-    SCOPED_TRACE(expression);
-    const bool gapRow = std::string(expression).find('/') != std::string::npos;
+  struct Case {
+    const char* expression;
+    int rows;
+    int (*level)(int i, int j);  // -1: blank
+  };
+  const Case cases[] = {
+      {"x+0*y", 3, [](int i, int) { return i; }},
+      {"x+0/(y-1)", 3, [](int i, int j) { return j == 1 ? -1 : i; }},
+      {"x+y", 7, [](int i, int j) { return std::min(6, (i + j) * 7 / 12); }},
+      // -6..3: each level's cells part into two above a row where they were one.
+      {"abs(x-3)-y", 7,
+       [](int i, int j) { return std::min(6, (std::abs(i - 3) - j + 6) * 7 / 9); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
     e2e::TempDir dir;
-    const e2e::HeadlessRun run =
-        RunPlot(dir, {"-e", expression, "--grid", "0", "6", "7", "0", "2", "3", "--svg", "m.svg"});
+    const std::string top = std::to_string(c.rows - 1), rows = std::to_string(c.rows);
+    const e2e::HeadlessRun run = RunPlot(
+        dir, {"-e", c.expression, "--grid", "0", "6", "7", "0", top, rows, "--svg", "m.svg"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<SvgFill> fills = ReadFills(dir.File("m.svg"));
     std::vector<SvgFill> map, bar;
     for (const SvgFill& fill : fills) (fill.afterFrame ? bar : map).push_back(fill);
     ASSERT_FALSE(map.empty());
-    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    double left = 1e300, right = -1e300, bottom = 1e300, high = -1e300;
     for (const SvgFill& fill : map) {
       left = std::min(left, fill.left);
       right = std::max(right, fill.right);
       bottom = std::min(bottom, fill.bottom);
-      top = std::max(top, fill.top);
+      high = std::max(high, fill.top);
     }
     // The colour shown by the cell of grid point (i, j), a little inside the map at its edges;
     // empty where nothing is drawn.
     const auto shown = [&](int i, int j) {
       const double x = std::clamp(left + (right - left) * i / 6, left + 1, right - 1);
-      const double y = std::clamp(bottom + (top - bottom) * j / 2, bottom + 1, top - 1);
+      const double y =
+          std::clamp(bottom + (high - bottom) * j / (c.rows - 1), bottom + 1, high - 1);
       std::string colour;
       for (const SvgFill& fill : map) {
         if (fill.Covers(x, y)) colour = fill.colour;
@@ -584,9 +613,10 @@ TEST(ExprplotExport, TheMapShowsTheGridsCellsInTheirLevelsColours) {
     }
     ASSERT_EQ(barColours.size(), 7u);
     for (int i = 0; i < 7; ++i) {
-      for (int j = 0; j < 3; ++j) {
+      for (int j = 0; j < c.rows; ++j) {
         SCOPED_TRACE("cell " + std::to_string(i) + ", " + std::to_string(j));
-        EXPECT_EQ(shown(i, j), gapRow && j == 1 ? "" : barColours[static_cast<std::size_t>(i)]);
+        const int level = c.level(i, j);
+        EXPECT_EQ(shown(i, j), level < 0 ? "" : barColours[static_cast<std::size_t>(level)]);
       }
     }
   }
